@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+// User passwords are stored in USUARIO.SENHA as salted argon2id hashes.
+// Rows written before that hold the password's cipher text; they are still
+// accepted, compared in constant time.
+
+// Throws EZfErro when the hashing library cannot run.
+QString fuGeraHashSenha(const QString& senha);
+
+bool fuConfereSenha(const QString& senhaDigitada, const QString& senhaGravada);
+
+// True when the stored value is a hash (and not a legacy cipher text).
+bool fuSenhaEhHash(const QString& senhaGravada);

@@ -1,0 +1,119 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QObject>
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+#include <memory>
+
+class QSqlQuery;
+class TZfQuery;
+
+// Connection values read from the "CONEXAO" section of the system settings
+// file. Password keeps the cipher text; it is deciphered only when the
+// connection parameters are built.
+struct TConexao
+{
+    QString DriverName;
+    QString UserName;
+    QString Password;
+    QString ServerName;
+    QString DataBase;
+};
+
+enum class TDriverSQL { ORACLE, MSSQL, INTERBASE, MSACCESS, MYSQL, DESCONHECIDO };
+
+extern TConexao Conexao;
+
+// Owner of the program's single database connection and its one transaction.
+// Transactions do not nest: a start inside an active transaction does
+// nothing, and the first commit or rollback ends it whoever started it.
+class TDMPrincipal : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit TDMPrincipal(QObject* owner = nullptr);
+    ~TDMPrincipal() override;
+
+    QSqlDatabase ConGeral() const;
+
+    // Loads the settings and opens the connection; driver errors propagate.
+    void ConectaDBFireDac();
+    void CarregaParametrosDB();
+    // Opens the connection with values already in Conexao (tools and tests).
+    void Conecta(const TConexao& conexao);
+    bool Connected() const;
+    void DisconectaDB();
+
+    void StartTransaction();
+    void Commit();
+    void Rollback();
+    bool EmTransacao() const { return m_emTransacao; }
+
+    TDriverSQL Driver() const;
+
+    // Fills ENDERECO, BAIRRO, CIDADE and CODIGO_CEP_UF of the dataset from the
+    // postal-code tables when they know the code.
+    void AtualizaCep(const QString& cep, TZfQuery& dataset);
+
+    // Services on this module's own connection; the free functions below use
+    // the program's module. ValorSelect throws EZfErro with the database's text.
+    QVariant ValorSelect(const QString& sql);
+    void Executa(const QString& sql);
+    QString ProximoValorGerador(const QString& tabela);
+
+private:
+    QString m_nomeConexao;
+    bool m_emTransacao = false;
+};
+
+extern TDMPrincipal* DMPrincipal;
+
+// Applies the connection values to the connection: driver, host or unix
+// socket, port, user, deciphered password and session settings.
+void ConfiguraConexao(QSqlDatabase& conexao, const TConexao& valores);
+
+// Rolls back on destruction unless committed; for code that owns its transaction.
+class TZfTransacao
+{
+public:
+    TZfTransacao();
+    ~TZfTransacao();
+    TZfTransacao(const TZfTransacao&) = delete;
+    TZfTransacao& operator=(const TZfTransacao&) = delete;
+    void Commit();
+
+private:
+    bool m_concluida = false;
+};
+
+// The one way a value becomes an SQL literal: single quotes, inner quotes doubled.
+// Sessions run with NO_BACKSLASH_ESCAPES, so nothing else is special.
+QString fuQuotedStr(const QString& valor);
+
+// How the services show a warning box ("Atenção !!!"); the form layer installs
+// the dialog, the default writes to standard error.
+void DefineMostradorAviso(std::function<void(const QString& titulo, const QString& texto)> mostrador);
+void MostraAvisoServico(const QString& titulo, const QString& texto);
+
+// Runs a prepared statement, throwing EZfErro with the database's text on failure.
+void fuExecutaPreparada(QSqlQuery& query);
+
+QVariant fuGetFieldSelect(const QString& sql, bool mostraMensagem = true);
+QVariant fuGetFieldSelectRaise(const QString& sql);
+bool fuExecutaSQL(const QString& sql);
+void ExecutaSQL(const QString& sql);
+
+bool fuExisteGerador(const QString& tabela);
+bool fuCriaGerador(const QString& tabela, int tamanho);
+// The next key of the table as text, kept at its stored width (grown when
+// the value needs more digits); empty after an error.
+QString fuProximoValorGerador(const QString& tabela);
+
+QDate fuDataServidor();
+QDateTime fuDataHoraServidor();

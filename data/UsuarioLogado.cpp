@@ -1,0 +1,3 @@
+#include "data/UsuarioLogado.h"
+
+TUsuarioLogado UsuarioLogado;

@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# Private MariaDB server in a folder of its own: its data, unix socket and a
+# loopback port, never the system service.
+#
+#   scripts/mariadb.sh start  DIR [PORT]   initialise on first use, start, wait until it answers
+#   scripts/mariadb.sh stop   DIR
+#   scripts/mariadb.sh status DIR
+#
+# The socket is DIR/mysqld.sock; the port in use is written to DIR/port.
+set -euo pipefail
+
+cmd=${1:-}
+dir=${2:-}
+[ -n "$cmd" ] && [ -n "$dir" ] || { echo "uso: $0 start|stop|status DIR [PORTA]" >&2; exit 2; }
+mkdir -p "$dir"
+dir=$(cd "$dir" && pwd)
+sock="$dir/mysqld.sock"
+pidfile="$dir/mysqld.pid"
+
+running() {
+  [ -f "$pidfile" ] && kill -0 "$(cat "$pidfile")" 2>/dev/null
+}
+
+free_port() {
+  local p
+  for p in $(seq 3407 3499); do
+    if ! (exec 3<>"/dev/tcp/127.0.0.1/$p") 2>/dev/null; then echo "$p"; return; fi
+  done
+  echo "nenhuma porta livre entre 3407 e 3499" >&2
+  exit 1
+}
+
+as_user=()
+[ "$(id -u)" -eq 0 ] && as_user=(--user=root)
+
+case "$cmd" in
+  start)
+    if running; then exit 0; fi
+    port=${3:-}
+    [ -n "$port" ] || { [ -f "$dir/port" ] && port=$(cat "$dir/port"); } || true
+    [ -n "$port" ] || port=$(free_port)
+    echo "$port" > "$dir/port"
+    if [ ! -d "$dir/data/mysql" ]; then
+      mariadb-install-db --no-defaults --datadir="$dir/data" "${as_user[@]}" \
+        --auth-root-authentication-method=socket --skip-test-db --skip-name-resolve \
+        > "$dir/install.log" 2>&1 || { cat "$dir/install.log" >&2; exit 1; }
+    fi
+    mariadbd --no-defaults "${as_user[@]}" --datadir="$dir/data" --socket="$sock" \
+      --pid-file="$pidfile" --port="$port" --bind-address=127.0.0.1 --skip-name-resolve \
+      --log-error="$dir/error.log" --character-set-server=utf8mb4 \
+      --collation-server=utf8mb4_unicode_ci --innodb-buffer-pool-size=64M \
+      > /dev/null 2>&1 &
+    for _ in $(seq 1 150); do
+      if mariadb-admin --no-defaults --socket="$sock" -uroot ping > /dev/null 2>&1; then exit 0; fi
+      sleep 0.2
+    done
+    echo "O servidor MariaDB não respondeu; veja $dir/error.log" >&2
+    tail -20 "$dir/error.log" >&2 || true
+    exit 1
+    ;;
+  stop)
+    running || exit 0
+    mariadb-admin --no-defaults --socket="$sock" -uroot shutdown 2>/dev/null \
+      || kill -TERM "$(cat "$pidfile")"
+    for _ in $(seq 1 100); do running || exit 0; sleep 0.1; done
+    kill -KILL "$(cat "$pidfile")" 2>/dev/null || true
+    ;;
+  status)
+    if running; then echo "ativo (porta $(cat "$dir/port"), socket $sock)"; else echo "parado"; exit 3; fi
+    ;;
+  *)
+    echo "uso: $0 start|stop|status DIR [PORTA]" >&2; exit 2 ;;
+esac
