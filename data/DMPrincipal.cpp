@@ -34,9 +34,9 @@ std::function<void(const QString&, const QString&)>& MostradorAviso()
     return mostrador;
 }
 
-QString LeConexao(const QString& chave)
+QString LeConexao(const QString& chave, const QString& arquivoIni)
 {
-    return LerValorINI(TTipoValorINI::Texto, QStringLiteral("CONEXAO"), chave, QString(), QString())
+    return LerValorINI(TTipoValorINI::Texto, QStringLiteral("CONEXAO"), chave, arquivoIni, QString())
         .toString();
 }
 
@@ -109,13 +109,13 @@ QSqlDatabase TDMPrincipal::ConGeral() const
     return QSqlDatabase::database(m_nomeConexao, false);
 }
 
-void TDMPrincipal::CarregaParametrosDB()
+void TDMPrincipal::CarregaParametrosDB(const QString& arquivoIni)
 {
-    Conexao.DriverName = LeConexao(QStringLiteral("DRIVERNAME"));
-    Conexao.DataBase = DescriptografaTexto(LeConexao(QStringLiteral("DATABASE")));
-    Conexao.UserName = DescriptografaTexto(LeConexao(QStringLiteral("USUARIO")));
-    Conexao.ServerName = DescriptografaTexto(LeConexao(QStringLiteral("SERVER")));
-    Conexao.Password = LeConexao(QStringLiteral("SENHA"));
+    Conexao.DriverName = LeConexao(QStringLiteral("DRIVERNAME"), arquivoIni);
+    Conexao.DataBase = DescriptografaTexto(LeConexao(QStringLiteral("DATABASE"), arquivoIni));
+    Conexao.UserName = DescriptografaTexto(LeConexao(QStringLiteral("USUARIO"), arquivoIni));
+    Conexao.ServerName = DescriptografaTexto(LeConexao(QStringLiteral("SERVER"), arquivoIni));
+    Conexao.Password = LeConexao(QStringLiteral("SENHA"), arquivoIni);
     for (const QString* valor : {&Conexao.DriverName, &Conexao.DataBase, &Conexao.UserName,
                                  &Conexao.ServerName, &Conexao.Password})
         if (valor->trimmed().isEmpty())
@@ -123,10 +123,10 @@ void TDMPrincipal::CarregaParametrosDB()
                           Cr + QStringLiteral("no arquivo de inicialização do sistema!"));
 }
 
-void TDMPrincipal::ConectaDBFireDac()
+void TDMPrincipal::ConectaDBFireDac(const QString& arquivoIni)
 {
     DisconectaDB();
-    CarregaParametrosDB();
+    CarregaParametrosDB(arquivoIni);
     Conecta(Conexao);
 }
 

@@ -43,8 +43,9 @@ public:
     QSqlDatabase ConGeral() const;
 
     // Loads the settings and opens the connection; driver errors propagate.
-    void ConectaDBFireDac();
-    void CarregaParametrosDB();
+    // A blank file name stands for the system settings file beside the executable.
+    void ConectaDBFireDac(const QString& arquivoIni = QString());
+    void CarregaParametrosDB(const QString& arquivoIni = QString());
     // Opens the connection with values already in Conexao (tools and tests).
     void Conecta(const TConexao& conexao);
     bool Connected() const;

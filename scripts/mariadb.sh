@@ -3,6 +3,7 @@
 # loopback port, never the system service.
 #
 #   scripts/mariadb.sh start  DIR [PORT]   initialise on first use, start, wait until it answers
+#   scripts/mariadb.sh fresh  DIR [PORT]   stop, wipe and start an empty server (tests)
 #   scripts/mariadb.sh stop   DIR
 #   scripts/mariadb.sh status DIR
 #
@@ -11,7 +12,7 @@ set -euo pipefail
 
 cmd=${1:-}
 dir=${2:-}
-[ -n "$cmd" ] && [ -n "$dir" ] || { echo "uso: $0 start|stop|status DIR [PORTA]" >&2; exit 2; }
+[ -n "$cmd" ] && [ -n "$dir" ] || { echo "uso: $0 start|fresh|stop|status DIR [PORTA]" >&2; exit 2; }
 mkdir -p "$dir"
 dir=$(cd "$dir" && pwd)
 sock="$dir/mysqld.sock"
@@ -58,6 +59,11 @@ case "$cmd" in
     tail -20 "$dir/error.log" >&2 || true
     exit 1
     ;;
+  fresh)
+    "$0" stop "$dir"
+    rm -rf "$dir/data" "$dir/port"
+    exec "$0" start "$dir" ${3:-}
+    ;;
   stop)
     running || exit 0
     mariadb-admin --no-defaults --socket="$sock" -uroot shutdown 2>/dev/null \
@@ -69,5 +75,5 @@ case "$cmd" in
     if running; then echo "ativo (porta $(cat "$dir/port"), socket $sock)"; else echo "parado"; exit 3; fi
     ;;
   *)
-    echo "uso: $0 start|stop|status DIR [PORTA]" >&2; exit 2 ;;
+    echo "uso: $0 start|fresh|stop|status DIR [PORTA]" >&2; exit 2 ;;
 esac

@@ -1,0 +1,265 @@
+#include "app/UFrmPrincipal.h"
+
+#include "app/ZfFileManagerINI.h"
+#include "app/ZfLogin.h"
+#include "app/ZfMensagens.h"
+#include "app/ZfRegistroTelas.h"
+#include "data/DMPrincipal.h"
+#include "data/ZfException.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolButton>
+
+TFrmPrincipal* FrmPrincipal = nullptr;
+
+namespace {
+const QString SkinPadrao = QStringLiteral("Clear Sky (CS)");
+}
+
+TFrmPrincipal::TFrmPrincipal(QWidget* parent)
+    : QMainWindow(parent), m_pcMDI(new QTabWidget(this)), m_mdi(new QMdiArea(this)),
+      m_versao(new QLabel(this))
+{
+    FrmPrincipal = this;
+    setObjectName(QStringLiteral("FrmPrincipal"));
+    setWindowTitle(QStringLiteral("glebrano"));
+
+    m_pcMDI->setObjectName(QStringLiteral("PcMDI"));
+    m_pcMDI->setDocumentMode(true);
+    m_pcMDI->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    m_mdi->setObjectName(QStringLiteral("AreaMDI"));
+    m_mdi->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_mdi->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+
+    auto* centro = new QWidget(this);
+    auto* layout = new QVBoxLayout(centro);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_pcMDI);
+    layout->addWidget(m_mdi, 1);
+    setCentralWidget(centro);
+
+    m_versao->setObjectName(QStringLiteral("StatusVersao"));
+    m_versao->setMinimumWidth(200);
+    auto* painel1 = new QLabel(this);
+    painel1->setMinimumWidth(50);
+    statusBar()->setObjectName(QStringLiteral("StatusMDI"));
+    statusBar()->addWidget(m_versao);
+    statusBar()->addWidget(painel1);
+    m_versao->setText(QStringLiteral("Versão: ") + QStringLiteral(GLEBRANO_VERSION));
+
+    MontaBotoes();
+    m_pcMDI->setCurrentIndex(1);
+
+    DefineAbridorTelas([this](const QString& nome, bool filha) { return AbreFormularioPorNome(nome, filha); });
+    DefineAbridorCliente([this](int id) { AbreFormCliente(id); });
+}
+
+TFrmPrincipal::~TFrmPrincipal()
+{
+    DefineAbridorTelas({});
+    DefineAbridorCliente({});
+    if (FrmPrincipal == this)
+        FrmPrincipal = nullptr;
+}
+
+QString TFrmPrincipal::TextoVersao() const
+{
+    return m_versao->text();
+}
+
+QWidget* TFrmPrincipal::NovaAba(const QString& nome, const QString& titulo)
+{
+    auto* aba = new QWidget(m_pcMDI);
+    aba->setObjectName(nome);
+    auto* layout = new QHBoxLayout(aba);
+    layout->setContentsMargins(4, 2, 4, 2);
+    layout->addStretch();
+    m_pcMDI->addTab(aba, titulo);
+    return aba;
+}
+
+QToolButton* TFrmPrincipal::Botao(QWidget* aba, const QString& nome, const QString& titulo,
+                                  bool visivel, std::function<void()> acao)
+{
+    auto* botao = new QToolButton(aba);
+    botao->setObjectName(nome);
+    botao->setText(titulo);
+    botao->setAutoRaise(true);
+    botao->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    botao->setMinimumSize(96, 40);
+    botao->setVisible(visivel);
+    auto* layout = static_cast<QHBoxLayout*>(aba->layout());
+    layout->insertWidget(layout->count() - 1, botao);
+    connect(botao, &QToolButton::clicked, this,
+            [this, acao = std::move(acao)] { ExecutaAcaoComErro(acao, this); });
+    return botao;
+}
+
+void TFrmPrincipal::MontaBotoes()
+{
+    // The "Menu" tab opens a pop-up menu instead of a page.
+    auto* menuAba = NovaAba(QStringLiteral("sMenuTab"), QStringLiteral("Menu    "));
+    auto* popup = new QMenu(this);
+    popup->setObjectName(QStringLiteral("PopupMenu1"));
+    popup->addSeparator();
+    QAction* sair = popup->addAction(QStringLiteral("Exit"));
+    sair->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
+    connect(sair, &QAction::triggered, this, &QWidget::close);
+    connect(m_pcMDI->tabBar(), &QTabBar::tabBarClicked, this, [this, menuAba, popup](int indice) {
+        if (m_pcMDI->widget(indice) != menuAba)
+            return;
+        popup->popup(m_pcMDI->tabBar()->mapToGlobal(m_pcMDI->tabBar()->tabRect(indice).bottomLeft()));
+    });
+    connect(m_pcMDI, &QTabWidget::currentChanged, this, [this, menuAba](int indice) {
+        if (m_pcMDI->widget(indice) == menuAba)
+            m_pcMDI->setCurrentIndex(1);
+    });
+
+    const auto porNome = [this](const char* nome) {
+        return [this, nome] { AbreFormularioPorNome(QString::fromLatin1(nome), true); };
+    };
+    const auto filha = [this](const char* classe) {
+        return [this, classe] { AbreTelaFilha(QString::fromLatin1(classe)); };
+    };
+
+    auto* cadastros = NovaAba(QStringLiteral("TsCadastros"), QStringLiteral("Cadastros"));
+    Botao(cadastros, QStringLiteral("sSpeedButton11"), QStringLiteral("Lotes"), true, porNome("FRMLOTE"));
+    Botao(cadastros, QStringLiteral("btClientes"), QStringLiteral("Clientes"), true, porNome("FRMCLIENTE"));
+
+    auto* financeiro = NovaAba(QStringLiteral("tsFinanceiro"), QStringLiteral("Financeiro"));
+    Botao(financeiro, QStringLiteral("sSpeedButton3"), QStringLiteral("Envia Email"), false,
+          filha("TFrmEnvialEmailKEL"));
+    Botao(financeiro, QStringLiteral("sSpeedButton1"), QStringLiteral("Leitura Retorno"), true,
+          filha("TFrmRetornoBancario"));
+    Botao(financeiro, QStringLiteral("sSpeedButton2"), QStringLiteral("Consulta de Titulos"), false,
+          porNome("CONTITULOS"));
+    Botao(financeiro, QStringLiteral("btTitulosNaoLocalizados"), QStringLiteral("Baixa Manual Retorno"),
+          true, filha("TFrmTituloSemRetorno"));
+    Botao(financeiro, QStringLiteral("btConsultaRetorno"), QStringLiteral("Consulta de Retorno"), true,
+          filha("TConRetornoBancario"));
+    Botao(financeiro, QStringLiteral("btRemessaBancario"), QStringLiteral("Remessa Bancária"), true,
+          filha("TFrmRemessaBancaria"));
+    Botao(financeiro, QStringLiteral("btAlteracaoRetorno"), QStringLiteral("Alteração de Retorno"), true,
+          filha("TFrmAlteracaoRetorno"));
+
+    // Reports are registered screens too; each opens as a modal preview.
+    auto* relatorios = NovaAba(QStringLiteral("tsRelatorios"), QStringLiteral("Relatórios"));
+    const auto relatorio = [this](const char* classe) {
+        return [this, classe] {
+            std::unique_ptr<QWidget> tela(CriaTela(QString::fromLatin1(classe), this));
+            if (auto* previa = qobject_cast<QDialog*>(tela.get()))
+                previa->exec();
+        };
+    };
+    Botao(relatorios, QStringLiteral("btResumoFinanceiro"), QStringLiteral("Resumo Financeiro"), true,
+          relatorio("TRelTituloSintetico"));
+    Botao(relatorios, QStringLiteral("btTitulosEmAberto"), QStringLiteral("Titulos Vencidos"), true,
+          relatorio("TRelTituloEmAberto"));
+    Botao(relatorios, QStringLiteral("btRelRetorno"), QStringLiteral("Retorno Bancário"), true,
+          relatorio("TRelRetornoBancario"));
+    Botao(relatorios, QStringLiteral("btBoletoEmitido"), QStringLiteral("Boleto Emitidos"), true,
+          relatorio("TRelBoletoEmitido"));
+    Botao(relatorios, QStringLiteral("btRelTransferencia"), QStringLiteral("Relatório de Pagamento"), true,
+          relatorio("TRelTituloTransferencia"));
+    Botao(relatorios, QStringLiteral("btRelatorioLotes"), QStringLiteral("Relatório de Lotes"), true,
+          relatorio("TRelLotes"));
+}
+
+void TFrmPrincipal::AplicaSkin()
+{
+    const QString pastaExecutavel = QApplication::applicationDirPath() + QLatin1Char('/');
+    const QString arquivoSkin = pastaExecutavel + QStringLiteral("Glebrano.ini");
+    m_skinDirectory = pastaExecutavel + QStringLiteral("Skins");
+    m_skinName = SkinPadrao;
+    const QString pasta = LeIniString(QStringLiteral("CONFIGURACOES"), QStringLiteral("SkinDirectory"), arquivoSkin);
+    if (!pasta.isEmpty())
+        m_skinDirectory = pasta;
+    const QString nome = LeIniString(QStringLiteral("CONFIGURACOES"), QStringLiteral("SkinName"), arquivoSkin);
+    if (!nome.isEmpty())
+        m_skinName = nome;
+
+    // A skin is a Qt style sheet named after it; without one the default style stays.
+    QFile folha(QDir(m_skinDirectory).filePath(m_skinName + QStringLiteral(".qss")));
+    if (folha.open(QIODevice::ReadOnly | QIODevice::Text))
+        qApp->setStyleSheet(QString::fromUtf8(folha.readAll()));
+}
+
+bool TFrmPrincipal::Inicializa()
+{
+    AplicaSkin();
+    // The update check joins here, before the connection, when it lands.
+    try {
+        if (!DMPrincipal)
+            DMPrincipal = new TDMPrincipal(this);
+        DMPrincipal->ConectaDBFireDac();
+        if (!DMPrincipal->Connected())
+            throw EZfErro(QStringLiteral("Falha ao conectar ao banco de dados."));
+        return ExecutaLogin();
+    } catch (const EZfAbort&) {
+        return false;
+    } catch (const EZfErro& erro) {
+        MostraErroInicio(erro.Mensagem());
+        return false;
+    } catch (const std::exception& erro) {
+        MostraErroInicio(QString::fromUtf8(erro.what()));
+        return false;
+    }
+}
+
+QWidget* TFrmPrincipal::MostraFilha(QWidget* tela)
+{
+    QMdiSubWindow* janela = m_mdi->addSubWindow(tela);
+    janela->setAttribute(Qt::WA_DeleteOnClose);
+    tela->setAttribute(Qt::WA_DeleteOnClose);
+    janela->show();
+    return tela;
+}
+
+QWidget* TFrmPrincipal::AbreFormularioPorNome(const QString& nome, bool mostrarComoFilha)
+{
+    const QByteArray procurada = (QStringLiteral("T") + nome).toUpper().toLatin1();
+    for (QMdiSubWindow* janela : m_mdi->subWindowList()) {
+        QWidget* tela = janela->widget();
+        if (tela && QByteArray(tela->metaObject()->className()).toUpper() == procurada) {
+            janela->showNormal();
+            m_mdi->setActiveSubWindow(janela);
+            return tela;
+        }
+    }
+    QWidget* tela = CriaTela(nome, this);
+    if (mostrarComoFilha && tela->inherits("TZfForm"))
+        return MostraFilha(tela);
+    tela->show();
+    return tela;
+}
+
+QWidget* TFrmPrincipal::AbreTelaFilha(const QString& nome)
+{
+    return MostraFilha(CriaTela(nome, this));
+}
+
+void TFrmPrincipal::AbreFormCliente(int idCliente)
+{
+    for (QMdiSubWindow* janela : m_mdi->subWindowList())
+        if (janela->widget() && janela->widget()->inherits("TFrmCliente")) {
+            janela->show();
+            m_mdi->setActiveSubWindow(janela);
+            return;
+        }
+    // Created hidden: the screen searches the client and opens its edit
+    // dialog when the search finds exactly that one row.
+    QWidget* tela = CriaTela(QStringLiteral("FRMCLIENTE"), this);
+    QMetaObject::invokeMethod(tela, "AbreCliente", Q_ARG(int, idCliente));
+}

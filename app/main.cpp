@@ -1,0 +1,17 @@
+#include "app/UFrmPrincipal.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("glebrano"));
+    QApplication::setApplicationDisplayName(QStringLiteral("glebrano"));
+    QApplication::setApplicationVersion(QStringLiteral(GLEBRANO_VERSION));
+
+    TFrmPrincipal principal;
+    if (!principal.Inicializa())
+        return 0;
+    principal.showMaximized();
+    return QApplication::exec();
+}

@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# Builds glebrano and starts it on a private local MariaDB filled with demo
+# data. The first run creates the database, the settings file and the demo
+# user's password (printed once); later runs reuse them.
+#
+# Everything lives in GLEBRANO_HOME (default: .run in the repository):
+#   app/      the program, its settings file glebrano.ini and its data folders
+#   mariadb/  the private database server (unix socket only)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+home=${GLEBRANO_HOME:-$root/.run}
+build="$root/build-run"
+app="$home/app"
+server="$home/mariadb"
+
+bash "$root/scripts/install-deps.sh"
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DGLEBRANO_TESTS=OFF -DGLEBRANO_BENCH=OFF >/dev/null
+cmake --build "$build" -j"$(nproc)" --target glebrano glebrano-admin glebrano-cripto
+
+mkdir -p "$app"
+install -m 755 "$build/app/glebrano" "$build/tools/glebrano-admin" "$build/tools/glebrano-cripto" "$app/"
+"$root/scripts/mariadb.sh" start "$server"
+sock="$server/mysqld.sock"
+sql() { mariadb --no-defaults --socket="$sock" -uroot "$@"; }
+
+if [ ! -f "$app/glebrano.ini" ]; then
+  echo "Primeira execução: criando o banco de demonstração..."
+  dbpass=$(head -c 24 /dev/urandom | base64 | tr -dc 'A-Za-z0-9' | head -c 20)
+  sql <<SQL
+CREATE DATABASE IF NOT EXISTS glebrano CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci;
+CREATE USER IF NOT EXISTS 'glebrano'@'localhost' IDENTIFIED BY '$dbpass';
+ALTER USER 'glebrano'@'localhost' IDENTIFIED BY '$dbpass';
+GRANT SELECT, INSERT, UPDATE, DELETE ON glebrano.* TO 'glebrano'@'localhost';
+SQL
+  if [ "$(sql -N glebrano -e 'SELECT COUNT(*) FROM information_schema.tables WHERE table_schema = DATABASE()')" = "0" ]; then
+    sql glebrano < "$root/db/schema.sql"
+    sql glebrano < "$root/db/seed.sql"
+    sql glebrano < "$root/db/demo.sql"
+    mkdir -p "$app/remessa" "$app/retorno/Processados" "$app/boletos"
+    sql glebrano -e "UPDATE BANCO_CONFIGURACAO SET CAMINHO_REMESSA = '$app/remessa', CAMINHO_RETORNO = '$app/retorno'"
+  fi
+
+  cifra() { "$app/glebrano-cripto" C "$1"; }
+  demopass=$(head -c 24 /dev/urandom | base64 | tr -dc 'A-Z0-9' | head -c 8)
+  umask 077
+  cat > "$app/glebrano.ini.novo" <<INI
+[CONEXAO]
+DRIVERNAME=MYSQL
+DATABASE=$(cifra glebrano)
+USUARIO=$(cifra glebrano)
+SENHA=$(cifra "$dbpass")
+SERVER=$(cifra "$sock")
+
+[LOGIN_AUTOMATICO]
+USUARIO=DEMO
+SENHA=$demopass
+INI
+  printf '%s\n' "$demopass" | "$app/glebrano-admin" --config "$app/glebrano.ini.novo" senha DEMO >/dev/null
+  mv "$app/glebrano.ini.novo" "$app/glebrano.ini"
+  echo
+  echo "Usuário de demonstração: DEMO   senha: $demopass"
+  echo "(o login automático está em $app/glebrano.ini; apague a seção LOGIN_AUTOMATICO para usar a janela de acesso)"
+  echo
+fi
+
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
+  echo "Nenhuma tela gráfica disponível (DISPLAY vazio). Rode em uma sessão gráfica ou com: xvfb-run -a $0" >&2
+  exit 1
+fi
+cd "$app"
+exec "$app/glebrano"

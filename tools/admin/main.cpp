@@ -1,0 +1,64 @@
+// glebrano-admin senha LOGIN: sets a user's password. The password is read
+// from standard input (first line), never from the command line, and stored
+// as a salted hash. The database is reached through the program's settings
+// file, given with --config or found beside this tool as "glebrano.ini".
+#include "app/ZfSenha.h"
+#include "data/DMPrincipal.h"
+#include "data/ZfException.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QSqlQuery>
+#include <QTextStream>
+
+#include <cstdio>
+
+namespace {
+
+int Uso()
+{
+    std::fputs("uso: glebrano-admin [--config ARQUIVO.ini] senha LOGIN < arquivo-com-a-senha\n", stderr);
+    return 2;
+}
+
+QString LeSenha()
+{
+    QTextStream entrada(stdin);
+    return entrada.readLine();
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    QStringList argumentos = QCoreApplication::arguments().mid(1);
+    QString config = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("glebrano.ini"));
+    if (argumentos.size() >= 2 && argumentos[0] == QLatin1String("--config")) {
+        config = argumentos[1];
+        argumentos = argumentos.mid(2);
+    }
+    if (argumentos.size() != 2 || argumentos[0] != QLatin1String("senha"))
+        return Uso();
+    const QString login = argumentos[1];
+    try {
+        const QString senha = LeSenha();
+        if (senha.isEmpty())
+            throw EZfErro(QStringLiteral("Informe a senha na entrada padrão."));
+        TDMPrincipal modulo;
+        DMPrincipal = &modulo;
+        modulo.ConectaDBFireDac(config);
+        QSqlQuery atualiza(modulo.ConGeral());
+        atualiza.prepare(QStringLiteral("UPDATE USUARIO SET SENHA = :SENHA WHERE LOGIN = :LOGIN"));
+        atualiza.bindValue(QStringLiteral(":SENHA"), fuGeraHashSenha(senha));
+        atualiza.bindValue(QStringLiteral(":LOGIN"), login);
+        fuExecutaPreparada(atualiza);
+        if (atualiza.numRowsAffected() < 1)
+            throw EZfErro(QStringLiteral("Usuário %1 não encontrado.").arg(login));
+        std::printf("Senha do usuário %s alterada.\n", login.toLocal8Bit().constData());
+        return 0;
+    } catch (const EZfErro& erro) {
+        std::fprintf(stderr, "%s\n", erro.what());
+        return 1;
+    }
+}
