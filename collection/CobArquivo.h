@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// File services of the remittance and return files.
+
+// Creates the folder and its missing parents; raises "Diretório inválido:\r\n<folder>" when it
+// still does not exist.
+void CobForcarDiretorio(const std::string& pasta);
+// Folder + "/" + name (no separator added when the folder is empty or already ends with one).
+std::string CobCaminho(std::string_view pasta, std::string_view nome);
+bool CobArquivoExiste(const std::string& caminho);
+// Writes the bytes, replacing an existing file; raises ECobException when it cannot.
+void CobGravarArquivo(const std::string& caminho, std::string_view conteudo);
+// The whole file; raises "Arquivo não encontrado:\r\n<path>" when it does not exist.
+std::string CobLerArquivo(const std::string& caminho);
+// Lines split at CR, LF or CR LF; a final line end does not make an empty last line.
+std::vector<std::string> CobDividirLinhas(std::string_view texto);

@@ -1,0 +1,161 @@
+#include "collection/CobBoleto.h"
+
+#include "collection/CobArquivo.h"
+#include "collection/CobBoletoFC.h"
+#include "collection/CobEncoding.h"
+#include "collection/CobException.h"
+#include "collection/CobTitulo.h"
+#include "collection/CobUtil.h"
+
+#include <istream>
+#include <iterator>
+
+namespace {
+
+TCobTipoCobranca TipoCobrancaDoNumero(int numero)
+{
+    return numero == 104 ? cobCaixaEconomica : cobNenhum;
+}
+
+} // namespace
+
+TCobBoleto::TCobBoleto() : FBanco(*this), FCedente(*this) {}
+
+TCobBoleto::~TCobBoleto()
+{
+    SetCobBoletoFC(nullptr);
+}
+
+void TCobBoleto::SetCobBoletoFC(TCobBoletoFCClass* renderer)
+{
+    if (FCobBoletoFC != nullptr)
+        FCobBoletoFC->FCobBoleto = nullptr;
+    FCobBoletoFC = renderer;
+    if (FCobBoletoFC != nullptr)
+        FCobBoletoFC->FCobBoleto = this;
+}
+
+TCobDateTime TCobBoleto::AgoraGeracao() const
+{
+    return DataHoraGeracao.IsSet() ? DataHoraGeracao : TCobDateTime::Agora();
+}
+
+TCobTitulo& TCobBoleto::CriarTituloNaLista()
+{
+    return FListadeBoletos.Add(std::make_unique<TCobTitulo>(*this));
+}
+
+std::string TCobBoleto::GerarRemessa(int numeroRemessa)
+{
+    if (FListadeBoletos.Empty())
+        throw ECobException("Lista de Boletos está vazia");
+    FCedente.VerificarDadosObrigatorios();
+    CobForcarDiretorio(DirArqRemessa);
+    const std::string caminho = NomeArqRemessa.empty()
+                                    ? FBanco.BancoClass().CalcularNomeArquivoRemessa()
+                                    : CobCaminho(DirArqRemessa, NomeArqRemessa);
+
+    TCobBancoClass& banco = FBanco.BancoClass();
+    std::vector<std::string> remessa;
+    if (LayoutRemessa == c240) {
+        remessa.reserve(FListadeBoletos.Count() + 2);
+        remessa.push_back(banco.GerarRegistroHeader240(numeroRemessa));
+        for (const auto& titulo : FListadeBoletos)
+            remessa.push_back(banco.GerarRegistroTransacao240(*titulo));
+        remessa.push_back(banco.GerarRegistroTrailler240(remessa));
+    } else {
+        remessa.reserve(2 * FListadeBoletos.Count() + 2);
+        banco.GerarRegistroHeader400(numeroRemessa, remessa);
+        for (const auto& titulo : FListadeBoletos)
+            banco.GerarRegistroTransacao400(*titulo, remessa);
+        banco.GerarRegistroTrailler400(remessa);
+    }
+
+    std::size_t tamanho = 0;
+    for (const std::string& texto : remessa)
+        tamanho += texto.size() + 2;
+    std::string conteudo;
+    conteudo.reserve(tamanho);
+    for (const std::string& texto : remessa) {
+        if (RemoveAcentosArqRemessa)
+            Utf8ToCp1252(RemoverAcentos(texto), conteudo);
+        else
+            Utf8ToCp1252(texto, conteudo);
+        conteudo.append("\r\n");
+    }
+    CobGravarArquivo(caminho, conteudo);
+    return caminho;
+}
+
+void TCobBoleto::LerRetorno()
+{
+    if (NomeArqRetorno.empty())
+        throw ECobException("NomeArqRetorno deve ser informado.");
+    const std::string caminho = CobArquivoExiste(NomeArqRetorno)
+                                    ? NomeArqRetorno
+                                    : CobCaminho(DirArqRetorno, NomeArqRetorno);
+    FListadeBoletos.Clear();
+    LerRetornoLinhas(CobLerArquivo(caminho), caminho);
+}
+
+void TCobBoleto::LerRetorno(std::istream& entrada)
+{
+    FListadeBoletos.Clear();
+    const std::string conteudo((std::istreambuf_iterator<char>(entrada)),
+                               std::istreambuf_iterator<char>());
+    LerRetornoLinhas(conteudo, NomeArqRetorno);
+}
+
+void TCobBoleto::LerRetornoLinhas(const std::string& conteudo, const std::string& caminho)
+{
+    static constexpr std::string_view BomUtf8 = "\xEF\xBB\xBF";
+    const std::string texto = std::string_view(conteudo).starts_with(BomUtf8)
+                                  ? conteudo.substr(BomUtf8.size())
+                                  : Cp1252ToUtf8(conteudo);
+    const std::vector<std::string> linhas = CobDividirLinhas(texto);
+    if (linhas.empty())
+        throw ECobException("O Arquivo de Retorno:\r\n" + caminho + "\r\nestá vazio.\r\n" +
+                            " Não há dados para processar");
+
+    const std::string& primeira = linhas.front();
+    const std::size_t tamanho = Utf8Length(primeira);
+    std::string bancoArquivo;
+    if (tamanho == 240) {
+        if (Copy(primeira, 143, 1) != "2")
+            throw ECobException(caminho + "\r\n" +
+                                "Não é um arquivo de Retorno de cobrança com layout CNAB240");
+        bancoArquivo = Copy(primeira, 1, 3);
+        LayoutRemessa = c240;
+    } else if (tamanho == 400) {
+        if (Copy(primeira, 1, 9) != "02RETORNO")
+            throw ECobException(caminho + "\r\n" +
+                                "Não é um arquivo de Retorno de cobrança com layout CNAB400");
+        bancoArquivo = Copy(primeira, 77, 3);
+        LayoutRemessa = c400;
+    } else {
+        throw ECobException(caminho + "\r\n" +
+                            "Não é um arquivo de  Retorno de cobrança CNAB240 ou CNAB400");
+    }
+
+    const bool doBanco = bancoArquivo == IntToStrZero(FBanco.Numero(), 3) ||
+                         (FBanco.NumeroCorrespondente() != 0 &&
+                          bancoArquivo == IntToStrZero(FBanco.NumeroCorrespondente(), 3));
+    if (!doBanco) {
+        if (!LeCedenteRetorno)
+            throw ECobException("Arquivo de retorno de banco diferente do Cedente");
+        FBanco.SetTipoCobranca(TipoCobrancaDoNumero(ParseInt(bancoArquivo).value_or(0)));
+    }
+
+    if (LayoutRemessa == c240)
+        FBanco.BancoClass().LerRetorno240(linhas);
+    else
+        FBanco.BancoClass().LerRetorno400(linhas);
+}
+
+void TCobBoleto::GerarPDF()
+{
+    if (FCobBoletoFC == nullptr)
+        throw ECobException("Nenhum componente \"CobBoletoFC\" associado");
+    FCedente.VerificarDadosObrigatorios();
+    FCobBoletoFC->GerarPDF();
+}

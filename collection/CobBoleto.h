@@ -1,0 +1,78 @@
+#pragma once
+
+#include "collection/CobBanco.h"
+#include "collection/CobCedente.h"
+#include "collection/CobDate.h"
+#include "collection/CobDateTime.h"
+#include "collection/CobListaBoletos.h"
+#include "collection/CobTipos.h"
+
+#include <iosfwd>
+#include <string>
+
+class TCobBoletoFCClass;
+class TCobTitulo;
+
+// One batch of boletos: owns the bank (with its layout class), the beneficiary and the titles,
+// and writes remittance files and reads return files. Used from one thread at a time.
+class TCobBoleto
+{
+public:
+    TCobBoleto();
+    ~TCobBoleto();
+    TCobBoleto(const TCobBoleto&) = delete;
+    TCobBoleto& operator=(const TCobBoleto&) = delete;
+
+    TCobBanco& Banco() { return FBanco; }
+    const TCobBanco& Banco() const { return FBanco; }
+    TCobCedente& Cedente() { return FCedente; }
+    const TCobCedente& Cedente() const { return FCedente; }
+    TListadeBoletos& ListadeBoletos() { return FListadeBoletos; }
+    const TListadeBoletos& ListadeBoletos() const { return FListadeBoletos; }
+
+    // The linked renderer (not owned), or null.
+    TCobBoletoFCClass* CobBoletoFC() const { return FCobBoletoFC; }
+    void SetCobBoletoFC(TCobBoletoFCClass* renderer);
+
+    std::string DirArqRemessa;
+    std::string NomeArqRemessa; // without folder; empty: CalcularNomeArquivoRemessa
+    std::string DirArqRetorno;
+    std::string NomeArqRetorno;
+    TCobLayoutRemessa LayoutRemessa = c400;
+    int NumeroArquivo = 0;
+    bool ImprimirMensagemPadrao = true;
+    bool LeCedenteRetorno = false;
+    bool Homologacao = false; // header says "REMESSA-TESTE"
+    bool RemoveAcentosArqRemessa = false;
+    TCobDate DataArquivo;     // read from a return file
+    TCobDate DataCreditoLanc; // read from a return file
+    // Clock of the remittance header and of the default file name; not set: the workstation clock.
+    TCobDateTime DataHoraGeracao;
+
+    // The moment stamped into a remittance: DataHoraGeracao when set, else now.
+    TCobDateTime AgoraGeracao() const;
+
+    // A new title with the defaults (place of payment from the bank) appended to the list.
+    TCobTitulo& CriarTituloNaLista();
+
+    // Writes the remittance file of all titles in LayoutRemessa (Windows-1252, CR LF after every
+    // record) and returns its full path. Raises ECobException; nothing is written on failure.
+    std::string GerarRemessa(int numeroRemessa);
+
+    // Fills the title list from the return file NomeArqRetorno (full path, or in DirArqRetorno);
+    // recognises CNAB 240/400 and hands the lines to the layout class.
+    void LerRetorno();
+    // The same from bytes already open (Windows-1252, or UTF-8 after a byte-order mark).
+    void LerRetorno(std::istream& entrada);
+
+    // Checks the beneficiary and hands over to the linked renderer.
+    void GerarPDF();
+
+private:
+    void LerRetornoLinhas(const std::string& conteudo, const std::string& caminho);
+
+    TCobBanco FBanco;
+    TCobCedente FCedente;
+    TListadeBoletos FListadeBoletos;
+    TCobBoletoFCClass* FCobBoletoFC = nullptr;
+};

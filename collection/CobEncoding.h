@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Text conversions between the engine's UTF-8 and the banks' Windows-1252 files.
+
+// Each character becomes its Windows-1252 byte; a character the code page cannot hold, and a
+// malformed UTF-8 byte, become "?". Appends to `saida` (no allocation when it has room).
+void Utf8ToCp1252(std::string_view texto, std::string& saida);
+std::string Utf8ToCp1252(std::string_view texto);
+// Each Windows-1252 byte becomes its UTF-8 character (the five unassigned bytes become U+FFFD).
+std::string Cp1252ToUtf8(std::string_view texto);
+// Accented Latin letters as their plain letters ("ç" -> "c", "Ã" -> "A"); the rest unchanged.
+std::string RemoverAcentos(std::string_view texto);
+
+// One character of UTF-8 text starting at `pos`: its code point and its length in bytes. A byte
+// that does not start a well-formed sequence is one character of its own with code point
+// 0xFFFFFFFF. Every function of the engine that counts or converts characters uses this reading.
+struct TCobCaractere
+{
+    char32_t CodePoint;
+    std::size_t Bytes;
+};
+TCobCaractere Utf8Caractere(std::string_view texto, std::size_t pos);
