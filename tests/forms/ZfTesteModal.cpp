@@ -1,0 +1,46 @@
+#include "ZfTesteModal.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+
+TFechaMensagens::TFechaMensagens(QMessageBox::StandardButton botao) : m_botao(botao)
+{
+    m_timer.setInterval(5);
+    connect(&m_timer, &QTimer::timeout, this, &TFechaMensagens::Verifica);
+    m_timer.start();
+}
+
+QStringList TFechaMensagens::Textos() const
+{
+    QStringList textos;
+    for (const Mensagem& m : m_mensagens)
+        textos.append(m.texto);
+    return textos;
+}
+
+void TFechaMensagens::Verifica()
+{
+    auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!caixa || !caixa->isVisible())
+        return;
+    m_mensagens.append({caixa->windowTitle(), caixa->text(), caixa->icon()});
+    if (QAbstractButton* botao = caixa->button(m_botao))
+        botao->click();
+    else
+        caixa->reject();
+}
+
+void ExecutaQuandoModal(std::function<void(QWidget*)> acao)
+{
+    auto* timer = new QTimer(qApp);
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, acao]() {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible() || qobject_cast<QMessageBox*>(modal))
+            return;
+        timer->stop();
+        timer->deleteLater();
+        acao(modal);
+    });
+    timer->start();
+}
