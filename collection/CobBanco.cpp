@@ -20,8 +20,7 @@ std::unique_ptr<TCobBancoClass> CriarBancoClass(TCobTipoCobranca tipo, TCobBanco
 
 TCobBanco::TCobBanco(TCobBoleto& owner)
     : FOwner(owner), FBancoClass(CriarBancoClass(cobNenhum, *this))
-{
-}
+{}
 
 TCobBanco::~TCobBanco() = default;
 

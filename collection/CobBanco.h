@@ -65,7 +65,10 @@ public:
     void SetNumeroCorrespondente(int v) { FBancoClass->NumeroCorrespondente = v; }
 
     // Printed and barcode numbers of a title (see TCobBancoClass).
-    std::string MontarCodigoBarras(const TCobTitulo& t) { return FBancoClass->MontarCodigoBarras(t); }
+    std::string MontarCodigoBarras(const TCobTitulo& t)
+    {
+        return FBancoClass->MontarCodigoBarras(t);
+    }
     std::string MontarLinhaDigitavel(std::string_view codigoBarras, const TCobTitulo& t)
     {
         return FBancoClass->MontarLinhaDigitavel(codigoBarras, t);

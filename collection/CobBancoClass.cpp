@@ -101,8 +101,7 @@ std::string TCobBancoClass::CodMotivoRejeicaoToDescricao(TCobTipoOcorrencia, int
     return {};
 }
 
-std::string TCobBancoClass::CodMotivoRejeicaoToDescricao(TCobTipoOcorrencia,
-                                                         std::string_view) const
+std::string TCobBancoClass::CodMotivoRejeicaoToDescricao(TCobTipoOcorrencia, std::string_view) const
 {
     return {};
 }
@@ -135,8 +134,7 @@ std::string TCobBancoClass::MontarCampoNossoNumero(const TCobTitulo& titulo)
     return titulo.NossoNumero();
 }
 
-std::string TCobBancoClass::MontarLinhaDigitavel(std::string_view codigoBarras,
-                                                 const TCobTitulo&)
+std::string TCobBancoClass::MontarLinhaDigitavel(std::string_view codigoBarras, const TCobTitulo&)
 {
     if (codigoBarras.size() != 44)
         throw ECobException("Código de barras inválido: " + std::string(codigoBarras));
@@ -234,8 +232,7 @@ std::string TCobBancoClass::CalcularNomeArquivoRemessa() const
 }
 
 void TCobBancoClass::ValidarDadosRetorno(std::string_view agencia, std::string_view contaCedente,
-                                         bool contaEhCodigoCedente,
-                                         std::string_view cnpjcpf) const
+                                         bool contaEhCodigoCedente, std::string_view cnpjcpf) const
 {
     const TCobBoleto& boleto = Boleto();
     if (boleto.LeCedenteRetorno)
@@ -250,15 +247,15 @@ void TCobBancoClass::ValidarDadosRetorno(std::string_view agencia, std::string_v
     const auto contaArquivo = ParseInt(contaCedente);
     bool confere = agenciaArquivo && agenciaArquivo == ParseInt(OnlyNumber(cedente.Agencia()));
     if (contaEhCodigoCedente) {
-        confere = confere && contaArquivo &&
-                  contaArquivo == ParseInt(OnlyNumber(cedente.CodigoCedente));
+        confere =
+            confere && contaArquivo && contaArquivo == ParseInt(OnlyNumber(cedente.CodigoCedente));
     } else {
         const std::string contaCedenteDigitos =
             RightStr(OnlyNumber(cedente.Conta()), Utf8Length(contaCedente));
         confere = confere && contaArquivo && contaArquivo == ParseInt(contaCedenteDigitos);
     }
     if (!confere)
-        throw ECobException("Agencia: " + std::string(agencia) + " \\ Conta: " +
-                            std::string(contaCedente) +
+        throw ECobException("Agencia: " + std::string(agencia) +
+                            " \\ Conta: " + std::string(contaCedente) +
                             " do arquivo não correspondem aos dados do Cedente!");
 }

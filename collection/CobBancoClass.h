@@ -55,7 +55,8 @@ public:
     // 5. Check digit of the title's nosso número.
     virtual std::string CalcularDigitoVerificador(const TCobTitulo& titulo);
     // 6. Width of the nosso número for a portfolio, number and agreement.
-    virtual int CalcularTamMaximoNossoNumero(std::string_view carteira, std::string_view nossoNumero,
+    virtual int CalcularTamMaximoNossoNumero(std::string_view carteira,
+                                             std::string_view nossoNumero,
                                              std::string_view convenio) const;
 
     // 7. Code tables. Base: empty texts, toTipoOcorrenciaNenhum, "01" for remittance commands.
@@ -72,7 +73,8 @@ public:
     // 8. Numbers of a title. The barcode is the FEBRABAN frame around the bank's free field.
     virtual std::string MontarCodigoBarras(const TCobTitulo& titulo);
     virtual std::string MontarCampoNossoNumero(const TCobTitulo& titulo);
-    virtual std::string MontarLinhaDigitavel(std::string_view codigoBarras, const TCobTitulo& titulo);
+    virtual std::string MontarLinhaDigitavel(std::string_view codigoBarras,
+                                             const TCobTitulo& titulo);
     virtual std::string MontarCampoCodigoCedente(const TCobTitulo& titulo);
     virtual std::string MontarCampoCarteira(const TCobTitulo& titulo);
     // The 25 digits of positions 20-44 of the barcode.

@@ -53,7 +53,7 @@ const char* CodigoEmissao(TCobResponEmissao respon)
 std::string CodigoEspecie(const std::string& especie)
 {
     static constexpr std::string_view Especies[] = {
-        "CH", "DM", "DMI", "DS", "DSI", "DR", "LC",  "NCC", "NCE", "NCI", "NCR", "NP", "NPR",
+        "CH", "DM", "DMI", "DS", "DSI", "DR", "LC", "NCC", "NCE", "NCI", "NCR", "NP", "NPR",
         "TM", "TS", "NS",  "RC", "FAT", "ND", "AP", "ME",  "PC",  "NF",  "DD",  "CPR"};
     const std::string chave = UpperAscii(Trim(especie));
     for (std::size_t i = 0; i < std::size(Especies); ++i)
@@ -144,7 +144,8 @@ std::string TCobCaixaRemessa240::Transacao(TCobTitulo& titulo)
         if (temJuros && codigoMora.empty())
             p.Literal("1");
         else
-            p.Literal(codigoMora.empty() ? std::string_view("3") : std::string_view(codigoMora).substr(0, 1));
+            p.Literal(codigoMora.empty() ? std::string_view("3")
+                                         : std::string_view(codigoMora).substr(0, 1));
         p.DataDDMMAAAA(temJuros ? titulo.DataMoraJuros : TCobDate());
         p.Numero(temJuros ? Centavos(titulo.ValorMoraJuros, titulo) : 0, 15);
 
@@ -161,7 +162,8 @@ std::string TCobCaixaRemessa240::Transacao(TCobTitulo& titulo)
         const bool protesta = titulo.DataProtesto().IsSet() && titulo.DiasDeProtesto > 0;
         p.Literal(protesta ? "1" : "3").Numero(protesta ? titulo.DiasDeProtesto : 0, 2);
         const bool baixaDepois = titulo.DataBaixa.IsSet() && titulo.DataBaixa > vencimento;
-        const bool protestoDepois = titulo.DataProtesto().IsSet() && titulo.DataProtesto() > vencimento;
+        const bool protestoDepois =
+            titulo.DataProtesto().IsSet() && titulo.DataProtesto() > vencimento;
         p.Literal(protestoDepois && !baixaDepois ? "2" : "1");
         p.Numero(baixaDepois ? vencimento.DiasAte(titulo.DataBaixa) : 0, 3);
         p.Literal("09").ZerosFixos(10).Brancos(1);
@@ -234,7 +236,8 @@ std::string TCobCaixaRemessa240::Transacao(TCobTitulo& titulo)
 
 std::string TCobCaixaRemessa240::Trailler(const std::vector<std::string>& remessa)
 {
-    const std::int64_t titulos = remessa.empty() ? 0 : static_cast<std::int64_t>(remessa.size()) - 1;
+    const std::int64_t titulos =
+        remessa.empty() ? 0 : static_cast<std::int64_t>(remessa.size()) - 1;
 
     TCobRegistro lote(Tamanho);
     lote.Numero(FBanco.Numero, 3).Literal(Lote).Literal("5").Brancos(9);

@@ -111,10 +111,8 @@ void TCobCaixaRemessa400::Transacao(TCobTitulo& titulo, std::vector<std::string>
     const TCobSacado& sacado = titulo.Sacado;
     const bool temDesconto = titulo.ValorDesconto.Raw() > 0;
     const bool temMulta = titulo.PercentualMulta > 0;
-    const TCobDate dataJuros =
-        titulo.ValorMoraJuros.Raw() > 0 ? titulo.DataMoraJuros : TCobDate();
-    const bool protestoDepois =
-        titulo.DataProtesto().IsSet() && titulo.DataProtesto() > vencimento;
+    const TCobDate dataJuros = titulo.ValorMoraJuros.Raw() > 0 ? titulo.DataMoraJuros : TCobDate();
+    const bool protestoDepois = titulo.DataProtesto().IsSet() && titulo.DataProtesto() > vencimento;
     const bool baixaDepois = titulo.DataBaixa.IsSet() && titulo.DataBaixa > vencimento;
 
     TCobRegistro r(Tamanho);

@@ -14,11 +14,15 @@ public:
 
     constexpr TCobMoney() = default;
     static constexpr TCobMoney FromRaw(std::int64_t raw) { return TCobMoney(raw); }
-    static constexpr TCobMoney FromCentavos(std::int64_t centavos) { return TCobMoney(centavos * 100); }
+    static constexpr TCobMoney FromCentavos(std::int64_t centavos)
+    {
+        return TCobMoney(centavos * 100);
+    }
     // The value times 10 000 rounded to the nearest integer, ties to even.
     static TCobMoney FromDouble(double valor);
-    // Decimal text with an optional sign and "." or "," as the decimal separator ("-1234.5", "10,005").
-    // Digits beyond the fourth decimal round half to even. Raises ECobException on anything else.
+    // Decimal text with an optional sign and "." or "," as the decimal separator ("-1234.5",
+    // "10,005"). Digits beyond the fourth decimal round half to even. Raises ECobException on
+    // anything else.
     static TCobMoney FromText(std::string_view texto);
 
     constexpr std::int64_t Raw() const { return FRaw; }

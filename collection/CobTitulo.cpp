@@ -44,8 +44,7 @@ TCobTitulo::TCobTitulo(TCobBoleto& owner)
     : DataProcessamento(TCobDateTime::Agora()),
       CarteiraEnvio(owner.Cedente().ResponEmissao == tbCliEmite ? tceCedente : tceBanco),
       LocalPagamento(owner.Banco().LocalPagamento()), FOwner(owner)
-{
-}
+{}
 
 void TCobTitulo::AtualizarDatasVinculadas()
 {
@@ -95,8 +94,7 @@ void TCobTitulo::SetCarteira(std::string_view valor)
 {
     const auto n = ParseInt(valor);
     if (n && *n > 0)
-        FCarteira =
-            IntToStrZero(*n, static_cast<std::size_t>(FOwner.Banco().TamanhoCarteira()));
+        FCarteira = IntToStrZero(*n, static_cast<std::size_t>(FOwner.Banco().TamanhoCarteira()));
     else
         FCarteira = std::string(valor);
 }

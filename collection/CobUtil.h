@@ -9,9 +9,11 @@
 
 // The text reduced to its characters "0" to "9".
 std::string OnlyNumber(std::string_view texto);
-// Shorter: `fill` repeated in front up to `largura`; longer or equal: the leftmost `largura` characters.
+// Shorter: `fill` repeated in front up to `largura`; longer or equal: the leftmost `largura`
+// characters.
 std::string PadLeft(std::string_view texto, std::size_t largura, char fill = ' ');
-// Shorter: `fill` repeated behind up to `largura`; longer or equal: the leftmost `largura` characters.
+// Shorter: `fill` repeated behind up to `largura`; longer or equal: the leftmost `largura`
+// characters.
 std::string PadRight(std::string_view texto, std::size_t largura, char fill = ' ');
 // The decimal digits of n left-filled with "0" to `largura`; a longer number is left whole.
 std::string IntToStrZero(std::int64_t n, std::size_t largura);

@@ -28,8 +28,7 @@ struct TCasoArredondamento
 };
 
 class CobRoundABNT : public testing::TestWithParam<TCasoArredondamento>
-{
-};
+{};
 
 TEST_P(CobRoundABNT, ArredondaParaDuasCasas)
 {
@@ -98,7 +97,9 @@ TEST(CobEncoding, Windows1252IdaEVolta)
 {
     EXPECT_EQ(Utf8ToCp1252("Ação €"), "A\xE7\xE3o \x80");
     EXPECT_EQ(Utf8ToCp1252("日本"), "??");
-    EXPECT_EQ(Utf8ToCp1252("a\xFF" "b"), "a?b"); // malformed UTF-8
+    EXPECT_EQ(Utf8ToCp1252("a\xFF"
+                           "b"),
+              "a?b"); // malformed UTF-8
     EXPECT_EQ(Cp1252ToUtf8("A\xE7\xE3o \x80"), "Ação €");
     EXPECT_EQ(RemoverAcentos("Conceição ÁÉÍÓÚ ñ"), "Conceicao AEIOU n");
 }
@@ -164,16 +165,14 @@ struct TCasoDocumento
 };
 
 class CobCedenteDocumento : public testing::TestWithParam<TCasoDocumento>
-{
-};
+{};
 
 TEST_P(CobCedenteDocumento, ValidaComAsMensagensDoValidador)
 {
     TCobBoleto boleto;
     boleto.Banco().SetTipoCobranca(cobCaixaEconomica);
     boleto.Cedente().TipoInscricao = GetParam().Tipo;
-    EXPECT_EQ(Erro([&] { boleto.Cedente().SetCNPJCPF(GetParam().Numero); }),
-              GetParam().Mensagem);
+    EXPECT_EQ(Erro([&] { boleto.Cedente().SetCNPJCPF(GetParam().Numero); }), GetParam().Mensagem);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -194,8 +193,7 @@ struct TCasoCedente
 };
 
 class CobCedenteObrigatorio : public testing::TestWithParam<TCasoCedente>
-{
-};
+{};
 
 TEST_P(CobCedenteObrigatorio, RemessaRecusaDadoFaltando)
 {

@@ -39,8 +39,7 @@ const TCasoBoleto CasosBoleto[] = {
      "14000000012345678-4", "0284/654321-9", "10497999900000100006543219000100040123456787",
      "10496.54328 19000.100040 01234.567871 7 99990000010000"},
     {"SemRegistroFatorBase", "000001", "999999999999999", "SR", tceCedente, D(2000, 7, 3), "0.01",
-     50, 30, "24999999999999999-8", "0284/000001-9",
-     "10496100000000000010000019999299949999999994",
+     50, 30, "24999999999999999-8", "0284/000001-9", "10496100000000000010000019999299949999999994",
      "10490.00001 19999.299944 99999.999941 6 10000000000001"},
     {"SemVencimentoFator0000", "123456", "1", "RG", tceCedente, TCobDate(), "1234.56", 50, 30,
      "14000000000000001-4", "0284/123456-0", "10497000000001234561234560000100040000000013",
@@ -55,8 +54,7 @@ const TCasoBoleto CasosBoleto[] = {
 };
 
 class CobBoletoNumeros : public testing::TestWithParam<TCasoBoleto>
-{
-};
+{};
 
 TEST_P(CobBoletoNumeros, CamposImpressosCodigoDeBarrasELinhaDigitavel)
 {
@@ -108,8 +106,7 @@ struct TCasoDigito
 };
 
 class CobModulo11Caixa : public testing::TestWithParam<TCasoDigito>
-{
-};
+{};
 
 TEST_P(CobModulo11Caixa, DigitoEhORestoComDezVirandoZero)
 {
@@ -120,12 +117,10 @@ INSTANTIATE_TEST_SUITE_P(Caixa, CobModulo11Caixa,
                          testing::Values(TCasoDigito{"123456", 0},            // remainder 0
                                          TCasoDigito{"14000000000000009", 0}, // remainder 10
                                          TCasoDigito{"14000000000000001", 4},
-                                         TCasoDigito{"654321", 9},
-                                         TCasoDigito{"100008", 0}));
+                                         TCasoDigito{"654321", 9}, TCasoDigito{"100008", 0}));
 
 class CobModulo10 : public testing::TestWithParam<TCasoDigito>
-{
-};
+{};
 
 TEST_P(CobModulo10, DigitoDosCamposDaLinhaDigitavel)
 {
@@ -150,15 +145,13 @@ struct TCasoFator
 };
 
 class CobFatorVencimento : public testing::TestWithParam<TCasoFator>
-{
-};
+{};
 
 TEST_P(CobFatorVencimento, FatorDoVencimento)
 {
     TCobBoleto boleto;
     ConfiguraCaixa(boleto);
-    EXPECT_EQ(boleto.Banco().BancoClass().MontarFatorVencimento(GetParam().Data),
-              GetParam().Fator);
+    EXPECT_EQ(boleto.Banco().BancoClass().MontarFatorVencimento(GetParam().Data), GetParam().Fator);
 }
 
 INSTANTIATE_TEST_SUITE_P(
