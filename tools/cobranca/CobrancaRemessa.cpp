@@ -1,0 +1,33 @@
+#include "tools/cobranca/CobrancaRemessa.h"
+
+#include "collection/CobBoleto.h"
+#include "collection/CobUtil.h"
+#include "tools/cobranca/CobrancaEntrada.h"
+
+#include <filesystem>
+#include <iostream>
+
+int ExecutarRemessa(const TArgumentos& argumentos)
+{
+    const TCobrancaOpcoes opcoes(argumentos, {"layout", "numero", "saida", "agora"}, {"teste"});
+    const std::string layout = opcoes.Obrigatorio("layout");
+    if (layout != "240" && layout != "400")
+        throw EUsoInvalido("--layout deve ser 240 ou 400");
+    const auto numero = ParseInt(opcoes.Obrigatorio("numero"));
+    if (!numero || *numero < 0 || *numero > 99999999)
+        throw EUsoInvalido("--numero deve ser um número inteiro de 0 a 99999999");
+    const std::filesystem::path saida(opcoes.Obrigatorio("saida"));
+    if (saida.filename().empty())
+        throw EUsoInvalido("--saida deve nomear um arquivo");
+
+    TCobBoleto boleto;
+    if (const auto agora = opcoes.Valor("agora"))
+        boleto.DataHoraGeracao = TCobDateTime::FromIso(*agora);
+    boleto.LayoutRemessa = layout == "240" ? c240 : c400;
+    boleto.Homologacao = opcoes.Marcado("teste");
+    boleto.DirArqRemessa = saida.has_parent_path() ? saida.parent_path().string() : ".";
+    boleto.NomeArqRemessa = saida.filename().string();
+    CarregarLoteDaEntrada(boleto);
+    std::cout << boleto.GerarRemessa(static_cast<int>(*numero)) << '\n';
+    return 0;
+}
