@@ -3,8 +3,10 @@
 #include "app/ZfCrypt.h"
 #include "app/ZfFileManagerINI.h"
 #include "data/ZfException.h"
+#include "data/ZfQuery.h"
 
 #include <QAtomicInt>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -94,6 +96,38 @@ void ConfiguraConexao(QSqlDatabase& conexao, const TConexao& valores)
 TDMPrincipal::TDMPrincipal(QObject* owner) : QObject(owner), m_nomeConexao(NovoNomeConexao())
 {
     setObjectName(QStringLiteral("DMPrincipal"));
+
+    QuCEP = new TZfQuery(this);
+    QuCEP->setObjectName(QStringLiteral("QuCEP"));
+    QuCEP->SetSQL(QStringLiteral(
+        "SELECT LOGRADOURO_COMPLETO AS ENDERECO,\n"
+        "    (SELECT BAIRRO FROM CEP_BAIRRO B\n"
+        "        WHERE B.CODIGO_CEP_BAIRRO = L.CODIGO_CEP_BAIRRO_INICIAL AND\n"
+        "            B.CODIGO_CEP_CIDADE = L.CODIGO_CEP_CIDADE AND\n"
+        "            B.CODIGO_CEP_UF = L.CODIGO_CEP_UF) AS BAIRRO,\n"
+        "        L.CODIGO_CEP_CIDADE,\n"
+        "        (SELECT  CIDADE\n"
+        "        FROM CEP_CIDADE C\n"
+        "        WHERE C.CODIGO_CEP_CIDADE = L.CODIGO_CEP_CIDADE AND\n"
+        "            C.CODIGO_CEP_UF = L.CODIGO_CEP_UF) AS CIDADE,\n"
+        "        L.CODIGO_CEP_UF,\n"
+        "        (SELECT UF\n"
+        "        FROM CEP_UF U\n"
+        "        WHERE U.CODIGO_CEP_UF = L.CODIGO_CEP_UF) AS UF\n"
+        "FROM CEP_LOGRADOURO L\n"
+        "WHERE CEP =:CEP"));
+    QuCEP->Loaded();
+
+    QuEmpresa = new TZfQuery(this);
+    QuEmpresa->setObjectName(QStringLiteral("QuEmpresa"));
+    QuEmpresa->SetSQL(QStringLiteral("SELECT NOME FROM EMPRESA"));
+    QuEmpresa->TableName = QStringLiteral("EMPRESA");
+    TZfItem& nome = QuEmpresa->ConfigItens.Add();
+    nome.Campo = QStringLiteral("NOME");
+    nome.Rotulo = QStringLiteral("NOME");
+    nome.ParticipaInsert = false;
+    nome.ParticipaUpdate = false;
+    QuEmpresa->Loaded();
 }
 
 TDMPrincipal::~TDMPrincipal()
@@ -253,9 +287,25 @@ QString TDMPrincipal::ProximoValorGerador(const QString& tabela)
     }
 }
 
-void TDMPrincipal::AtualizaCep(const QString&, TZfQuery&)
+void TDMPrincipal::AtualizaCep(const QString& cep, TZfQuery& dataset)
 {
-    // Filled by the query layer once the dataset can be written.
+    QString digitos = cep;
+    digitos.remove(QRegularExpression(QStringLiteral("[^0-9]")));
+    if (digitos.size() != 8)
+        return;
+    QuCEP->Close();
+    QuCEP->ParamByName(QStringLiteral("CEP")).SetValue(digitos);
+    QuCEP->Open();
+    if (!QuCEP->IsEmpty()) {
+        for (const char* nome : {"ENDERECO", "BAIRRO", "CIDADE", "CODIGO_CEP_UF"}) {
+            TZfField* destino = dataset.FindField(QLatin1String(nome));
+            if (!destino)
+                continue;
+            dataset.EditaSeNecessario();
+            destino->SetValue(QuCEP->FieldByName(QLatin1String(nome)).Value());
+        }
+    }
+    QuCEP->Close();
 }
 
 TZfTransacao::TZfTransacao()
@@ -372,4 +422,105 @@ QDateTime fuDataHoraServidor()
 {
     return DataDoServidor(QStringLiteral("SELECT SYSDATE()"), QStringLiteral("SELECT GETDATE()"))
         .toDateTime();
+}
+
+std::unique_ptr<TZfQuery> fuGetCursor(const QString& sql)
+{
+    auto cursor = std::make_unique<TZfQuery>();
+    cursor->setObjectName(QStringLiteral("fuGetCursor"));
+    cursor->SetSQL(sql);
+    cursor->Open();
+    return cursor;
+}
+
+void AbreQuery(TZfQuery& query, const QString& nomeTabela)
+{
+    QString nome = nomeTabela;
+    if (nome.isEmpty())
+        nome = query.TableName;
+    if (nome.isEmpty())
+        nome = query.objectName();
+    try {
+        query.Close();
+        query.Open();
+    } catch (const EZfErro& erro) {
+        throw EZfOpenQueryError(QStringLiteral("Erro na abertura da tabela de ") + nome,
+                                erro.Mensagem());
+    }
+}
+
+namespace {
+
+// Table and column names are written by the program; anything else is refused
+// so that no text can change the statement.
+const QString& Identificador(const QString& nome)
+{
+    static const QRegularExpression valido(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*(\\.[A-Za-z_][A-Za-z0-9_]*)?$"));
+    if (!valido.match(nome).hasMatch())
+        throw EZfErro(QStringLiteral("Nome de tabela ou campo inválido: %1").arg(nome));
+    return nome;
+}
+
+// The field's value as a quoted literal in the database's own notation.
+QString LiteralDoCampo(const TZfField& campo)
+{
+    const QVariant valor = campo.Value();
+    if (valor.isNull())
+        return fuQuotedStr(QString());
+    switch (campo.DataType()) {
+    case ftDate:
+        return fuQuotedStr(campo.AsDate().toString(QStringLiteral("yyyy-MM-dd")));
+    case ftDateTime:
+        return fuQuotedStr(campo.AsDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+    case ftFloat:
+        return fuQuotedStr(QString::number(valor.toDouble(), 'g', 17));
+    default:
+        return fuQuotedStr(valor.toString());
+    }
+}
+
+bool Mudou(const TZfField& campo)
+{
+    const QVariant atual = campo.Value();
+    const QVariant anterior = campo.OldValue();
+    return atual != anterior || atual.isNull() != anterior.isNull();
+}
+
+bool ContaMaiorQueZero(const QString& sql)
+{
+    return fuGetFieldSelect(sql, true).toLongLong() > 0;
+}
+
+QString TabelaDaConsulta(const TZfQuery& query)
+{
+    return Identificador(query.TableName.isEmpty() ? query.GetTableName() : query.TableName);
+}
+
+} // namespace
+
+bool fuExisteDuplicidade(TZfQuery& query, const QString& campo, TStatusForm status)
+{
+    if (status != sfNovo && status != sfAlterando)
+        return false;
+    const TZfField& f = query.FieldByName(campo);
+    if (status == sfAlterando && !Mudou(f))
+        return false;
+    return ContaMaiorQueZero(QStringLiteral("SELECT COUNT(*)   FROM ") + TabelaDaConsulta(query) +
+                             QStringLiteral(" WHERE ") + Identificador(campo) + QStringLiteral("=") +
+                             LiteralDoCampo(f));
+}
+
+bool fuExisteDuplicidade2(TZfQuery& query, const QString& campo1, const QString& campo2,
+                          TStatusForm status)
+{
+    if (status != sfNovo && status != sfAlterando)
+        return false;
+    const TZfField& f1 = query.FieldByName(campo1);
+    const TZfField& f2 = query.FieldByName(campo2);
+    if (status == sfAlterando && !Mudou(f1) && !Mudou(f2))
+        return false;
+    return ContaMaiorQueZero(QStringLiteral("SELECT COUNT(*)   FROM ") + TabelaDaConsulta(query) +
+                             QStringLiteral(" WHERE ") + Identificador(campo1) + QStringLiteral("=") +
+                             LiteralDoCampo(f1) + QStringLiteral("   AND  ") + Identificador(campo2) +
+                             QStringLiteral("=") + LiteralDoCampo(f2));
 }

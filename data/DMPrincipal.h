@@ -7,6 +7,8 @@
 #include <QString>
 #include <QVariant>
 
+#include "data/ZfFormTypes.h"
+
 #include <functional>
 #include <memory>
 
@@ -59,8 +61,13 @@ public:
     TDriverSQL Driver() const;
 
     // Fills ENDERECO, BAIRRO, CIDADE and CODIGO_CEP_UF of the dataset from the
-    // postal-code tables when they know the code.
+    // postal-code tables when they know the code (punctuation ignored); the
+    // dataset is put in edit when needed. Nothing changes for an unknown code.
     void AtualizaCep(const QString& cep, TZfQuery& dataset);
+
+    // Postal-code lookup (parameter CEP) and the company name shown by reports.
+    TZfQuery* QuCEP = nullptr;
+    TZfQuery* QuEmpresa = nullptr;
 
     // Services on this module's own connection; the free functions below use
     // the program's module. ValorSelect throws EZfErro with the database's text.
@@ -118,3 +125,19 @@ QString fuProximoValorGerador(const QString& tabela);
 
 QDate fuDataServidor();
 QDateTime fuDataHoraServidor();
+
+// Every row of the SELECT in an open dataset that the caller owns; it needs
+// the connection no more. Errors propagate as EZfErro.
+std::unique_ptr<TZfQuery> fuGetCursor(const QString& sql);
+// Closes and reopens the query; a failure raises EZfOpenQueryError "Erro na
+// abertura da tabela de " + the name (the given one, else the query's
+// TableName, else its object name) with the database's text as DetalheErro.
+void AbreQuery(TZfQuery& query, const QString& nomeTabela = QString());
+// For a new or altered record (status sfNovo or sfAlterando): true when a row
+// of the query's TableName already holds the field's value; an unchanged
+// value under sfAlterando is not checked. Field and table names come from
+// the program; the values go in as quoted literals.
+bool fuExisteDuplicidade(TZfQuery& query, const QString& campo, TStatusForm status);
+// The same for a pair of fields; under sfAlterando skipped when neither changed.
+bool fuExisteDuplicidade2(TZfQuery& query, const QString& campo1, const QString& campo2,
+                          TStatusForm status);

@@ -58,9 +58,10 @@ public:
     void ClearFieldsQuerys();
     void EmptyDataSetQuerys();
     void PostQuerys();
-    // False (after the query's message) at the first query missing a required value.
-    bool ValidateFieldsQuerys();
-    bool ValidateFieldsQuery(TZfQuery& query);
+    // Stops with a silent abort (EZfAbort, after the query's message) at the
+    // first query missing a required value.
+    void ValidateFieldsQuerys();
+    void ValidateFieldsQuery(TZfQuery& query);
     // Raises the first failing row's message; the changes stay held.
     void ApplyUpdates();
     void ShowQueryErrors();

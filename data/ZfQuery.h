@@ -304,7 +304,9 @@ private:
     void ExcluiDetalhesCarregados();
     void RemoveLinha(int linha);
     void GravaValor(TZfField& campo, const QVariant& valor);
-    QVariant LeValor(const TZfField& campo, const Linha& linha) const;
+    QVariant ValorAnterior(const TZfField& campo) const;
+    void SegueMestreSePendente();
+    int IndiceCampoPorNome(const QString& nome) const;
     bool AplicaLinha(Linha& linha);
     void CarregaMetadadosTabela();
     void AdotaChaveDoMestre();
@@ -332,6 +334,7 @@ private:
     int m_linhaAntesDaInsercao = -1;
     int m_controlesDesligados = 0;
     bool m_seguirMestrePendente = false;
+    bool m_calculando = false;
     bool m_cachedUpdates = true;
     bool m_updateData = false;
     QString m_conector = QStringLiteral("AND");
