@@ -5,6 +5,7 @@
 #include "collection/CobTitulo.h"
 #include "collection/CobUtil.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -125,7 +126,15 @@ std::string TCobCaixaEconomica::CodigoCarteira(const TCobTitulo& titulo)
 
 std::string TCobCaixaEconomica::NossoNumeroCompleto(const TCobTitulo& titulo)
 {
-    return CodigoCarteira(titulo) + PadLeft(OnlyNumber(titulo.NossoNumero()), 15, '0');
+    std::string n = CodigoCarteira(titulo);
+    n.reserve(17);
+    const std::string& nossoNumero = titulo.NossoNumero();
+    // The setter stores exactly the 15 digits; anything else is normalised here.
+    if (nossoNumero.size() == 15 && SoDigitos(nossoNumero))
+        n.append(nossoNumero);
+    else
+        n.append(PadLeft(OnlyNumber(nossoNumero), 15, '0'));
+    return n;
 }
 
 int TCobCaixaEconomica::TamanhoCodigoBeneficiario() const
@@ -178,15 +187,18 @@ std::string TCobCaixaEconomica::MontarCampoCodigoCedente(const TCobTitulo& titul
 std::string TCobCaixaEconomica::MontarCampoLivre(const TCobTitulo& titulo)
 {
     const std::string n = NossoNumeroCompleto(titulo);
-    std::string campo = CodigoBeneficiario();
-    campo.reserve(25);
-    if (campo.size() == 6)
-        campo.push_back(static_cast<char>('0' + Modulo11Caixa(campo)));
-    campo.append(n, 2, 3).push_back(n[0]);
-    campo.append(n, 5, 3).push_back(n[1]);
-    campo.append(n, 8, 9);
-    campo.push_back(static_cast<char>('0' + Modulo11Caixa(campo)));
-    return campo;
+    const std::string b = CodigoBeneficiario();
+    char campo[25];
+    char* p = std::copy(b.begin(), b.end(), campo);
+    if (b.size() == 6)
+        *p++ = static_cast<char>('0' + Modulo11Caixa(b));
+    p = std::copy_n(n.data() + 2, 3, p);
+    *p++ = n[0];
+    p = std::copy_n(n.data() + 5, 3, p);
+    *p++ = n[1];
+    p = std::copy_n(n.data() + 8, 9, p);
+    *p = static_cast<char>('0' + Modulo11Caixa(std::string_view(campo, 24)));
+    return std::string(campo, 25);
 }
 
 TCobTipoOcorrencia TCobCaixaEconomica::CodOcorrenciaToTipoRemessa(int codigo) const

@@ -7,6 +7,9 @@
 #include "collection/CobTitulo.h"
 #include "collection/CobUtil.h"
 
+#include <algorithm>
+#include <chrono>
+
 namespace {
 
 [[noreturn]] void NaoImplementado(const std::string& banco, const char* operacao)
@@ -49,7 +52,8 @@ std::string TCobBancoClass::MontarFatorVencimento(TCobDate vencimento) const
     if (!vencimento.IsSet())
         return "0000";
     // Day 1000 is 2000-07-03; the factor runs to 9999 and starts again at 1000 (2025-02-22).
-    const int dias = TCobDate::FromYMD(2000, 7, 3).DiasAte(vencimento);
+    constexpr std::chrono::sys_days Base{std::chrono::year(2000) / 7 / 3};
+    const auto dias = static_cast<int>((vencimento.Dias() - Base).count());
     int fator = dias % 9000 + 1000;
     if (fator < 0)
         fator = 0;
@@ -58,9 +62,15 @@ std::string TCobBancoClass::MontarFatorVencimento(TCobDate vencimento) const
 
 int TCobBancoClass::MontarDigitoCodigoBarras(std::string_view codigo43) const
 {
-    TCobCalcDigito calculo;
-    calculo.Calcular(codigo43);
-    return (calculo.DigitoFinal == 0 || calculo.DigitoFinal > 9) ? 1 : calculo.DigitoFinal;
+    // Modulo 11, weights 2 to 9 from the right; 0, 10 and 11 give 1.
+    int soma = 0;
+    int peso = 2;
+    for (auto it = codigo43.rbegin(); it != codigo43.rend(); ++it) {
+        soma += ((*it >= '0' && *it <= '9') ? *it - '0' : 0) * peso;
+        peso = peso == 9 ? 2 : peso + 1;
+    }
+    const int resto = soma % 11;
+    return resto < 2 ? 1 : 11 - resto;
 }
 
 std::string TCobBancoClass::CalcularDigitoVerificador(const TCobTitulo& titulo)
@@ -118,15 +128,32 @@ std::string TCobBancoClass::TipoOcorrenciaToCodRemessa(TCobTipoOcorrencia) const
 
 std::string TCobBancoClass::MontarCodigoBarras(const TCobTitulo& titulo)
 {
-    std::string codigo;
-    codigo.reserve(44);
-    codigo.append(IntToStrZero(Numero, 3)).push_back('9');
-    codigo.append(MontarFatorVencimento(titulo.Vencimento()));
-    codigo.append(IntToStrZero(titulo.ValorDocumento().Centavos(), 10));
-    codigo.append(MontarCampoLivre(titulo));
-    const int digito = MontarDigitoCodigoBarras(codigo);
-    codigo.insert(codigo.begin() + 4, static_cast<char>('0' + digito));
-    return codigo;
+    // Bank, currency "9", due-date factor, value in cents and free field; the general check digit
+    // goes in at position 5 once the other 43 digits are known.
+    const std::string campoLivre = MontarCampoLivre(titulo);
+    char codigo[44];
+    const std::int64_t numero = Numero;
+    codigo[0] = static_cast<char>('0' + numero / 100 % 10);
+    codigo[1] = static_cast<char>('0' + numero / 10 % 10);
+    codigo[2] = static_cast<char>('0' + numero % 10);
+    codigo[3] = '9';
+    const std::string fator = MontarFatorVencimento(titulo.Vencimento());
+    std::copy_n(fator.data(), 4, codigo + 5);
+    std::int64_t centavos = titulo.ValorDocumento().Centavos();
+    if (centavos < 0 || centavos > 9999999999)
+        throw ECobException("Valor do documento fora do limite do código de barras: " +
+                            titulo.ValorDocumento().ToText());
+    for (int i = 18; i >= 9; --i, centavos /= 10)
+        codigo[i] = static_cast<char>('0' + centavos % 10);
+    if (campoLivre.size() != 25)
+        throw ECobException("Campo livre do código de barras com tamanho inválido");
+    std::copy_n(campoLivre.data(), 25, codigo + 19);
+
+    char sem5[43];
+    std::copy_n(codigo, 4, sem5);
+    std::copy_n(codigo + 5, 39, sem5 + 4);
+    codigo[4] = static_cast<char>('0' + MontarDigitoCodigoBarras(std::string_view(sem5, 43)));
+    return std::string(codigo, 44);
 }
 
 std::string TCobBancoClass::MontarCampoNossoNumero(const TCobTitulo& titulo)
@@ -140,27 +167,35 @@ std::string TCobBancoClass::MontarLinhaDigitavel(std::string_view codigoBarras, 
         throw ECobException("Código de barras inválido: " + std::string(codigoBarras));
     // Group 1: bank, currency and free field 1-5; groups 2 and 3: free field 6-15 and 16-25;
     // group 4: general check digit; group 5: due-date factor and value.
-    std::string campo1(codigoBarras.substr(0, 3));
-    campo1.push_back('9');
-    campo1.append(codigoBarras.substr(19, 5));
+    char campo1[9];
+    std::copy_n(codigoBarras.data(), 3, campo1);
+    campo1[3] = '9';
+    std::copy_n(codigoBarras.data() + 19, 5, campo1 + 4);
+    const std::string_view grupo1(campo1, 9);
     const std::string_view campo2 = codigoBarras.substr(24, 10);
     const std::string_view campo3 = codigoBarras.substr(34, 10);
 
-    std::string linha;
-    linha.reserve(54);
-    linha.append(campo1, 0, 5).push_back('.');
-    linha.append(campo1, 5, 4).push_back(DigitoModulo10(campo1));
-    linha.push_back(' ');
-    linha.append(campo2.substr(0, 5)).push_back('.');
-    linha.append(campo2.substr(5, 5)).push_back(DigitoModulo10(campo2));
-    linha.push_back(' ');
-    linha.append(campo3.substr(0, 5)).push_back('.');
-    linha.append(campo3.substr(5, 5)).push_back(DigitoModulo10(campo3));
-    linha.push_back(' ');
-    linha.push_back(codigoBarras[4]);
-    linha.push_back(' ');
-    linha.append(codigoBarras.substr(5, 14));
-    return linha;
+    char linha[54];
+    char* p = linha;
+    auto copia = [&p](std::string_view parte) {
+        p = std::copy(parte.begin(), parte.end(), p);
+    };
+    copia(grupo1.substr(0, 5));
+    *p++ = '.';
+    copia(grupo1.substr(5, 4));
+    *p++ = DigitoModulo10(grupo1);
+    *p++ = ' ';
+    for (std::string_view campo : {campo2, campo3}) {
+        copia(campo.substr(0, 5));
+        *p++ = '.';
+        copia(campo.substr(5, 5));
+        *p++ = DigitoModulo10(campo);
+        *p++ = ' ';
+    }
+    *p++ = codigoBarras[4];
+    *p++ = ' ';
+    copia(codigoBarras.substr(5, 14));
+    return std::string(linha, static_cast<std::size_t>(p - linha));
 }
 
 std::string TCobBancoClass::MontarCampoCodigoCedente(const TCobTitulo& titulo)

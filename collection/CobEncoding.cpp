@@ -76,12 +76,14 @@ void Utf8ToCp1252(std::string_view texto, std::string& saida)
 {
     std::size_t pos = 0;
     while (pos < texto.size()) {
-        const auto b = static_cast<unsigned char>(texto[pos]);
-        if (b < 0x80) {
-            saida.push_back(static_cast<char>(b));
-            ++pos;
-            continue;
-        }
+        // ASCII runs, the bulk of every record, are copied as they stand.
+        std::size_t fim = pos;
+        while (fim < texto.size() && static_cast<unsigned char>(texto[fim]) < 0x80)
+            ++fim;
+        saida.append(texto.data() + pos, fim - pos);
+        pos = fim;
+        if (pos == texto.size())
+            break;
         const TCobCaractere c = Utf8Caractere(texto, pos);
         saida.push_back(c.CodePoint == Invalido ? '?' : CodePointParaCp1252(c.CodePoint));
         pos += c.Bytes;
