@@ -7,7 +7,6 @@
 #include "collection/CobTitulo.h"
 #include "collection/CobUtil.h"
 
-#include <cmath>
 #include <iterator>
 
 namespace {
@@ -206,7 +205,7 @@ std::string TCobCaixaRemessa240::Transacao(TCobTitulo& titulo)
         } else {
             r.Literal(titulo.MultaValorFixo ? "1" : "2");
             r.DataDDMMAAAA(titulo.DataMulta.IsSet() ? titulo.DataMulta : vencimento.AddDays(1));
-            r.Numero(static_cast<std::int64_t>(std::nearbyint(titulo.PercentualMulta * 100)), 15);
+            r.Arredondado(titulo.PercentualMulta * 100, 15);
         }
         r.Brancos(10).Brancos(40).Brancos(40).Texto(sacado.Email, 50).Brancos(11);
         texto.append("\r\n").append(r.Fin());

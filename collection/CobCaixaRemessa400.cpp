@@ -7,8 +7,6 @@
 #include "collection/CobTitulo.h"
 #include "collection/CobUtil.h"
 
-#include <cmath>
-
 namespace {
 
 constexpr std::size_t Tamanho = 400;
@@ -153,8 +151,10 @@ void TCobCaixaRemessa400::Transacao(TCobTitulo& titulo, std::vector<std::string>
         r.Literal("000000");
     else
         r.DataDDMMAA(titulo.DataMulta.IsSet() ? titulo.DataMulta : dataJuros);
-    const double multaCentavos = titulo.PercentualMulta * titulo.ValorDocumento().ToDouble();
-    r.Numero(static_cast<std::int64_t>(std::nearbyint(multaCentavos)), 10);
+    // The percentage of the amount in reais is the fine in cents.
+    const double multaCentavos =
+        temMulta ? titulo.PercentualMulta * titulo.ValorDocumento().ToDouble() : 0;
+    r.Arredondado(multaCentavos, 10);
     r.Texto(sacado.SacadoAvalista.NomeAvalista, 22);
     const auto instrucao3 = ParseInt(titulo.Instrucao3);
     if (instrucao3)

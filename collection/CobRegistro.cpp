@@ -4,6 +4,7 @@
 #include "collection/CobException.h"
 #include "collection/CobUtil.h"
 
+#include <cmath>
 #include <utility>
 
 TCobRegistro::TCobRegistro(std::size_t tamanho) : FTamanho(tamanho)
@@ -60,6 +61,14 @@ TCobRegistro& TCobRegistro::Numero(std::int64_t n, std::size_t largura)
     if (negativo)
         buffer[sizeof buffer - 1 - tamanho++] = '-';
     return Zeros(std::string_view(buffer + sizeof buffer - tamanho, tamanho), largura);
+}
+
+TCobRegistro& TCobRegistro::Arredondado(double valor, std::size_t largura)
+{
+    const double arredondado = std::nearbyint(valor);
+    if (!(arredondado >= 0 && arredondado < 1e17))
+        throw ECobException("Valor fora do limite do arquivo de remessa: " + std::to_string(valor));
+    return Numero(static_cast<std::int64_t>(arredondado), largura);
 }
 
 TCobRegistro& TCobRegistro::Literal(std::string_view texto)

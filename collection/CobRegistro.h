@@ -20,6 +20,9 @@ public:
     // Right-aligned, zero-filled; a longer value is cut to its leftmost characters (PadLeft).
     TCobRegistro& Zeros(std::string_view digitos, std::size_t largura);
     TCobRegistro& Numero(std::int64_t n, std::size_t largura);
+    // A floating value rounded half to even and written as Numero; raises ECobException when it is
+    // negative, not a number or too large for any field.
+    TCobRegistro& Arredondado(double valor, std::size_t largura);
     // A fixed text written as it stands (counts its own characters).
     TCobRegistro& Literal(std::string_view texto);
     TCobRegistro& Brancos(std::size_t n);

@@ -67,7 +67,7 @@ double Decimal(const TCampoJson& c)
         bool ok = false;
         const double d =
             c.Valor.toString().trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
-        if (ok)
+        if (ok && std::isfinite(d))
             return d;
     } else if (c.Valor.isNull()) {
         return 0;
