@@ -1,8 +1,8 @@
 #include "app/UFrmLogin.h"
 
 #include "app/ZfLogin.h"
-#include "app/ZfMensagens.h"
 #include "data/ZfException.h"
+#include "forms/ZfErrorDisplay.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -63,7 +63,7 @@ TFrmLogin::TFrmLogin(QWidget* parent)
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     m_edUser->installEventFilter(this);
-    connect(m_btOk, &QPushButton::clicked, this, [this] { ExecutaAcaoComErro([this] { BtOkClick(); }); });
+    connect(m_btOk, &QPushButton::clicked, this, [this] { ExecutaAcao([this] { BtOkClick(); }); });
     connect(btCancelar, &QPushButton::clicked, this, &QDialog::reject);
 }
 

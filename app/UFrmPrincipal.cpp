@@ -2,10 +2,11 @@
 
 #include "app/ZfFileManagerINI.h"
 #include "app/ZfLogin.h"
-#include "app/ZfMensagens.h"
 #include "app/ZfRegistroTelas.h"
 #include "data/DMPrincipal.h"
 #include "data/ZfException.h"
+#include "forms/ZfDialogs.h"
+#include "forms/ZfErrorDisplay.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -103,7 +104,7 @@ QToolButton* TFrmPrincipal::Botao(QWidget* aba, const QString& nome, const QStri
     auto* layout = static_cast<QHBoxLayout*>(aba->layout());
     layout->insertWidget(layout->count() - 1, botao);
     connect(botao, &QToolButton::clicked, this,
-            [this, acao = std::move(acao)] { ExecutaAcaoComErro(acao, this); });
+            [acao = std::move(acao)] { ExecutaAcao(acao); });
     return botao;
 }
 
@@ -210,10 +211,10 @@ bool TFrmPrincipal::Inicializa()
     } catch (const EZfAbort&) {
         return false;
     } catch (const EZfErro& erro) {
-        MostraErroInicio(erro.Mensagem());
+        MostraErro(erro.Mensagem());
         return false;
     } catch (const std::exception& erro) {
-        MostraErroInicio(QString::fromUtf8(erro.what()));
+        MostraErro(QString::fromUtf8(erro.what()));
         return false;
     }
 }
@@ -238,8 +239,9 @@ QWidget* TFrmPrincipal::AbreFormularioPorNome(const QString& nome, bool mostrarC
             return tela;
         }
     }
+    // Record screens become child windows; dialogs keep their own window.
     QWidget* tela = CriaTela(nome, this);
-    if (mostrarComoFilha && tela->inherits("TZfForm"))
+    if (mostrarComoFilha && !qobject_cast<QDialog*>(tela))
         return MostraFilha(tela);
     tela->show();
     return tela;

@@ -1,4 +1,5 @@
 #include "app/UFrmPrincipal.h"
+#include "forms/ZfFramework.h"
 
 #include <QApplication>
 
@@ -8,6 +9,8 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("glebrano"));
     QApplication::setApplicationDisplayName(QStringLiteral("glebrano"));
     QApplication::setApplicationVersion(QStringLiteral(GLEBRANO_VERSION));
+
+    InstalaFramework();
 
     TFrmPrincipal principal;
     if (!principal.Inicializa())
