@@ -184,8 +184,10 @@ def make_lots(rng, clients):
     overdue = {(1, 5): 2, (2, 3): 1, (2, 8): 4, (3, 1): 8, (3, 6): 1, (4, 2): 3}
     owners = [c["id"] for c in clients]
     rng.shuffle(owners)
+    prospects = owners[31:]
     owners = owners[:31]
     owners.append(owners[0])  # one client bought two lots
+    transferred = (2, 4)  # sold to a prospect, later transferred to its owner
     number = 0
     for quadra in range(1, 5):
         for numero in range(1, 10):
@@ -220,6 +222,7 @@ def make_lots(rng, clients):
                 "original": original, "entrada": entrada or None,
                 "parcela": round((original - entrada) / quantidade, 2),
                 "atrasadas": overdue.get((quadra, numero), 0),
+                "anterior": prospects[0] if (quadra, numero) == transferred else None,
             })
             lot["titles"] = make_plan(rng, lot, kind)
             if all(t["situacao"] == 2 for t in lot["titles"]):
@@ -232,6 +235,11 @@ def main():
     rng = random.Random(20261213)
     clients = make_clients(rng)
     lots = make_lots(rng, clients)
+    by_id = {c["id"]: c for c in clients}
+    for lot in lots:
+        for owner in (lot["cliente"], lot.get("anterior")):
+            if owner is not None:
+                by_id[owner]["cadastro"] = min(by_id[owner]["cadastro"], lot["compra"])
     out = [
         "-- glebrano demonstration data, written by db/gen_demo.py (do not edit by hand).",
         "-- Load once into an empty database after db/schema.sql and db/seed.sql.",
@@ -310,8 +318,9 @@ def main():
             lot["observacao"], USUARIO_ID, lot["compra"] or datetime.date(2022, 9, 1), EMPRESA_ID])
         for t in titles:
             title_id += 1
+            # Installments keep the client of the sale when the lot changes hands.
             title_rows.append([
-                title_id, lot["id"], t["parcela"], lot["cliente"], t["situacao"], 1, t["vencimento"],
+                title_id, lot["id"], t["parcela"], lot.get("anterior") or lot["cliente"], t["situacao"], 1, t["vencimento"],
                 t["baixa"], t["valor"], t["pago"], 0.0, 0.0, "0", "0", "104", USUARIO_ID, lot["compra"],
                 EMPRESA_ID])
     insert(out, "LOTE",
@@ -325,10 +334,17 @@ def main():
             "ENVIADO_BANCO", "BOLETO_EMITIDO", "ID_BANCO", "USUARIO_CADASTRO", "DATA_CADASTRO",
             "ID_EMPRESA"], title_rows)
 
+    transfers = [lot for lot in lots if lot.get("anterior")]
+    insert(out, "LOTE_TRANSFERENCIA",
+           ["ID", "ID_LOTE", "ID_CLIENTE", "ID_CLIENTE_ANTERIOR", "DATA_TRANSFERENCIA",
+            "USUARIO_CADASTRO", "DATA_CADASTRO"],
+           [[number, lot["id"], lot["cliente"], lot["anterior"], add_months(lot["compra"], 8),
+             USUARIO_ID, add_months(lot["compra"], 8)] for number, lot in enumerate(transfers, start=1)])
+
     out.append("-- Key generators continue after the demo rows.")
     insert(out, "GERADORES", ["TABELA", "ID", "TAMANHO"],
            [["CLIENTE", str(len(clients)), 0], ["LOTE", str(len(lots)), 0],
-            ["TITULO", str(title_id), 0]])
+            ["TITULO", str(title_id), 0], ["LOTE_TRANSFERENCIA", str(len(transfers)), 0]])
     print("\n".join(out).rstrip("\n"))
 
 

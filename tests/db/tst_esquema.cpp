@@ -674,9 +674,11 @@ void TstEsquema::demonstracaoConsistente_data()
     QTest::newRow("lote vendido sem plano")
         << QStringLiteral("SELECT COUNT(*) FROM LOTE L WHERE SITUACAO_LOTE IN (2, 3) "
                           "AND NOT EXISTS (SELECT 1 FROM TITULO T WHERE T.ID_LOTE = L.ID)");
-    QTest::newRow("parcela de outro cliente")
-        << QStringLiteral("SELECT COUNT(*) FROM TITULO T JOIN LOTE L ON L.ID = T.ID_LOTE "
-                          "WHERE NOT (T.ID_CLIENTE <=> L.ID_CLIENTE)");
+    QTest::newRow("parcela de outro cliente que o da venda") << QStringLiteral(
+        "SELECT COUNT(*) FROM TITULO T JOIN LOTE L ON L.ID = T.ID_LOTE "
+        "WHERE NOT (T.ID_CLIENTE <=> COALESCE((SELECT X.ID_CLIENTE_ANTERIOR FROM "
+        "LOTE_TRANSFERENCIA X "
+        "  WHERE X.ID_LOTE = L.ID ORDER BY X.DATA_TRANSFERENCIA, X.ID LIMIT 1), L.ID_CLIENTE))");
     QTest::newRow("paga sem baixa") << QStringLiteral(
         "SELECT COUNT(*) FROM TITULO WHERE ID_TITULO_SITUACAO = 2 "
         "AND (DATA_BAIXA IS NULL OR VALOR_PAGO IS NULL OR VALOR_PAGO < VALOR_TITULO)");
