@@ -286,9 +286,9 @@ void TstEsquema::carregaInstrucaoPorInstrucao()
     Consulta(QStringLiteral("CREATE DATABASE tst_esquema_instrucoes CHARACTER SET utf8mb4 "
                             "COLLATE utf8mb4_unicode_ci"));
     QSqlQuery(DMPrincipal->ConGeral()).exec(QStringLiteral("USE tst_esquema_instrucoes"));
-    QVERIFY(Valor(QStringLiteral("SELECT @@SESSION.sql_mode"))
-                .toString()
-                .contains(QStringLiteral("NO_BACKSLASH_ESCAPES")));
+    const QString modo = Valor(QStringLiteral("SELECT @@SESSION.sql_mode")).toString();
+    QVERIFY2(modo.contains(QStringLiteral("NO_BACKSLASH_ESCAPES")), qPrintable(modo));
+    QVERIFY2(modo.contains(QStringLiteral("STRICT_TRANS_TABLES")), qPrintable(modo));
     try {
         // Twice: loading over an existing schema changes nothing.
         for (int vez = 0; vez < 2; ++vez) {
