@@ -21,9 +21,6 @@ public:
     std::string Transacao(TCobTitulo& titulo);
     std::string Trailler(const std::vector<std::string>& remessa);
 
-    int QuantidadeRegistrosLote() const { return FQtdRegLote; }
-    TCobMoney TotalDocumentos() const { return FTotalDocumentos; }
-
 private:
     TCobCaixaEconomica& FBanco;
     int FQtdRegLote = 0;

@@ -30,7 +30,6 @@ public:
     TCobRegistro& DataDDMMAAAA(TCobDate data);
     TCobRegistro& DataDDMMAA(TCobDate data);
 
-    std::size_t Posicao() const { return FCaracteres; } // characters written so far
     // The record; raises ECobException when its length is not the expected one.
     std::string Fin();
 
