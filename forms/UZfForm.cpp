@@ -1,0 +1,754 @@
+#include "forms/UZfForm.h"
+
+#include "app/ZfRegistroTelas.h"
+#include "data/DMPrincipal.h"
+#include "data/UsuarioLogado.h"
+#include "data/ZfControllerQuery.h"
+#include "data/ZfException.h"
+#include "data/ZfQuery.h"
+#include "data/ZfSQLTexto.h"
+#include "forms/ZfDialogs.h"
+#include "forms/ZfErrorDisplay.h"
+#include "forms/ZfFiltro.h"
+#include "forms/ZfFiltroUtils.h"
+#include "forms/ZfFocaControle.h"
+#include "forms/ZfInterfaceQuery.h"
+#include "forms/ZfModalResult.h"
+#include "forms/ZfVinculoCampo.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QEventLoop>
+#include <QFormLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTextEdit>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+TZfForm::TZfOperacaoForm& Impressao()
+{
+    static TZfForm::TZfOperacaoForm impressao;
+    return impressao;
+}
+
+TZfForm::TZfOperacaoForm& Exportacao()
+{
+    static TZfForm::TZfOperacaoForm exportacao;
+    return exportacao;
+}
+
+bool Editando(const TZfQuery& query)
+{
+    return query.State() == dsEdit || query.State() == dsInsert;
+}
+
+// The value a default placeholder stands for; the text itself when it is
+// not one (placeholders count only as the whole value).
+QString ResolveMarcador(const QString& valor)
+{
+    const QString marcador = valor.toUpper();
+    if (marcador == QLatin1String("%CODIGO_USUARIO%"))
+        return QString::number(UsuarioLogado.Id);
+    if (marcador == QLatin1String("%LOGIN_USUARIO%"))
+        return UsuarioLogado.Login;
+    if (marcador == QLatin1String("%NOME_USUARIO%"))
+        return UsuarioLogado.Nome;
+    if (marcador == QLatin1String("%DATA_ATUAL%"))
+        return fuDataServidor().toString(QStringLiteral("dd/MM/yyyy"));
+    if (marcador == QLatin1String("%DATA_HORA%"))
+        return fuDataHoraServidor().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+    if (marcador == QLatin1String("%EMPRESA%"))
+        return QString::number(UsuarioLogado.IdEmpresa);
+    return valor;
+}
+
+} // namespace
+
+// --- TZfCustomForm
+
+TZfCustomForm::TZfCustomForm(QWidget* parent) : QWidget(parent)
+{
+    InstalaInterfaceQuery();
+}
+
+TZfCustomForm::~TZfCustomForm() = default;
+
+void TZfCustomForm::SetStatusForm(TStatusForm status)
+{
+    m_statusAnterior = m_status;
+    m_status = status;
+    if (m_status != m_statusAnterior && m_status != sfFechando)
+        Dispara(OnMudaStatusForm);
+    RefreshActions();
+}
+
+void TZfCustomForm::Dispara(const TZfEventoForm& evento)
+{
+    if (evento)
+        evento(*this);
+}
+
+// --- TZfForm: layout
+
+TZfForm::TZfForm(QWidget* parent) : TZfCustomForm(parent)
+{
+    setObjectName(QStringLiteral("ZfForm"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Formulário Classe para Conexão DBX"));
+    resize(859, 513);
+    MontaLayout();
+}
+
+TZfForm::~TZfForm() = default;
+
+QAction* TZfForm::NovaAcao(const char* nome, const QString& titulo, Qt::Key tecla,
+                           const QIcon& icone, std::function<void()> executa)
+{
+    const QString nomeTecla = QKeySequence(tecla).toString();
+    auto* acao = new QAction(icone, titulo, this);
+    acao->setObjectName(QLatin1String(nome));
+    acao->setIconText(titulo + QLatin1Char('\n') + nomeTecla);
+    acao->setToolTip(titulo + QStringLiteral(" (") + nomeTecla + QLatin1Char(')'));
+    acao->setShortcut(QKeySequence(tecla));
+    // Each screen is one sub-window: its keys act only while it has the focus.
+    acao->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(acao);
+    connect(acao, &QAction::triggered, this, [executa = std::move(executa)] { ExecutaAcao(executa); });
+    return acao;
+}
+
+void TZfForm::MontaLayout()
+{
+    QStyle* estilo = style();
+    const auto icone = [estilo](QStyle::StandardPixmap p) { return estilo->standardIcon(p); };
+
+    AcIncluir = NovaAcao("AcIncluir", QStringLiteral("Incluir"), Qt::Key_F2,
+                         icone(QStyle::SP_FileIcon), [this] { Incluir(); });
+    AcAlterar = NovaAcao("AcAlterar", QStringLiteral("Alterar"), Qt::Key_F3,
+                         icone(QStyle::SP_FileDialogContentsView), [this] {
+                             if (!FormQuery || !FormQuery->Active() || FormQuery->IsEmpty())
+                                 throw EZfErro(QStringLiteral("Selecione um registro!"));
+                             Alterar();
+                         });
+    AcExcluir = NovaAcao("AcExcluir", QStringLiteral("Excluir"), Qt::Key_F4,
+                         icone(QStyle::SP_TrashIcon), [this] {
+                             if (!FormQuery || !FormQuery->Active() || FormQuery->IsEmpty())
+                                 throw EZfErro(QStringLiteral("Não existe registro para ser excluido!"));
+                             Excluir();
+                         });
+    AcImprimir = NovaAcao("AcImprimir", QStringLiteral("Imprimir"), Qt::Key_F7,
+                          icone(QStyle::SP_FileDialogDetailedView), [this] { Imprimir(); });
+    AcExportar = NovaAcao("AcExportar", QStringLiteral("Exportar"), Qt::Key_F8,
+                          icone(QStyle::SP_DialogSaveButton), [this] {
+                              if (Exportacao())
+                                  Exportacao()(*this);
+                          });
+    AcLimpar = NovaAcao("AcLimpar", QStringLiteral("Limpar"), Qt::Key_F9,
+                        icone(QStyle::SP_DialogResetButton), [this] {
+                            Limpar();
+                            RefreshActions();
+                            RefreshStatusBar();
+                        });
+    AcPesquisar = NovaAcao("AcPesquisar", QStringLiteral("Carregar Dados"), Qt::Key_F10,
+                           icone(QStyle::SP_BrowserReload), [this] {
+                               Pesquisar();
+                               RefreshActions();
+                               RefreshStatusBar();
+                           });
+
+    const auto novaBarra = [this](const char* nome, QWidget* pagina) {
+        auto* barra = new QToolBar(pagina);
+        barra->setObjectName(QLatin1String(nome));
+        barra->setMovable(false);
+        barra->setFloatable(false);
+        barra->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        barra->setIconSize(QSize(24, 24));
+        barra->setMinimumHeight(65);
+        return barra;
+    };
+
+    auto* principal = new QVBoxLayout(this);
+    principal->setContentsMargins(0, 0, 0, 0);
+    PageFormMain = new QTabWidget(this);
+    PageFormMain->setObjectName(QStringLiteral("PageFormMain"));
+    PageFormMain->setDocumentMode(true);
+    principal->addWidget(PageFormMain);
+
+    TsDados = new QWidget(PageFormMain);
+    TsDados->setObjectName(QStringLiteral("TsDados"));
+    auto* dados = new QVBoxLayout(TsDados);
+    dados->setContentsMargins(0, 0, 0, 0);
+    dados->setSpacing(0);
+    sToolBar1 = novaBarra("sToolBar1", TsDados);
+    sToolBar1->addAction(AcIncluir);
+    sToolBar1->addAction(AcAlterar);
+    sToolBar1->addAction(AcExcluir);
+    sToolBar1->addSeparator();
+    sToolBar1->addAction(AcImprimir);
+    sToolBar1->addAction(AcExportar);
+    sToolBar1->addSeparator();
+    sToolBar1->addAction(AcLimpar);
+    dados->addWidget(sToolBar1);
+
+    GridZfForm = new QTableView(TsDados);
+    GridZfForm->setObjectName(QStringLiteral("GridZfForm"));
+    GridZfForm->setSelectionBehavior(QAbstractItemView::SelectRows);
+    GridZfForm->setSelectionMode(QAbstractItemView::SingleSelection);
+    GridZfForm->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    GridZfForm->setAlternatingRowColors(true);
+    GridZfForm->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    GridZfForm->horizontalHeader()->setHighlightSections(false);
+    GridZfForm->horizontalHeader()->setStretchLastSection(true);
+    GridZfForm->verticalHeader()->setDefaultSectionSize(GridZfForm->fontMetrics().height() + 6);
+    GridZfForm->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    // Double click alters the row under it, without the "Selecione um registro!" check.
+    connect(GridZfForm, &QTableView::doubleClicked, this, [this] { ExecutaAcao([this] { Alterar(); }); });
+    dados->addWidget(GridZfForm, 1);
+
+    StatusBarZfForm = new QStatusBar(TsDados);
+    StatusBarZfForm->setObjectName(QStringLiteral("StatusBarZfForm"));
+    StatusBarZfForm->setSizeGripEnabled(false);
+    m_lbTotal = new QLabel(StatusBarZfForm);
+    m_lbTotal->setMinimumWidth(300);
+    m_lbPosicao = new QLabel(StatusBarZfForm);
+    m_lbPosicao->setMinimumWidth(50);
+    StatusBarZfForm->addWidget(m_lbTotal);
+    StatusBarZfForm->addWidget(m_lbPosicao);
+    dados->addWidget(StatusBarZfForm);
+
+    TsFiltros = new QWidget(PageFormMain);
+    TsFiltros->setObjectName(QStringLiteral("TsFiltros"));
+    auto* filtros = new QVBoxLayout(TsFiltros);
+    filtros->setContentsMargins(0, 0, 0, 0);
+    sToolBar2 = novaBarra("sToolBar2", TsFiltros);
+    sToolBar2->addAction(AcIncluir);
+    auto* separador = new QWidget(sToolBar2);
+    separador->setFixedWidth(40);
+    sToolBar2->addWidget(separador);
+    sToolBar2->addAction(AcPesquisar);
+    btPesquisar = qobject_cast<QToolButton*>(sToolBar2->widgetForAction(AcPesquisar));
+    btPesquisar->setObjectName(QStringLiteral("btPesquisar"));
+    filtros->addWidget(sToolBar2);
+    m_layoutFiltros = new QFormLayout();
+    m_layoutFiltros->setContentsMargins(16, 12, 16, 12);
+    m_layoutFiltros->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_layoutFiltros->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
+    filtros->addLayout(m_layoutFiltros);
+    filtros->addStretch(1);
+
+    PageFormMain->addTab(TsDados, QStringLiteral("Dados"));
+    PageFormMain->addTab(TsFiltros, QStringLiteral("Filtros de Pesquisa"));
+}
+
+void TZfForm::AdicionaFiltro(const QString& rotulo, TZfFiltro* filtro)
+{
+    m_layoutFiltros->addRow(rotulo, filtro);
+}
+
+void TZfForm::DefineColunasGrade(std::vector<TZfColunaGrade> colunas)
+{
+    if (!m_modelo)
+        throw EZfErro(QStringLiteral("A grade só recebe colunas depois da criação do formulário."));
+    m_modelo->DefineColunas(std::move(colunas));
+    const int caractere = GridZfForm->fontMetrics().averageCharWidth();
+    for (int i = 0; i < static_cast<int>(m_modelo->Colunas().size()); ++i)
+        if (const int largura = m_modelo->Coluna(i).LarguraCaracteres; largura > 0)
+            GridZfForm->setColumnWidth(i, largura * caractere + 12);
+}
+
+void TZfForm::DefineImpressao(TZfOperacaoForm impressao)
+{
+    Impressao() = std::move(impressao);
+}
+
+void TZfForm::DefineExportacao(TZfOperacaoForm exportacao)
+{
+    Exportacao() = std::move(exportacao);
+}
+
+// --- Creation and close
+
+void TZfForm::FormCreate()
+{
+    ExibeMsgExclusao = true;
+    InicializaFormulario();
+    if (TipoFormulario != tfBasico)
+        Limpar();
+}
+
+void TZfForm::InicializaFormulario()
+{
+    if (TipoFormulario == tfBasico) {
+        ShowPrintForm = true;
+        return;
+    }
+    if (!FormQuery)
+        throw EZfErro(QStringLiteral("O formulário não pode ser inicializado sem referenciar uma tabela."));
+    if (!FormQuery->Connection().isOpen())
+        throw EZfErro(QStringLiteral("Formquery sem Connection"));
+    FQueryManager = std::make_unique<TZfQueryManager>(FormQuery);
+
+    m_modelo = new TZfQueryModel(FormQuery, this);
+    GridZfForm->setModel(m_modelo);
+    connect(m_modelo, &TZfQueryModel::LinhaAtualMudou, this, [this](int linha) {
+        m_sincronizandoGrade = true;
+        if (linha >= 0 && EstadoDeNavegacao(StatusForm()))
+            GridZfForm->selectRow(linha);
+        m_sincronizandoGrade = false;
+        MostraPosicao();
+    });
+    connect(GridZfForm->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this] { SegueLinhaDaGrade(); });
+}
+
+void TZfForm::closeEvent(QCloseEvent* evento)
+{
+    SetStatusForm(sfFechando);
+    FQueryManager.reset();
+    TZfCustomForm::closeEvent(evento);
+}
+
+// --- Status
+
+int TZfForm::RegAtual() const
+{
+    return FormQuery && FormQuery->Active() ? std::max(FormQuery->RecNo(), 0) : 0;
+}
+
+int TZfForm::TotalRegistros() const
+{
+    return FormQuery && FormQuery->Active() ? std::max(FormQuery->RecordCount(), 0) : 0;
+}
+
+void TZfForm::RefreshActions()
+{
+    const TStatusForm status = StatusForm();
+    const bool navegando = EstadoDeNavegacao(status);
+    if (TipoFormulario == tfCadastro) {
+        AcIncluir->setEnabled(navegando || status == sfLimpo);
+        AcAlterar->setEnabled(navegando);
+        AcExcluir->setEnabled(navegando);
+    } else if (TipoFormulario == tfConsulta) {
+        AcIncluir->setEnabled(false);
+        AcAlterar->setEnabled(false);
+        AcExcluir->setEnabled(false);
+    }
+    AcImprimir->setEnabled(navegando && static_cast<bool>(Impressao()));
+    AcExportar->setEnabled(navegando && static_cast<bool>(Exportacao()));
+    AcPesquisar->setEnabled(status == sfLimpo);
+}
+
+void TZfForm::RefreshStatusBar()
+{
+    const int total = EstadoDeNavegacao(StatusForm()) ? TotalRegistros() : 0;
+    m_lbTotal->setText(QStringLiteral("Total de Registros: ") + QString::number(total));
+    MostraPosicao();
+}
+
+void TZfForm::MostraPosicao()
+{
+    const bool mostra = EstadoDeNavegacao(StatusForm()) && TotalRegistros() > 0;
+    m_lbPosicao->setText(mostra ? QStringLiteral("%1/%2").arg(RegAtual()).arg(TotalRegistros())
+                                : QString());
+}
+
+void TZfForm::RefreshControls()
+{
+    const bool editavel = !EstadoDeNavegacao(StatusForm());
+    for (QWidget* controle : findChildren<QWidget*>())
+        AplicaEditavel(controle, editavel);
+    Dispara(AposRefreshControls);
+}
+
+// Data-bound controls and filters follow the screen: check boxes become
+// read-only, memos stay enabled and read-only, the others are disabled.
+void TZfForm::AplicaEditavel(QWidget* controle, bool editavel)
+{
+    if (qobject_cast<TZfFiltro*>(controle)) {
+        controle->setEnabled(editavel);
+        return;
+    }
+    if (!QueryVinculada(controle))
+        return;
+    if (auto* botao = qobject_cast<QAbstractButton*>(controle); botao && botao->isCheckable()) {
+        botao->setAttribute(Qt::WA_TransparentForMouseEvents, !editavel);
+        botao->setFocusPolicy(editavel ? Qt::StrongFocus : Qt::NoFocus);
+    } else if (auto* memo = qobject_cast<QPlainTextEdit*>(controle)) {
+        memo->setEnabled(true);
+        memo->setReadOnly(!editavel);
+    } else if (auto* rico = qobject_cast<QTextEdit*>(controle)) {
+        rico->setEnabled(true);
+        rico->setReadOnly(!editavel);
+    } else {
+        controle->setEnabled(editavel);
+    }
+}
+
+void TZfForm::prRefreshEdits()
+{
+    ReleCamposVinculados(this);
+}
+
+void TZfForm::UpdateControlFocus(TStatusForm)
+{
+    Dispara(AntesChangeFocus);
+    if (ControlFocus && isVisible())
+        FocaControle(ControlFocus);
+}
+
+// Leaving the focused control makes it hand its text to the query (and run
+// its own exit check). A control that takes the focus back refused to leave.
+bool TZfForm::SaiDoControleAtivo()
+{
+    QWidget* ativo = QApplication::focusWidget();
+    if (!ativo)
+        return true;
+    ativo->clearFocus();
+    if (QApplication::focusWidget() == ativo)
+        return false;
+    ativo->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+// --- Search and clear
+
+void TZfForm::Limpar()
+{
+    ShowPrintForm = true;
+    FormQuery->SQLPesquisa.clear();
+    Dispara(AntesLimpar);
+    const TStatusForm anterior = StatusForm();
+    SetStatusForm(sfLimpo);
+    try {
+        FQueryManager->CloseQuerys();
+        FQueryManager->OpenEmptyQuerys();
+        FQueryManager->InsertAndClearFieldsQuerys();
+        LimpaFiltros(TsFiltros);
+        PageFormMain->setCurrentWidget(TsFiltros);
+        RefreshControls();
+        Dispara(AposLimpar);
+        UpdateControlFocus(StatusForm());
+    } catch (...) {
+        SetStatusForm(anterior);
+        RefreshControls();
+        throw;
+    }
+}
+
+void TZfForm::Pesquisar()
+{
+    const bool navegando = EstadoDeNavegacao(StatusForm());
+    if (!navegando) {
+        FormQuery->SetSQL(FormQuery->SQLDesign());
+        FormQuery->SQLPesquisa = AdicionaCondicaoSQL(FormQuery->SQLPesquisa, MontaSQLFiltros(TsFiltros),
+                                                     false, QStringLiteral("AND"));
+        if (!CampoEmpresa.isEmpty())
+            FormQuery->SQLPesquisa = AdicionaCondicaoSQL(
+                FormQuery->SQLPesquisa, CampoEmpresa + QStringLiteral(" = :ID_EMPRESA"), false,
+                QStringLiteral("AND"));
+    }
+    if (!SaiDoControleAtivo())
+        throw EZfAbort();
+    if (!navegando)
+        Dispara(AntesPesquisar);
+    try {
+        if (!navegando)
+            FormQuery->SetSQL(AdicionaCondicaoSQL(FormQuery->SQL(), FormQuery->SQLPesquisa, true,
+                                                  QStringLiteral("AND")));
+        ParametroEmpresa();
+        FQueryManager->CloseQuerys();
+        FQueryManager->OpenQuerys();
+        if (FormQuery->IsEmpty())
+            throw EZfErro(QStringLiteral("Não foram encontrados registros."));
+        SetStatusForm(sfPesquisando);
+        RefreshControls();
+        prRefreshEdits();
+        Dispara(AposPesquisar);
+        PageFormMain->setCurrentWidget(TsDados);
+        GridZfForm->selectRow(FormQuery->RecNo() - 1);
+    } catch (...) {
+        SetStatusForm(sfInicializado);
+        Limpar();
+        throw;
+    }
+}
+
+// The company parameter is always the signed-in user's company: a screen
+// cannot reach another company's rows by forgetting to set it.
+void TZfForm::ParametroEmpresa()
+{
+    if (TZfParam* empresa = FormQuery->FindParam(QStringLiteral("ID_EMPRESA")))
+        empresa->SetValue(UsuarioLogado.IdEmpresa);
+}
+
+// --- Include, alter, save, cancel
+
+void TZfForm::AbreDialogoEdicao()
+{
+    AbreFormularioModal(FormQuery->Formulario, this);
+}
+
+void TZfForm::Incluir()
+{
+    Dispara(AntesIncluir);
+    const TStatusForm anterior = StatusForm();
+    try {
+        if (anterior == sfLimpo) {
+            FQueryManager->EmptyDataSetQuerys();
+            FQueryManager->RefreshQuerys(false);
+        }
+        FormQuery->Insert();
+        setValorPadrao(*FormQuery);
+        FQueryManager->SetKeyQuery(*FormQuery, QStringLiteral("0"));
+        SetStatusForm(sfNovo);
+        Dispara(AposIncluir);
+        RefreshActions();
+        AbreDialogoEdicao();
+    } catch (...) {
+        FQueryManager->CancelUpdates();
+        if (anterior == sfLimpo) {
+            Limpar();
+        } else {
+            SetStatusForm(anterior);
+            RefreshControls();
+        }
+        throw;
+    }
+}
+
+void TZfForm::Alterar()
+{
+    Dispara(AntesAlterar);
+    const TStatusForm anterior = StatusForm();
+    try {
+        SetStatusForm(sfAlterando);
+        FQueryManager->RefreshBranchs(TipoFormulario != tfConsulta);
+        FormQuery->Edit();
+        RefreshControls();
+        Dispara(AposAlterar);
+        AbreDialogoEdicao();
+    } catch (...) {
+        FQueryManager->RevertRecordQuerys();
+        SetStatusForm(anterior);
+        RefreshControls();
+        throw;
+    }
+    Dispara(DepoisAlterar);
+}
+
+void TZfForm::FormQueryAutoPost()
+{
+    if (FormQuery->State() == dsInsert) {
+        FormQuery->Post();
+        FormQuery->Edit();
+    }
+}
+
+void TZfForm::Salvar()
+{
+    if (!SaiDoControleAtivo())
+        throw EZfErro(QStringLiteral("Falha ao sair do Controle Ativo!"));
+    FormQueryAutoPost();
+    FQueryManager->ValidateFieldsQuerys();
+    Dispara(AntesSalvar);
+    try {
+        if (StatusForm() == sfNovo)
+            FQueryManager->UpdateKeys();
+        FQueryManager->PostQuerys();
+        Dispara(AposAtualizarChave);
+        TZfTransacao transacao;
+        FQueryManager->ApplyUpdates();
+        Dispara(AntesCommit);
+        transacao.Commit();
+        FQueryManager->CommitUpdates();
+        SetStatusForm(sfPesquisando);
+        RefreshControls();
+        Dispara(AposSalvar);
+        FQueryManager->RefreshBranchs(false);
+    } catch (...) {
+        // The transaction guard rolled back; the typed row stays for another try.
+        if (StatusForm() != sfPesquisando && !Editando(*FormQuery))
+            FormQuery->Edit();
+        throw;
+    }
+    Dispara(DepoisSalvar);
+    if (FormModal)
+        Dispara(ModalClose);
+}
+
+void TZfForm::Continua()
+{
+    Salvar();
+    Incluir();
+}
+
+void TZfForm::Cancelar()
+{
+    Dispara(AntesCancelar);
+    if (StatusForm_Anterior() == sfLimpo) {
+        Limpar();
+    } else {
+        FQueryManager->RevertRecordQuerys();
+        FQueryManager->CancelUpdates();
+        const TStatusForm anterior = StatusForm_Anterior();
+        SetStatusForm(anterior);
+        DefineStatusAnterior(anterior);
+        RefreshControls();
+        FQueryManager->RefreshBranchs(false);
+    }
+    Dispara(AposCancelar);
+}
+
+// --- Delete
+
+void TZfForm::Excluir()
+{
+    if (ExibeMsgExclusao &&
+        CaixaMensagem(this, QStringLiteral("Deseja realmente Excluir permanentemente o registro atual?"),
+                      QStringLiteral("Confirma?"), QMessageBox::Question,
+                      QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
+        return;
+    Dispara(AntesExcluir);
+    try {
+        {
+            TZfTransacao transacao;
+            FormQuery->Delete();
+            FQueryManager->ApplyUpdates();
+            Dispara(AposExcluir);
+            transacao.Commit();
+        }
+        FQueryManager->CommitUpdates();
+        FQueryManager->RefreshQuerys(false);
+        if (!FormQuery->IsEmpty())
+            SetStatusForm(sfPesquisando);
+        else
+            Limpar();
+    } catch (...) {
+        Cancelar();
+        throw;
+    }
+    Dispara(DepoisExcluir);
+}
+
+// --- Navigation and print
+
+void TZfForm::Navega(const TZfEventoForm& antes, const std::function<void()>& move,
+                     const TZfEventoForm& apos)
+{
+    Dispara(antes);
+    move();
+    StatusPelaPosicao();
+    Dispara(apos);
+}
+
+void TZfForm::StatusPelaPosicao()
+{
+    if (FormQuery->RecNo() <= 1)
+        SetStatusForm(sfPrimeiro);
+    else if (FormQuery->RecNo() >= FormQuery->RecordCount())
+        SetStatusForm(sfUltimo);
+    else
+        SetStatusForm(sfPesquisando);
+}
+
+void TZfForm::Primeiro()
+{
+    Navega(AntesPrimeiro, [this] { FormQuery->First(); }, AposPrimeiro);
+}
+
+void TZfForm::Anterior()
+{
+    Navega(AntesAnterior, [this] { FormQuery->Prior(); }, AposAnterior);
+}
+
+void TZfForm::Proximo()
+{
+    Navega(AntesProximo, [this] { FormQuery->Next(); }, AposProximo);
+}
+
+void TZfForm::Ultimo()
+{
+    Navega(AntesUltimo, [this] { FormQuery->Last(); }, AposUltimo);
+}
+
+// A click on the grid moves the query to that row while browsing.
+void TZfForm::SegueLinhaDaGrade()
+{
+    if (m_sincronizandoGrade || !EstadoDeNavegacao(StatusForm()) || Editando(*FormQuery))
+        return;
+    const int linha = GridZfForm->currentIndex().row();
+    if (linha >= 0 && linha + 1 != FormQuery->RecNo())
+        ExecutaAcao([this, linha] { FormQuery->SetRecNo(linha + 1); });
+}
+
+void TZfForm::Imprimir()
+{
+    if (!ShowPrintForm || !Impressao())
+        return;
+    Dispara(AntesImprimir);
+    Impressao()(*this);
+    Dispara(AposImprimir);
+}
+
+// --- Defaults
+
+// Each ValorPadrao of the query's configuration, one apostrophe dropped from
+// each end, with the placeholders "%CODIGO_USUARIO%", "%LOGIN_USUARIO%",
+// "%NOME_USUARIO%", "%DATA_ATUAL%", "%DATA_HORA%" (server clock) and
+// "%EMPRESA%" replaced when they are the whole value.
+void TZfForm::setValorPadrao(TZfQuery& AQuery)
+{
+    for (const TZfItem& item : AQuery.ConfigItens) {
+        TZfField* campo = AQuery.FindField(item.Campo);
+        if (!campo || item.ValorPadrao.isEmpty())
+            continue;
+        QString valor = item.ValorPadrao;
+        if (valor.startsWith(QLatin1Char('\'')))
+            valor.remove(0, 1);
+        if (valor.endsWith(QLatin1Char('\'')))
+            valor.chop(1);
+        AQuery.EditaSeNecessario();
+        campo->SetAsString(ResolveMarcador(valor));
+    }
+}
+
+// --- Modal screens
+
+int AbreFormularioModal(const QString& nome, QWidget* dono)
+{
+    QPointer<QWidget> tela = dono ? CriaTela(nome, dono) : AbreFormularioPorNome(nome, true);
+    if (!tela)
+        return mrNone;
+    const QPointer<QWidget> focoAnterior = QApplication::focusWidget();
+    tela->setWindowFlag(Qt::Dialog, true);
+    tela->setWindowModality(Qt::ApplicationModal);
+    if (const QScreen* tela0 = QApplication::primaryScreen())
+        tela->move(tela0->availableGeometry().center() - tela->rect().center());
+    int resultado = mrNone;
+    if (auto* dialogo = qobject_cast<QDialog*>(tela.data())) {
+        resultado = dialogo->exec();
+    } else {
+        tela->setAttribute(Qt::WA_DeleteOnClose);
+        QEventLoop espera;
+        QObject::connect(tela.data(), &QObject::destroyed, &espera, &QEventLoop::quit);
+        tela->show();
+        espera.exec();
+    }
+    delete tela.data();
+    if (focoAnterior)
+        focoAnterior->setFocus();
+    return resultado;
+}

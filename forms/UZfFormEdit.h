@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QDialog>
+#include <QPointer>
+
+class QAction;
+class QFrame;
+class QToolButton;
+class QWidget;
+class TZfForm;
+class TZfQuery;
+
+// The dialog in which one record of a record form is included or altered.
+// Its controls edit the current row of FormQuery directly; F5 "Salvar" and
+// F6 "Cancelar" run the record form's Salvar and Cancelar while the dialog is
+// still open, and the dialog closes only after one of them succeeded. Closing
+// it otherwise (close box, Escape) asks whether to save first.
+//
+// A concrete dialog is registered by name (RegistraTela) and created by the
+// record form with the form as owner; it places its controls in Conteudo.
+class TZfFormEdit : public QDialog
+{
+    Q_OBJECT
+
+public:
+    // Form and FormQuery are taken from the owner when it is a record form.
+    explicit TZfFormEdit(QWidget* owner = nullptr);
+
+    QPointer<TZfForm> Form;
+    QPointer<TZfQuery> FormQuery;
+    // True once Salvar or Cancelar completed: the dialog may close unasked.
+    bool FCanClose = false;
+
+    QWidget* Conteudo = nullptr;
+    QFrame* Panel1 = nullptr;
+    QWidget* pnFormBotoes = nullptr;
+    QToolButton* btSalvar = nullptr;
+    QToolButton* btCancelar = nullptr;
+    QAction* AcSalvar = nullptr;
+    QAction* AcCancelar = nullptr;
+
+    // Save through the record form, then close with mrOk; a failure raises
+    // and the dialog stays open with the typed data.
+    virtual void AcSalvarExecute();
+    // Cancel through the record form, then close with mrCancel.
+    virtual void AcCancelarExecute();
+
+    // Asks the question of an unsaved close unless the dialog may close.
+    void reject() override;
+
+protected:
+    // Run at the first show: the record form moves the focus to its control.
+    virtual void FormShow();
+    void showEvent(QShowEvent* evento) override;
+
+private:
+    QAction* NovaAcao(const char* nome, const QString& titulo, Qt::Key tecla, const QIcon& icone,
+                      void (TZfFormEdit::*executa)());
+    bool m_mostrado = false;
+};
