@@ -38,7 +38,8 @@ std::function<void(const QString&, const QString&)>& MostradorAviso()
 
 QString LeConexao(const QString& chave, const QString& arquivoIni)
 {
-    return LerValorINI(TTipoValorINI::Texto, QStringLiteral("CONEXAO"), chave, arquivoIni, QString())
+    return LerValorINI(TTipoValorINI::Texto, QStringLiteral("CONEXAO"), chave, arquivoIni,
+                       QString())
         .toString();
 }
 
@@ -99,23 +100,23 @@ TDMPrincipal::TDMPrincipal(QObject* owner) : QObject(owner), m_nomeConexao(NovoN
 
     QuCEP = new TZfQuery(this);
     QuCEP->setObjectName(QStringLiteral("QuCEP"));
-    QuCEP->SetSQL(QStringLiteral(
-        "SELECT LOGRADOURO_COMPLETO AS ENDERECO,\n"
-        "    (SELECT BAIRRO FROM CEP_BAIRRO B\n"
-        "        WHERE B.CODIGO_CEP_BAIRRO = L.CODIGO_CEP_BAIRRO_INICIAL AND\n"
-        "            B.CODIGO_CEP_CIDADE = L.CODIGO_CEP_CIDADE AND\n"
-        "            B.CODIGO_CEP_UF = L.CODIGO_CEP_UF) AS BAIRRO,\n"
-        "        L.CODIGO_CEP_CIDADE,\n"
-        "        (SELECT  CIDADE\n"
-        "        FROM CEP_CIDADE C\n"
-        "        WHERE C.CODIGO_CEP_CIDADE = L.CODIGO_CEP_CIDADE AND\n"
-        "            C.CODIGO_CEP_UF = L.CODIGO_CEP_UF) AS CIDADE,\n"
-        "        L.CODIGO_CEP_UF,\n"
-        "        (SELECT UF\n"
-        "        FROM CEP_UF U\n"
-        "        WHERE U.CODIGO_CEP_UF = L.CODIGO_CEP_UF) AS UF\n"
-        "FROM CEP_LOGRADOURO L\n"
-        "WHERE CEP =:CEP"));
+    QuCEP->SetSQL(
+        QStringLiteral("SELECT LOGRADOURO_COMPLETO AS ENDERECO,\n"
+                       "    (SELECT BAIRRO FROM CEP_BAIRRO B\n"
+                       "        WHERE B.CODIGO_CEP_BAIRRO = L.CODIGO_CEP_BAIRRO_INICIAL AND\n"
+                       "            B.CODIGO_CEP_CIDADE = L.CODIGO_CEP_CIDADE AND\n"
+                       "            B.CODIGO_CEP_UF = L.CODIGO_CEP_UF) AS BAIRRO,\n"
+                       "        L.CODIGO_CEP_CIDADE,\n"
+                       "        (SELECT  CIDADE\n"
+                       "        FROM CEP_CIDADE C\n"
+                       "        WHERE C.CODIGO_CEP_CIDADE = L.CODIGO_CEP_CIDADE AND\n"
+                       "            C.CODIGO_CEP_UF = L.CODIGO_CEP_UF) AS CIDADE,\n"
+                       "        L.CODIGO_CEP_UF,\n"
+                       "        (SELECT UF\n"
+                       "        FROM CEP_UF U\n"
+                       "        WHERE U.CODIGO_CEP_UF = L.CODIGO_CEP_UF) AS UF\n"
+                       "FROM CEP_LOGRADOURO L\n"
+                       "WHERE CEP =:CEP"));
     QuCEP->Loaded();
 
     QuEmpresa = new TZfQuery(this);
@@ -271,11 +272,12 @@ QString TDMPrincipal::ProximoValorGerador(const QString& tabela)
         bool ok = false;
         const qint64 valor = texto.toLongLong(&ok);
         if (!ok)
-            throw EZfErro(QStringLiteral("Valor inválido no gerador da tabela %1: '%2'")
-                              .arg(tabela, texto));
+            throw EZfErro(
+                QStringLiteral("Valor inválido no gerador da tabela %1: '%2'").arg(tabela, texto));
         // Keep the stored width; a value that needs more digits simply grows,
         // so no key is ever issued twice.
-        const QString novo = QString::number(valor + 1).rightJustified(texto.size(), QLatin1Char('0'));
+        const QString novo =
+            QString::number(valor + 1).rightJustified(texto.size(), QLatin1Char('0'));
         Executa(QStringLiteral("UPDATE GERADORES   SET ID = ") + fuQuotedStr(novo) +
                 QStringLiteral(" WHERE TABELA = ") + chave);
         Commit();
@@ -350,9 +352,10 @@ QVariant fuGetFieldSelectRaise(const QString& sql)
         return DMPrincipal->ValorSelect(sql);
     } catch (const EZfErro& erro) {
         throw EZfErro(
-            QStringLiteral("A função fuGetFieldSelectRaise não conseguiu realizar a consulta através da ") +
-            Cr + QStringLiteral("instrução fornecida. Por favor verifique e tente novamente.") + Cr +
-            QStringLiteral("Erro Gerado: ") + erro.Mensagem());
+            QStringLiteral(
+                "A função fuGetFieldSelectRaise não conseguiu realizar a consulta através da ") +
+            Cr + QStringLiteral("instrução fornecida. Por favor verifique e tente novamente.") +
+            Cr + QStringLiteral("Erro Gerado: ") + erro.Mensagem());
     }
 }
 
@@ -455,7 +458,8 @@ namespace {
 // so that no text can change the statement.
 const QString& Identificador(const QString& nome)
 {
-    static const QRegularExpression valido(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*(\\.[A-Za-z_][A-Za-z0-9_]*)?$"));
+    static const QRegularExpression valido(
+        QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*(\\.[A-Za-z_][A-Za-z0-9_]*)?$"));
     if (!valido.match(nome).hasMatch())
         throw EZfErro(QStringLiteral("Nome de tabela ou campo inválido: %1").arg(nome));
     return nome;
@@ -506,8 +510,8 @@ bool fuExisteDuplicidade(TZfQuery& query, const QString& campo, TStatusForm stat
     if (status == sfAlterando && !Mudou(f))
         return false;
     return ContaMaiorQueZero(QStringLiteral("SELECT COUNT(*)   FROM ") + TabelaDaConsulta(query) +
-                             QStringLiteral(" WHERE ") + Identificador(campo) + QStringLiteral("=") +
-                             LiteralDoCampo(f));
+                             QStringLiteral(" WHERE ") + Identificador(campo) +
+                             QStringLiteral("=") + LiteralDoCampo(f));
 }
 
 bool fuExisteDuplicidade2(TZfQuery& query, const QString& campo1, const QString& campo2,
@@ -520,7 +524,7 @@ bool fuExisteDuplicidade2(TZfQuery& query, const QString& campo1, const QString&
     if (status == sfAlterando && !Mudou(f1) && !Mudou(f2))
         return false;
     return ContaMaiorQueZero(QStringLiteral("SELECT COUNT(*)   FROM ") + TabelaDaConsulta(query) +
-                             QStringLiteral(" WHERE ") + Identificador(campo1) + QStringLiteral("=") +
-                             LiteralDoCampo(f1) + QStringLiteral("   AND  ") + Identificador(campo2) +
-                             QStringLiteral("=") + LiteralDoCampo(f2));
+                             QStringLiteral(" WHERE ") + Identificador(campo1) +
+                             QStringLiteral("=") + LiteralDoCampo(f1) + QStringLiteral("   AND  ") +
+                             Identificador(campo2) + QStringLiteral("=") + LiteralDoCampo(f2));
 }

@@ -27,7 +27,15 @@ struct TConexao
     QString DataBase;
 };
 
-enum class TDriverSQL { ORACLE, MSSQL, INTERBASE, MSACCESS, MYSQL, DESCONHECIDO };
+enum class TDriverSQL
+{
+    ORACLE,
+    MSSQL,
+    INTERBASE,
+    MSACCESS,
+    MYSQL,
+    DESCONHECIDO
+};
 
 extern TConexao Conexao;
 
@@ -106,7 +114,8 @@ QString fuQuotedStr(const QString& valor);
 
 // How the services show a warning box ("Atenção !!!"); the form layer installs
 // the dialog, the default writes to standard error.
-void DefineMostradorAviso(std::function<void(const QString& titulo, const QString& texto)> mostrador);
+void DefineMostradorAviso(
+    std::function<void(const QString& titulo, const QString& texto)> mostrador);
 void MostraAvisoServico(const QString& titulo, const QString& texto);
 
 // Runs a prepared statement, throwing EZfErro with the database's text on failure.

@@ -191,7 +191,8 @@ void TZfQueryManager::OpenEmptyQuerys()
         q.ListaSubConsultas.clear();
         q.SQLPesquisa.clear();
         q.Close();
-        q.SetSQL(AdicionaCondicaoSQL(q.SQLDesign(), QStringLiteral("1=2"), true, QStringLiteral("AND")));
+        q.SetSQL(
+            AdicionaCondicaoSQL(q.SQLDesign(), QStringLiteral("1=2"), true, QStringLiteral("AND")));
         q.Open();
     });
 }
@@ -352,7 +353,9 @@ void TZfQueryManager::UpdateKeys(const QString& AKeyField, const QString& AKeyVa
             TZfQuery& q = *m_branches.Branch(b).Items(i);
             const QStringList mestres = Campos(q.MasterFields());
             const QStringList indices = Campos(q.IndexFieldNames());
-            if (mestres.isEmpty() || indices.isEmpty() || !q.Active())
+            // Only the form query's own details carry its key: a detail of a
+            // detail links to its master's key, whatever that column is named.
+            if (mestres.isEmpty() || indices.isEmpty() || !q.Active() || q.MasterSource() != &form)
                 continue;
             int pos = -1;
             for (int m = 0; m < mestres.size(); ++m)
@@ -443,12 +446,21 @@ void TZfQueryManager::MarkLogically(const QString& valor)
             TZfField* exc = q.Active() ? q.FindField(QStringLiteral("EXC")) : nullptr;
             if (!exc)
                 continue;
-            const QuerySuspensa suspensa(q, false);
-            for (q.First(); !q.Eof(); q.Next()) {
-                q.Edit();
-                exc->SetAsString(valor);
-                q.Post();
+            // Back to the row the walk started from, so that its details
+            // (the rows they hold) stay loaded.
+            const TZfPosicao posicao = SalvaPosicao(q);
+            try {
+                const QuerySuspensa suspensa(q, false);
+                for (q.First(); !q.Eof(); q.Next()) {
+                    q.Edit();
+                    exc->SetAsString(valor);
+                    q.Post();
+                }
+            } catch (...) {
+                RestauraPosicao(q, posicao);
+                throw;
             }
+            RestauraPosicao(q, posicao);
         }
     }
     if (m_formQuery && m_formQuery->Active() && !m_formQuery->IsEmpty())
@@ -480,8 +492,9 @@ QString TZfQueryManager::QueryCondition(TZfQuery& query) const
             continue;
         const bool igual = campo.IsNumeric() || campo.IsDateTime() ||
                            (campo.Size() > 0 && campo.AsString().size() >= campo.Size());
-        texto = MontaCondicaoCampo(campo, texto, igual ? QStringLiteral("=") : QStringLiteral("LIKE"),
-                                   QStringLiteral("AND"), driver);
+        texto =
+            MontaCondicaoCampo(campo, texto, igual ? QStringLiteral("=") : QStringLiteral("LIKE"),
+                               QStringLiteral("AND"), driver);
     }
     texto.chop(5);
     return texto;
@@ -493,14 +506,16 @@ void TZfQueryManager::MountSQLQuerys(const QString& paCodUsuario, bool paRestric
     Q_UNUSED(paRestrictChilds);
     const auto monta = [this](TZfQuery& q) {
         const QString condicao = QueryCondition(q);
-        QString sql = AdicionaCondicaoSQL(q.SQLDesign(), q.SQLPesquisa, true, QStringLiteral("AND"));
+        QString sql =
+            AdicionaCondicaoSQL(q.SQLDesign(), q.SQLPesquisa, true, QStringLiteral("AND"));
         sql = AdicionaCondicaoSQL(sql, condicao, true, QStringLiteral("AND"));
         for (const QString& sub : q.ListaSubConsultas)
             sql = AdicionaCondicaoSQL(sql, sub, true, q.ConectorParaSubConsulta());
         TZfQuery* mestre = q.MasterSource();
         if (!condicao.isEmpty() && mestre) {
             QString existe = QStringLiteral("SELECT 1 FROM ") + ExtraiFromSQL(q.SQLDesign());
-            existe = AdicionaCondicaoSQL(existe, ExtraiWhereSQL(q.SQLDesign()), true, QStringLiteral("AND"));
+            existe = AdicionaCondicaoSQL(existe, ExtraiWhereSQL(q.SQLDesign()), true,
+                                         QStringLiteral("AND"));
             existe = AdicionaCondicaoSQL(existe, condicao, true, QStringLiteral("AND"));
             const QString prefixo =
                 mestre->GetAliasName().isEmpty() ? mestre->GetTableName() : mestre->GetAliasName();
@@ -562,8 +577,8 @@ QString TZfQueryManager::getMasterKeyDetails(TZfQuery& master) const
                 TZfField* campo = master.FindField(chave);
                 if (!campo || !chavesMestre.contains(chave, Qt::CaseInsensitive))
                     continue;
-                const QString termo =
-                    fuQuotedStr(chave + QLatin1Char('=') + campo->AsString().remove(QLatin1Char('\'')));
+                const QString termo = fuQuotedStr(chave + QLatin1Char('=') +
+                                                  campo->AsString().remove(QLatin1Char('\'')));
                 if (!termos.contains(termo))
                     termos << termo;
             }

@@ -62,8 +62,7 @@ QDateTime TextoParaDataHora(const QString& texto)
 
 TZfField::TZfField(TZfQuery& query, QString nome, TZfFieldKind tipo)
     : m_query(query), m_nome(std::move(nome)), m_tipoCampo(tipo)
-{
-}
+{}
 
 int TZfField::Index() const
 {
@@ -118,7 +117,8 @@ void TZfField::SetAsString(const QString& texto)
 int TZfField::AsInteger() const
 {
     const QVariant v = Value();
-    return v.typeId() == QMetaType::Double ? static_cast<int>(std::lround(v.toDouble())) : v.toInt();
+    return v.typeId() == QMetaType::Double ? static_cast<int>(std::lround(v.toDouble()))
+                                           : v.toInt();
 }
 
 qlonglong TZfField::AsLargeInt() const
@@ -183,8 +183,8 @@ bool TZfField::IsText() const
     return m_tipo == ftString || m_tipo == ftMemo;
 }
 
-void TZfField::SetLookup(TZfQuery* dataset, const QString& keyFields, const QString& lookupKeyFields,
-                         const QString& lookupResultField)
+void TZfField::SetLookup(TZfQuery* dataset, const QString& keyFields,
+                         const QString& lookupKeyFields, const QString& lookupResultField)
 {
     m_lookupDataSet = dataset;
     m_keyFields = keyFields;

@@ -11,7 +11,8 @@ class TZfQuery;
 // Types a column surfaces as. Integral DECIMALs of up to 4 digits are
 // ftSmallint, of 5 to 9 digits ftInteger; other DECIMALs and floating columns
 // ftFloat; DATETIME, TIMESTAMP and TIME ftDateTime; DATE ftDate.
-enum TZfFieldType {
+enum TZfFieldType
+{
     ftUnknown,
     ftString,
     ftMemo,
@@ -28,7 +29,12 @@ enum TZfFieldType {
 // Data fields come from the result; calculated fields are filled by the
 // query's OnCalcFields; lookup fields read LookupResultField from the row of
 // LookupDataSet whose LookupKeyFields match this query's KeyFields.
-enum TZfFieldKind { fkData, fkCalculated, fkLookup };
+enum TZfFieldKind
+{
+    fkData,
+    fkCalculated,
+    fkLookup
+};
 
 // One column of a TZfQuery. Owned by the query; reading and writing act on
 // the query's current row. Values are kept as QVariant in the field's type

@@ -3,7 +3,8 @@
 // Status and kind of a record form, shared by the data layer (duplicate
 // checks, query manager) and the form layer. The order of the values is part
 // of the contract: the browse statuses are the range sfPrimeiro..sfUltimo.
-enum TStatusForm {
+enum TStatusForm
+{
     sfInativo,
     sfFechando,
     sfPrimeiro,
@@ -17,7 +18,12 @@ enum TStatusForm {
     sfExcluindoFilha
 };
 
-enum TTipoForm { tfCadastro, tfConsulta, tfBasico };
+enum TTipoForm
+{
+    tfCadastro,
+    tfConsulta,
+    tfBasico
+};
 
 // True for the statuses in which search results are shown.
 constexpr bool EstadoDeNavegacao(TStatusForm status)

@@ -83,7 +83,8 @@ void DigitosArredondados(double valor, int casas, QString& inteiros, QString& de
         digitos.append(QString(ponto - digitos.size(), QLatin1Char('0')));
     if (digitos.size() < ponto + casas)
         digitos.append(QString(ponto + casas - digitos.size(), QLatin1Char('0')));
-    const bool sobe = digitos.size() > ponto + casas && digitos.at(ponto + casas) >= QLatin1Char('5');
+    const bool sobe =
+        digitos.size() > ponto + casas && digitos.at(ponto + casas) >= QLatin1Char('5');
     digitos.truncate(ponto + casas);
     if (sobe) {
         int i = static_cast<int>(digitos.size()) - 1;
@@ -281,30 +282,35 @@ QString FormataData(const QDateTime& valor, const QString& formato)
         } else if (c == QLatin1Char('m')) {
             n = conta(c);
             if (depoisDaHora && n <= 2)
-                resultado += n == 2 ? QStringLiteral("%1").arg(hora.minute(), 2, 10, QLatin1Char('0'))
-                                    : QString::number(hora.minute());
+                resultado += n == 2
+                                 ? QStringLiteral("%1").arg(hora.minute(), 2, 10, QLatin1Char('0'))
+                                 : QString::number(hora.minute());
             else
                 resultado += n >= 4   ? Brasil().monthName(data.month())
                              : n == 3 ? Brasil().monthName(data.month(), QLocale::ShortFormat)
-                             : n == 2 ? QStringLiteral("%1").arg(data.month(), 2, 10, QLatin1Char('0'))
-                                      : QString::number(data.month());
+                             : n == 2
+                                 ? QStringLiteral("%1").arg(data.month(), 2, 10, QLatin1Char('0'))
+                                 : QString::number(data.month());
         } else if (c == QLatin1Char('y')) {
             n = conta(c);
-            resultado += n <= 2 ? QStringLiteral("%1").arg(data.year() % 100, 2, 10, QLatin1Char('0'))
-                                : QString::number(data.year());
+            resultado += n <= 2
+                             ? QStringLiteral("%1").arg(data.year() % 100, 2, 10, QLatin1Char('0'))
+                             : QString::number(data.year());
         } else if (c == QLatin1Char('h') || c == QLatin1Char('n') || c == QLatin1Char('s')) {
             n = conta(c);
-            const int v = c == QLatin1Char('h') ? hora.hour()
+            const int v = c == QLatin1Char('h')   ? hora.hour()
                           : c == QLatin1Char('n') ? hora.minute()
                                                   : hora.second();
-            resultado += n >= 2 ? QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')) : QString::number(v);
+            resultado +=
+                n >= 2 ? QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')) : QString::number(v);
         } else if (c == QLatin1Char('z')) {
             n = conta(c);
             resultado += QStringLiteral("%1").arg(hora.msec(), 3, 10, QLatin1Char('0'));
         } else {
             resultado += f.at(i);
         }
-        depoisDaHora = c == QLatin1Char('h') || (depoisDaHora && (c == QLatin1Char(':') || c == QLatin1Char(' ')));
+        depoisDaHora = c == QLatin1Char('h') ||
+                       (depoisDaHora && (c == QLatin1Char(':') || c == QLatin1Char(' ')));
         i += n;
     }
     return resultado;
@@ -322,7 +328,8 @@ QString Formata(const QVariant& valor, const QString& formato)
     case QMetaType::UInt:
     case QMetaType::ULongLong:
     case QMetaType::Short:
-        if (formato.isEmpty() && valor.typeId() != QMetaType::Double && valor.typeId() != QMetaType::Float)
+        if (formato.isEmpty() && valor.typeId() != QMetaType::Double &&
+            valor.typeId() != QMetaType::Float)
             return valor.toString();
         return FormataNumero(valor.toDouble(), formato);
     case QMetaType::QDate:
@@ -332,7 +339,8 @@ QString Formata(const QVariant& valor, const QString& formato)
         const QDateTime dt = valor.toDateTime();
         QString f = formato;
         if (f.isEmpty())
-            f = dt.time() == QTime(0, 0) ? QStringLiteral("dd/mm/yyyy") : QStringLiteral("dd/mm/yyyy hh:nn:ss");
+            f = dt.time() == QTime(0, 0) ? QStringLiteral("dd/mm/yyyy")
+                                         : QStringLiteral("dd/mm/yyyy hh:nn:ss");
         return FormataData(dt, f);
     }
     default:
@@ -354,19 +362,39 @@ TMascara ConverteMascara(const QString& mascaraWindows)
         const QChar c = m.mascara.at(i);
         QChar literal;
         switch (c.unicode()) {
-        case '0': qt += QLatin1Char('9'); continue;
-        case '9': qt += QLatin1Char('0'); continue;
-        case '#': qt += QLatin1Char('#'); continue;
-        case 'L': qt += QLatin1Char('A'); continue;
-        case 'l': qt += QLatin1Char('a'); continue;
-        case 'A': qt += QLatin1Char('N'); continue;
-        case 'a': qt += QLatin1Char('n'); continue;
-        case 'C': qt += QLatin1Char('X'); continue;
-        case 'c': qt += QLatin1Char('x'); continue;
-        case '!': continue;
+        case '0':
+            qt += QLatin1Char('9');
+            continue;
+        case '9':
+            qt += QLatin1Char('0');
+            continue;
+        case '#':
+            qt += QLatin1Char('#');
+            continue;
+        case 'L':
+            qt += QLatin1Char('A');
+            continue;
+        case 'l':
+            qt += QLatin1Char('a');
+            continue;
+        case 'A':
+            qt += QLatin1Char('N');
+            continue;
+        case 'a':
+            qt += QLatin1Char('n');
+            continue;
+        case 'C':
+            qt += QLatin1Char('X');
+            continue;
+        case 'c':
+            qt += QLatin1Char('x');
+            continue;
+        case '!':
+            continue;
         case '>':
         case '<':
-            if (c == QLatin1Char('<') && i + 1 < m.mascara.size() && m.mascara.at(i + 1) == QLatin1Char('>')) {
+            if (c == QLatin1Char('<') && i + 1 < m.mascara.size() &&
+                m.mascara.at(i + 1) == QLatin1Char('>')) {
                 qt += QLatin1Char('!');
                 ++i;
             } else {
@@ -394,7 +422,9 @@ QString RemoveLiterais(const QString& mascaraWindows, const QString& texto)
 {
     const MascaraWindows m = Separa(mascaraWindows);
     const std::vector<Posicao> posicoes = Posicoes(m.mascara);
-    const auto branco = [&](QChar c) { return c == m.branco || c == QLatin1Char(' '); };
+    const auto branco = [&](QChar c) {
+        return c == m.branco || c == QLatin1Char(' ');
+    };
     QString resultado;
     if (texto.size() != static_cast<int>(posicoes.size())) {
         // Not laid out on the mask: keep what is not a literal of it.

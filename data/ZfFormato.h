@@ -23,7 +23,7 @@ QString Formata(const QVariant& valor, const QString& formato);
 // A Windows edit mask converted for QLineEdit::setInputMask.
 struct TMascara
 {
-    QString MascaraQt;        // input mask with the blank character ("(99) 99999-9999;_")
+    QString MascaraQt;         // input mask with the blank character ("(99) 99999-9999;_")
     bool SalvaLiterais = true; // false when the mask's second section is "0"
     QChar Branco = QLatin1Char('_');
     bool Vazia() const { return MascaraQt.isEmpty(); }

@@ -35,7 +35,8 @@ struct TZfQuery::MetadadosTabela
 namespace {
 
 // MySQL column type codes as the client library reports them.
-enum TipoMySql {
+enum TipoMySql
+{
     MyDecimal = 0,
     MyTiny = 1,
     MyShort = 2,
@@ -176,7 +177,8 @@ public:
     }
     QObject* ComponenteCampo(TZfQuery&, const QString&) override { return nullptr; }
     void FocaComponente(QObject*) override {}
-    int ExecutaFormulario(TZfQuery&, const QString& nome, bool, const std::function<void()>&) override
+    int ExecutaFormulario(TZfQuery&, const QString& nome, bool,
+                          const std::function<void()>&) override
     {
         throw EZfErro(QStringLiteral("Formulário T%1 não registrado").arg(nome));
     }
@@ -206,8 +208,8 @@ TZfItem& TZfQueryItens::Add(const TZfItem& item)
 
 TZfItem& TZfQueryItens::Insert(int indice, const TZfItem& item)
 {
-    const auto posicao = std::clamp<std::size_t>(static_cast<std::size_t>(std::max(indice, 0)), 0,
-                                                 m_itens.size());
+    const auto posicao =
+        std::clamp<std::size_t>(static_cast<std::size_t>(std::max(indice, 0)), 0, m_itens.size());
     return *m_itens.insert(m_itens.begin() + static_cast<std::ptrdiff_t>(posicao), item);
 }
 
@@ -269,7 +271,8 @@ void TZfQuery::SetSQL(const QString& sql)
             continue;
         }
         int fim = i + 1;
-        while (fim < sql.size() && (sql.at(fim).isLetterOrNumber() || sql.at(fim) == QLatin1Char('_')))
+        while (fim < sql.size() &&
+               (sql.at(fim).isLetterOrNumber() || sql.at(fim) == QLatin1Char('_')))
             ++fim;
         const QString nome = sql.mid(i + 1, fim - i - 1);
         if (!nome.isEmpty() && !existente(nome)) {
@@ -537,7 +540,8 @@ QVariant TZfQuery::ValorNaLinha(int linha, const TZfField& campo) const
         return QVariant();
     const Linha& l = *m_linhas[static_cast<std::size_t>(linha)];
     if (campo.m_tipoCampo != fkLookup)
-        return campo.m_coluna >= 0 ? l.valores[static_cast<std::size_t>(campo.m_coluna)] : QVariant();
+        return campo.m_coluna >= 0 ? l.valores[static_cast<std::size_t>(campo.m_coluna)]
+                                   : QVariant();
 
     TZfQuery* lookup = campo.m_lookupDataSet;
     if (!lookup || !lookup->Active())
@@ -612,7 +616,8 @@ void TZfQuery::GravaValor(TZfField& campo, const QVariant& valor)
         ExigeEdicao();
     if (m_atual < 0)
         return;
-    QVariant& destino = m_linhas[static_cast<std::size_t>(m_atual)]->valores[static_cast<std::size_t>(campo.m_coluna)];
+    QVariant& destino = m_linhas[static_cast<std::size_t>(m_atual)]
+                            ->valores[static_cast<std::size_t>(campo.m_coluna)];
     if (destino == valor && destino.isNull() == valor.isNull())
         return;
     destino = valor;
@@ -635,7 +640,8 @@ void TZfQuery::ExigeAberta() const
 void TZfQuery::ExigeEdicao() const
 {
     if (m_estado != dsEdit && m_estado != dsInsert)
-        throw EZfErro(QStringLiteral("A consulta %1 não está em edição ou inclusão").arg(objectName()));
+        throw EZfErro(
+            QStringLiteral("A consulta %1 não está em edição ou inclusão").arg(objectName()));
 }
 
 void TZfQuery::SetState(TDataSetState estado)
@@ -734,9 +740,11 @@ bool TZfQuery::Locate(const QString& campos, const QVariant& valores, TLocateOpt
         TZfField& campo = FieldByName(nomes.at(i));
         alvos.push_back(&campo);
         const bool texto = campo.IsText() || (opcoes & (loCaseInsensitive | loPartialKey));
-        convertidos << (texto ? QVariant(procurados.at(i).toString()) : campo.Converte(procurados.at(i)));
+        convertidos << (texto ? QVariant(procurados.at(i).toString())
+                              : campo.Converte(procurados.at(i)));
     }
-    const Qt::CaseSensitivity caixa = (opcoes & loCaseInsensitive) ? Qt::CaseInsensitive : Qt::CaseSensitive;
+    const Qt::CaseSensitivity caixa =
+        (opcoes & loCaseInsensitive) ? Qt::CaseInsensitive : Qt::CaseSensitive;
     for (int r = 0; r < RecordCount(); ++r) {
         bool igual = true;
         for (std::size_t i = 0; i < alvos.size() && igual; ++i) {
@@ -810,8 +818,21 @@ void TZfQuery::SegueMestre()
         return;
     }
     m_seguirMestrePendente = false;
+    // Back on the row whose details are loaded: nothing to fetch.
+    const std::vector<QVariant> antes = ValoresDosParametros();
+    CarregaParametrosDoMestre();
+    if (ValoresDosParametros() == antes)
+        return;
     Close();
     Open();
+}
+
+std::vector<QVariant> TZfQuery::ValoresDosParametros() const
+{
+    std::vector<QVariant> valores;
+    for (const auto& param : m_params)
+        valores.push_back(param->Value());
+    return valores;
 }
 
 void TZfQuery::SegueMestreSePendente()
@@ -942,8 +963,8 @@ void TZfQuery::Post()
         BeforePost(*this);
     for (const auto& campo : m_campos)
         if (campo->m_tipoCampo == fkData && campo->Required() && Vazio(campo->Value()))
-            throw EZfValidateError(QStringLiteral("É necessário preencher o campo \"%1\"")
-                                       .arg(campo->DisplayLabel()));
+            throw EZfValidateError(
+                QStringLiteral("É necessário preencher o campo \"%1\"").arg(campo->DisplayLabel()));
 
     Linha& linha = *m_linhas[static_cast<std::size_t>(m_atual)];
     const TUpdateStatus estadoAntes = linha.estado;
@@ -972,7 +993,7 @@ void TZfQuery::Post()
     }
     m_antesDaEdicao.clear();
     m_estado = dsBrowse;
-    if (!ListaCampos(m_indexFieldNames).isEmpty()) {
+    if (!ListaCampos(m_indexFieldNames).isEmpty() && !EmOrdem(m_atual)) {
         auto propria = std::move(m_linhas[static_cast<std::size_t>(m_atual)]);
         m_linhas.erase(m_linhas.begin() + m_atual);
         const int destino = PosicaoOrdenada(*propria);
@@ -1080,42 +1101,57 @@ void TZfQuery::EmptyDataSet()
 
 // --- Order of the rows
 
-int TZfQuery::PosicaoOrdenada(const Linha& linha) const
+std::vector<int> TZfQuery::ColunasDoIndice() const
 {
     std::vector<int> colunas;
     for (const QString& nome : ListaCampos(m_indexFieldNames))
         if (TZfField* campo = FindField(nome); campo && campo->m_coluna >= 0)
             colunas.push_back(campo->m_coluna);
-    const auto menor = [&](const Linha& a, const Linha& b) {
-        for (int c : colunas) {
-            const int r = Compara(a.valores[static_cast<std::size_t>(c)], b.valores[static_cast<std::size_t>(c)]);
-            if (r != 0)
-                return r < 0;
-        }
-        return false;
-    };
+    return colunas;
+}
+
+namespace {
+int ComparaColunas(const std::vector<int>& colunas, const std::vector<QVariant>& a,
+                   const std::vector<QVariant>& b)
+{
+    for (int c : colunas)
+        if (const int r = Compara(a[static_cast<std::size_t>(c)], b[static_cast<std::size_t>(c)]);
+            r != 0)
+            return r;
+    return 0;
+}
+} // namespace
+
+int TZfQuery::PosicaoOrdenada(const Linha& linha) const
+{
+    const std::vector<int> colunas = ColunasDoIndice();
     const auto it = std::upper_bound(m_linhas.begin(), m_linhas.end(), linha,
-                                     [&](const Linha& a, const std::unique_ptr<Linha>& b) { return menor(a, *b); });
+                                     [&](const Linha& a, const std::unique_ptr<Linha>& b) {
+                                         return ComparaColunas(colunas, a.valores, b->valores) < 0;
+                                     });
     return static_cast<int>(it - m_linhas.begin());
+}
+
+bool TZfQuery::EmOrdem(int linha) const
+{
+    const std::vector<int> colunas = ColunasDoIndice();
+    const auto& atual = m_linhas[static_cast<std::size_t>(linha)]->valores;
+    if (linha > 0 &&
+        ComparaColunas(colunas, m_linhas[static_cast<std::size_t>(linha - 1)]->valores, atual) > 0)
+        return false;
+    return linha + 1 >= RecordCount() ||
+           ComparaColunas(colunas, atual, m_linhas[static_cast<std::size_t>(linha + 1)]->valores) <=
+               0;
 }
 
 void TZfQuery::OrdenaLinhas()
 {
-    std::vector<int> colunas;
-    for (const QString& nome : ListaCampos(m_indexFieldNames))
-        if (TZfField* campo = FindField(nome); campo && campo->m_coluna >= 0)
-            colunas.push_back(campo->m_coluna);
+    const std::vector<int> colunas = ColunasDoIndice();
     if (colunas.empty())
         return;
     std::stable_sort(m_linhas.begin(), m_linhas.end(),
                      [&](const std::unique_ptr<Linha>& a, const std::unique_ptr<Linha>& b) {
-                         for (int c : colunas) {
-                             const int r = Compara(a->valores[static_cast<std::size_t>(c)],
-                                                   b->valores[static_cast<std::size_t>(c)]);
-                             if (r != 0)
-                                 return r < 0;
-                         }
-                         return false;
+                         return ComparaColunas(colunas, a->valores, b->valores) < 0;
                      });
 }
 
@@ -1127,7 +1163,8 @@ bool TZfQuery::UpdatesPending() const
         return true;
     return std::any_of(m_linhas.begin(), m_linhas.end(), [this](const std::unique_ptr<Linha>& l) {
         return l->estado != usUnmodified &&
-               !(m_estado == dsInsert && l.get() == m_linhas[static_cast<std::size_t>(m_atual)].get());
+               !(m_estado == dsInsert &&
+                 l.get() == m_linhas[static_cast<std::size_t>(m_atual)].get());
     });
 }
 
@@ -1178,7 +1215,8 @@ void TZfQuery::CarregaMetadadosTabela()
         metadados->colunas << coluna;
         if (consulta.value(1).toString() == QLatin1String("PRI"))
             metadados->chave << coluna;
-        if (consulta.value(2).toString().contains(QLatin1String("auto_increment"), Qt::CaseInsensitive))
+        if (consulta.value(2).toString().contains(QLatin1String("auto_increment"),
+                                                  Qt::CaseInsensitive))
             metadados->autoIncremento = coluna;
     }
     if (metadados->colunas.isEmpty())
@@ -1186,16 +1224,19 @@ void TZfQuery::CarregaMetadadosTabela()
     if (metadados->chave.isEmpty())
         metadados->chave = getCamposChaves();
     if (metadados->chave.isEmpty())
-        throw EZfErro(QStringLiteral("A tabela %1 não tem chave para gravar as alterações").arg(tabela));
+        throw EZfErro(
+            QStringLiteral("A tabela %1 não tem chave para gravar as alterações").arg(tabela));
 
     const QString alias = AliasName.isEmpty() ? AliasDaTabelaSQL(m_sql, tabela) : AliasName;
     for (auto& campo : m_campos) {
-        const bool daTabela = campo->m_tabelaOrigem.compare(tabela, Qt::CaseInsensitive) == 0 ||
-                              (!alias.isEmpty() && campo->m_tabelaOrigem.compare(alias, Qt::CaseInsensitive) == 0);
+        const bool daTabela =
+            campo->m_tabelaOrigem.compare(tabela, Qt::CaseInsensitive) == 0 ||
+            (!alias.isEmpty() && campo->m_tabelaOrigem.compare(alias, Qt::CaseInsensitive) == 0);
         campo->m_gravavel = campo->m_tipoCampo == fkData && daTabela &&
                             metadados->colunas.contains(campo->m_nome, Qt::CaseInsensitive);
         campo->m_autoIncremento =
-            campo->m_gravavel && campo->m_nome.compare(metadados->autoIncremento, Qt::CaseInsensitive) == 0;
+            campo->m_gravavel &&
+            campo->m_nome.compare(metadados->autoIncremento, Qt::CaseInsensitive) == 0;
     }
     for (const QString& chave : metadados->chave) {
         TZfField* campo = FindField(chave);
@@ -1213,7 +1254,8 @@ bool TZfQuery::AplicaLinha(Linha& linha)
     const auto nome = [&](const QString& identificador) {
         return db.driver()->escapeIdentifier(identificador, QSqlDriver::FieldName);
     };
-    const QString tabela = db.driver()->escapeIdentifier(m_metadados->tabela, QSqlDriver::TableName);
+    const QString tabela =
+        db.driver()->escapeIdentifier(m_metadados->tabela, QSqlDriver::TableName);
     const auto valor = [&](const TZfField& campo, bool original) {
         const auto c = static_cast<std::size_t>(campo.m_coluna);
         return original && !linha.originais.empty() ? linha.originais[c] : linha.valores[c];
@@ -1256,19 +1298,22 @@ bool TZfQuery::AplicaLinha(Linha& linha)
         if (colunas.isEmpty())
             return true;
         sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3")
-                  .arg(tabela, colunas.join(QLatin1String(", ")), condicoes.join(QLatin1String(" AND ")));
+                  .arg(tabela, colunas.join(QLatin1String(", ")),
+                       condicoes.join(QLatin1String(" AND ")));
         valores << valoresChave;
         break;
     case usDeleted:
-        sql = QStringLiteral("DELETE FROM %1 WHERE %2").arg(tabela, condicoes.join(QLatin1String(" AND ")));
+        sql = QStringLiteral("DELETE FROM %1 WHERE %2")
+                  .arg(tabela, condicoes.join(QLatin1String(" AND ")));
         valores = valoresChave;
         break;
     case usUnmodified:
         return true;
     }
-    if (linha.estado != usInserted &&
-        std::any_of(valoresChave.begin(), valoresChave.end(), [](const QVariant& v) { return v.isNull(); })) {
-        linha.erro = QStringLiteral("Registro sem valor de chave na tabela %1").arg(m_metadados->tabela);
+    if (linha.estado != usInserted && std::any_of(valoresChave.begin(), valoresChave.end(),
+                                                  [](const QVariant& v) { return v.isNull(); })) {
+        linha.erro =
+            QStringLiteral("Registro sem valor de chave na tabela %1").arg(m_metadados->tabela);
         return false;
     }
 
@@ -1291,8 +1336,10 @@ bool TZfQuery::AplicaLinha(Linha& linha)
     }
     if (linha.estado == usInserted && !m_metadados->autoIncremento.isEmpty()) {
         TZfField* chave = FindField(m_metadados->autoIncremento);
-        if (chave && chave->m_coluna >= 0 && ChaveVazia(linha.valores[static_cast<std::size_t>(chave->m_coluna)]))
-            linha.valores[static_cast<std::size_t>(chave->m_coluna)] = chave->Converte(comando.lastInsertId());
+        if (chave && chave->m_coluna >= 0 &&
+            ChaveVazia(linha.valores[static_cast<std::size_t>(chave->m_coluna)]))
+            linha.valores[static_cast<std::size_t>(chave->m_coluna)] =
+                chave->Converte(comando.lastInsertId());
     }
     linha.erro.clear();
     return true;
@@ -1348,7 +1395,8 @@ void TZfQuery::CommitUpdates()
     if (!Active())
         return;
     for (auto& linha : m_linhas) {
-        if (m_estado == dsInsert && linha.get() == m_linhas[static_cast<std::size_t>(m_atual)].get())
+        if (m_estado == dsInsert &&
+            linha.get() == m_linhas[static_cast<std::size_t>(m_atual)].get())
             continue;
         linha->estado = usUnmodified;
         linha->originais.clear();
@@ -1502,7 +1550,8 @@ QString TZfQuery::getFieldsKeyWithValues(const QString& paConector, bool paAddAl
     if (!Active())
         return QString();
     const QString alias = GetAliasName().trimmed();
-    const QString prefixoPadrao = paAddAliasName && !alias.isEmpty() ? alias + QLatin1Char('.') : QString();
+    const QString prefixoPadrao =
+        paAddAliasName && !alias.isEmpty() ? alias + QLatin1Char('.') : QString();
     const QString lista = (paListKeyFields + QLatin1Char(';')).toLower();
     QString resultado;
     for (const QString& chave : getCamposChaves()) {
@@ -1545,8 +1594,9 @@ QString TZfQuery::getCamposChavesComValores(const QString& paConector, bool paAd
 
 QObject* TZfQuery::getComponenteCampo(const QString& paNomeCampo)
 {
-    const bool configurado = std::any_of(ConfigItens.begin(), ConfigItens.end(),
-                                         [&](const TZfItem& item) { return item.Campo == paNomeCampo; });
+    const bool configurado =
+        std::any_of(ConfigItens.begin(), ConfigItens.end(),
+                    [&](const TZfItem& item) { return item.Campo == paNomeCampo; });
     return configurado ? InterfaceQuery().ComponenteCampo(*this, paNomeCampo) : nullptr;
 }
 
@@ -1567,9 +1617,11 @@ bool TZfQuery::fuValidaCamposRequeridos(bool ExibirMsg)
         if (!falta)
             continue;
         if (ExibirMsg) {
-            const QString rotulo = item.Rotulo.trimmed().isEmpty() ? campo->DisplayLabel() : item.Rotulo.trimmed();
-            InterfaceQuery().MostraErro(QStringLiteral("Atenção!"),
-                                        QStringLiteral("É necessário preencher o campo \"%1\"").arg(rotulo));
+            const QString rotulo =
+                item.Rotulo.trimmed().isEmpty() ? campo->DisplayLabel() : item.Rotulo.trimmed();
+            InterfaceQuery().MostraErro(
+                QStringLiteral("Atenção!"),
+                QStringLiteral("É necessário preencher o campo \"%1\"").arg(rotulo));
             if (QObject* controle = getComponenteCampo(item.Campo))
                 InterfaceQuery().FocaComponente(controle);
         }
@@ -1583,11 +1635,14 @@ bool TZfQuery::ExecutaFormulario(bool aPermissaoInserir)
     if (Formulario.isEmpty())
         return false;
     const TDataSetState estadoAntes = m_estado;
-    const auto editando = [](TDataSetState e) { return e == dsEdit || e == dsInsert; };
-    const int resultado = InterfaceQuery().ExecutaFormulario(*this, Formulario, aPermissaoInserir, [&] {
-        if (editando(estadoAntes) && !editando(m_estado))
-            Edit();
-    });
+    const auto editando = [](TDataSetState e) {
+        return e == dsEdit || e == dsInsert;
+    };
+    const int resultado =
+        InterfaceQuery().ExecutaFormulario(*this, Formulario, aPermissaoInserir, [&] {
+            if (editando(estadoAntes) && !editando(m_estado))
+                Edit();
+        });
     constexpr int mrOk = 1;
     constexpr int mrRetry = 4;
     if (resultado == mrOk || resultado == mrRetry) {
@@ -1631,10 +1686,12 @@ QString FiltrosDaLinha(const TZfQuery& query, bool porExtenso)
             continue;
         const bool igual = campo.IsNumeric() || campo.IsDateTime() ||
                            (campo.Size() > 0 && campo.AsString().size() >= campo.Size());
-        const QString operador = porExtenso ? (igual ? QStringLiteral(" igual a ") : QStringLiteral(" contendo "))
-                                            : (igual ? QStringLiteral("=") : QStringLiteral("LIKE"));
-        texto = MontaCondicaoCampo(campo, texto, operador, QStringLiteral("AND"), TDriverSQL::ORACLE,
-                                   porExtenso ? campo.DisplayLabel() : campo.FieldName());
+        const QString operador =
+            porExtenso ? (igual ? QStringLiteral(" igual a ") : QStringLiteral(" contendo "))
+                       : (igual ? QStringLiteral("=") : QStringLiteral("LIKE"));
+        texto =
+            MontaCondicaoCampo(campo, texto, operador, QStringLiteral("AND"), TDriverSQL::ORACLE,
+                               porExtenso ? campo.DisplayLabel() : campo.FieldName());
     }
     texto.chop(5);
     if (porExtenso)
@@ -1735,21 +1792,26 @@ QString MontaCondicaoCampo(const TZfField& campo, const QString& texto, QString 
         if (nulo) {
             termo = coluna + QLatin1String(" IS NULL ");
         } else {
-            const QDate data = campo.AsDate().isValid() ? campo.AsDate() : campo.AsDateTime().date();
+            const QDate data =
+                campo.AsDate().isValid() ? campo.AsDate() : campo.AsDateTime().date();
             switch (tipoBanco) {
             case TDriverSQL::MSSQL:
                 termo = QLatin1String("CONVERT(VARCHAR, ") + coluna + QLatin1String(", 111) ") +
-                        QLatin1String(" LIKE ") + fuQuotedStr(data.toString(QStringLiteral("yyyy/MM/dd")) + QLatin1Char('%'));
+                        QLatin1String(" LIKE ") +
+                        fuQuotedStr(data.toString(QStringLiteral("yyyy/MM/dd")) + QLatin1Char('%'));
                 break;
             case TDriverSQL::INTERBASE:
-                termo = coluna + QLatin1String(" = ") + fuQuotedStr(data.toString(QStringLiteral("MM/dd/yyyy")));
+                termo = coluna + QLatin1String(" = ") +
+                        fuQuotedStr(data.toString(QStringLiteral("MM/dd/yyyy")));
                 break;
             case TDriverSQL::MSACCESS:
-                termo = coluna + QLatin1String(" = #") + data.toString(QStringLiteral("dd/MM/yyyy")) + QLatin1Char('#');
+                termo = coluna + QLatin1String(" = #") +
+                        data.toString(QStringLiteral("dd/MM/yyyy")) + QLatin1Char('#');
                 break;
             case TDriverSQL::ORACLE:
                 termo = QLatin1String("TO_CHAR(") + coluna + QLatin1String(", 'DD/MM/RRRR') ") +
-                        QLatin1String(" = ") + fuQuotedStr(data.toString(QStringLiteral("dd/MM/yyyy")));
+                        QLatin1String(" = ") +
+                        fuQuotedStr(data.toString(QStringLiteral("dd/MM/yyyy")));
                 break;
             default:
                 break;
@@ -1757,12 +1819,14 @@ QString MontaCondicaoCampo(const TZfField& campo, const QString& texto, QString 
         }
         break;
     case ftBoolean:
-        termo = nulo ? coluna + QLatin1String(" IS NULL ")
-                     : coluna + (campo.AsBoolean() ? QLatin1String(" = 1 ") : QLatin1String(" = 0 "));
+        termo =
+            nulo ? coluna + QLatin1String(" IS NULL ")
+                 : coluna + (campo.AsBoolean() ? QLatin1String(" = 1 ") : QLatin1String(" = 0 "));
         break;
     case ftFloat:
         termo = nulo ? coluna + QLatin1String(" IS NULL ")
-                     : coluna + QLatin1String(" = ") + QString(valor).replace(QLatin1Char(','), QLatin1Char('.'));
+                     : coluna + QLatin1String(" = ") +
+                           QString(valor).replace(QLatin1Char(','), QLatin1Char('.'));
         break;
     case ftSmallint:
     case ftInteger:

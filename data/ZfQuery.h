@@ -15,9 +15,25 @@
 #include <memory>
 #include <vector>
 
-enum TDataSetState { dsInactive, dsBrowse, dsEdit, dsInsert };
-enum TUpdateStatus { usUnmodified, usModified, usInserted, usDeleted };
-enum TLocateOption { loCaseInsensitive = 1, loPartialKey = 2 };
+enum TDataSetState
+{
+    dsInactive,
+    dsBrowse,
+    dsEdit,
+    dsInsert
+};
+enum TUpdateStatus
+{
+    usUnmodified,
+    usModified,
+    usInserted,
+    usDeleted
+};
+enum TLocateOption
+{
+    loCaseInsensitive = 1,
+    loPartialKey = 2
+};
 using TLocateOptions = int;
 
 // Configuration of one column of a query (label, key, required...).
@@ -43,7 +59,10 @@ public:
     TZfItem& Add(const TZfItem& item = TZfItem());
     TZfItem& Insert(int indice, const TZfItem& item = TZfItem());
     TZfItem& GetItem(int indice) { return m_itens.at(static_cast<std::size_t>(indice)); }
-    const TZfItem& GetItem(int indice) const { return m_itens.at(static_cast<std::size_t>(indice)); }
+    const TZfItem& GetItem(int indice) const
+    {
+        return m_itens.at(static_cast<std::size_t>(indice));
+    }
     void SetItem(int indice, const TZfItem& item) { GetItem(indice) = item; }
     int Count() const { return static_cast<int>(m_itens.size()); }
     // First item whose Campo equals the name without regard to case, or null.
@@ -161,7 +180,10 @@ public:
     // --- Fields
     int FieldCount() const { return static_cast<int>(m_campos.size()); }
     TZfField& Fields(int indice) { return *m_campos.at(static_cast<std::size_t>(indice)); }
-    const TZfField& Fields(int indice) const { return *m_campos.at(static_cast<std::size_t>(indice)); }
+    const TZfField& Fields(int indice) const
+    {
+        return *m_campos.at(static_cast<std::size_t>(indice));
+    }
     TZfField* FindField(const QString& nome) const;
     // Throws EZfErro "Campo NOME não encontrado" when absent.
     TZfField& FieldByName(const QString& nome) const;
@@ -296,11 +318,14 @@ private:
     void NotificaDetalhes();
     void SegueMestre();
     void CarregaParametrosDoMestre();
+    std::vector<QVariant> ValoresDosParametros() const;
     void CriaCampos(const class QSqlRecord& registro);
     void AplicaConfiguracaoAposAbrir();
     void CalculaLinha(int linha);
     void OrdenaLinhas();
     int PosicaoOrdenada(const Linha& linha) const;
+    std::vector<int> ColunasDoIndice() const;
+    bool EmOrdem(int linha) const;
     void ExcluiDetalhesCarregados();
     void RemoveLinha(int linha);
     void GravaValor(TZfField& campo, const QVariant& valor);

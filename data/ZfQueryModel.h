@@ -13,11 +13,11 @@ class TZfField;
 struct TZfColunaGrade
 {
     QString Campo;
-    QString Titulo;              // the field's DisplayLabel when empty
-    int LarguraCaracteres = 0;   // 0: the view decides
+    QString Titulo;            // the field's DisplayLabel when empty
+    int LarguraCaracteres = 0; // 0: the view decides
     Qt::Alignment Alinhamento = Qt::AlignLeft | Qt::AlignVCenter;
-    bool CheckBox = false;       // text field holding "1"/"0"
-    QString Formato;             // the field's DisplayFormat when empty
+    bool CheckBox = false; // text field holding "1"/"0"
+    QString Formato;       // the field's DisplayFormat when empty
     bool SomenteLeitura = true;
 };
 

@@ -44,9 +44,9 @@ bool Delimitador(const QString& texto, int pos)
 // Position of the word in the text, standing alone (not part of a longer name).
 int PosicaoPalavra(const QString& texto, const QString& palavra, int inicio = 0)
 {
-    for (int pos = texto.indexOf(palavra, inicio); pos >= 0;
-         pos = texto.indexOf(palavra, pos + 1))
-        if (Delimitador(texto, pos - 1) && Delimitador(texto, pos + static_cast<int>(palavra.size())))
+    for (int pos = texto.indexOf(palavra, inicio); pos >= 0; pos = texto.indexOf(palavra, pos + 1))
+        if (Delimitador(texto, pos - 1) &&
+            Delimitador(texto, pos + static_cast<int>(palavra.size())))
             return pos;
     return -1;
 }
@@ -208,8 +208,8 @@ QString AdicionaOrderBy(const QString& sql, const QString& ordem, bool substitui
     if (Maiusculas(nova).startsWith(QLatin1String("ORDER BY")))
         nova = nova.mid(8).trimmed();
     const QString texto = sql.trimmed();
-    const int pos = MascaraParenteses(Maiusculas(texto), QLatin1Char('#'))
-                        .indexOf(QLatin1String("ORDER BY"));
+    const int pos =
+        MascaraParenteses(Maiusculas(texto), QLatin1Char('#')).indexOf(QLatin1String("ORDER BY"));
     if (pos < 0 || substitui) {
         const QString base = pos < 0 ? texto : texto.left(pos).trimmed();
         return nova.isEmpty() ? base : base + QLatin1String(" ORDER BY ") + nova;
@@ -258,7 +258,8 @@ QString PrimeiraTabelaSQL(const QString& sql)
 {
     const QString from = ExtraiFromSQL(sql).trimmed();
     int fim = 0;
-    while (fim < from.size() && from.at(fim) != QLatin1Char(' ') && from.at(fim) != QLatin1Char(','))
+    while (fim < from.size() && from.at(fim) != QLatin1Char(' ') &&
+           from.at(fim) != QLatin1Char(','))
         ++fim;
     QString tabela = from.left(fim);
     tabela.remove(QLatin1Char('`'));
@@ -293,9 +294,12 @@ QString AliasDaTabelaSQL(const QString& sql, const QString& tabela)
     busca = busca.mid(posTabela);
     original = original.mid(posTabela);
 
-    const QStringList separadores{QStringLiteral(","),          QStringLiteral(" ON "),
-                                  QStringLiteral("INNER JOIN"), QStringLiteral("RIGHT JOIN"),
-                                  QStringLiteral("LEFT JOIN"),  QStringLiteral("RIGHT OUTER JOIN"),
+    const QStringList separadores{QStringLiteral(","),
+                                  QStringLiteral(" ON "),
+                                  QStringLiteral("INNER JOIN"),
+                                  QStringLiteral("RIGHT JOIN"),
+                                  QStringLiteral("LEFT JOIN"),
+                                  QStringLiteral("RIGHT OUTER JOIN"),
                                   QStringLiteral("LEFT OUTER JOIN")};
     for (const QString& separador : separadores) {
         const int pos = busca.indexOf(separador);

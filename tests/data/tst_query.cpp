@@ -27,7 +27,8 @@ struct LoteComParcelas
         lote.SetUpdateData(true);
         lote.Loaded();
         parcela.setObjectName(QStringLiteral("QuParcela"));
-        parcela.SetSQL(QStringLiteral("SELECT * FROM ZT_PARCELA WHERE ID_LOTE=:ID ORDER BY PARCELA"));
+        parcela.SetSQL(
+            QStringLiteral("SELECT * FROM ZT_PARCELA WHERE ID_LOTE=:ID ORDER BY PARCELA"));
         parcela.SetUpdateData(true);
         parcela.Loaded();
         parcela.SetMasterSource(&lote);
@@ -194,7 +195,8 @@ void TstQuery::textoDosCampos()
     QCOMPARE(valor.AsFloat(), 1500.25);
     query.FieldByName(QStringLiteral("DIA")).SetAsString(QStringLiteral("31/12/2024"));
     QCOMPARE(query.FieldByName(QStringLiteral("DIA")).AsDate(), QDate(2024, 12, 31));
-    QVERIFY_THROWS_EXCEPTION(EZfErro, query.FieldByName(QStringLiteral("MEDIO")).SetAsString(QStringLiteral("abc")));
+    QVERIFY_THROWS_EXCEPTION(
+        EZfErro, query.FieldByName(QStringLiteral("MEDIO")).SetAsString(QStringLiteral("abc")));
     query.FieldByName(QStringLiteral("MEDIO")).SetAsString(QString());
     QVERIFY(query.FieldByName(QStringLiteral("MEDIO")).IsNull());
     query.Cancel();
@@ -203,7 +205,8 @@ void TstQuery::textoDosCampos()
 
     query.Close();
     query.Open();
-    QCOMPARE(query.FieldByName(QStringLiteral("VALOR")).DisplayFormat(), QStringLiteral("###,##0.00"));
+    QCOMPARE(query.FieldByName(QStringLiteral("VALOR")).DisplayFormat(),
+             QStringLiteral("###,##0.00"));
 }
 
 void TstQuery::parametroLigadoNaoViraSQL()
@@ -267,7 +270,8 @@ void TstQuery::navegacaoELocate()
         ++vistos;
     QCOMPARE(vistos, 3);
 
-    QVERIFY(q.Locate(QStringLiteral("QUADRA;LOTE"), QVariantList{QStringLiteral("B"), QStringLiteral("01")}));
+    QVERIFY(q.Locate(QStringLiteral("QUADRA;LOTE"),
+                     QVariantList{QStringLiteral("B"), QStringLiteral("01")}));
     QCOMPARE(q.FieldByName(QStringLiteral("ID")).AsInteger(), 3);
     QVERIFY(!q.Locate(QStringLiteral("QUADRA"), QStringLiteral("b")));
     QVERIFY(q.Locate(QStringLiteral("QUADRA"), QStringLiteral("b"), loCaseInsensitive));
@@ -332,7 +336,8 @@ void TstQuery::aplicaInclusaoAlteracaoExclusao()
     q.CommitUpdates();
     QVERIFY(!q.UpdatesPending());
 
-    auto lidos = fuGetCursor(QStringLiteral("SELECT ID, QUADRA, LOTE, VALOR FROM ZT_LOTE ORDER BY ID"));
+    auto lidos =
+        fuGetCursor(QStringLiteral("SELECT ID, QUADRA, LOTE, VALOR FROM ZT_LOTE ORDER BY ID"));
     QCOMPARE(lidos->RecordCount(), 3);
     QCOMPARE(lidos->FieldByName(QStringLiteral("VALOR")).AsFloat(), 1500.5);
     QVERIFY(!lidos->Locate(QStringLiteral("ID"), 3));
@@ -400,7 +405,8 @@ void TstQuery::erroDeLinhaMantemTudoECorrige()
         AplicaAtualizacoes(q);
         QFAIL("a gravação deveria falhar");
     } catch (const EZfErro& erro) {
-        QVERIFY2(erro.Mensagem().contains(QLatin1String("Duplicate entry")), qPrintable(erro.Mensagem()));
+        QVERIFY2(erro.Mensagem().contains(QLatin1String("Duplicate entry")),
+                 qPrintable(erro.Mensagem()));
         QCOMPARE(erro.Mensagem(), q.ErrosPendentes().value(0));
         DMPrincipal->Rollback();
     }
@@ -408,7 +414,8 @@ void TstQuery::erroDeLinhaMantemTudoECorrige()
     QCOMPARE(q.RecordCount(), 4);
     QCOMPARE(Conta(QStringLiteral("SELECT COUNT(*) FROM ZT_LOTE WHERE VALOR=1111")), 0);
 
-    QVERIFY(q.Locate(QStringLiteral("QUADRA;LOTE"), QVariantList{QStringLiteral("A"), QStringLiteral("02")}));
+    QVERIFY(q.Locate(QStringLiteral("QUADRA;LOTE"),
+                     QVariantList{QStringLiteral("A"), QStringLiteral("02")}));
     while (q.UpdateStatus() != usInserted)
         q.Next();
     QVERIFY(!q.RowError().isEmpty());
@@ -421,7 +428,8 @@ void TstQuery::erroDeLinhaMantemTudoECorrige()
     q.CommitUpdates();
     QVERIFY(q.ErrosPendentes().isEmpty());
     QCOMPARE(Conta(QStringLiteral("SELECT COUNT(*) FROM ZT_LOTE WHERE VALOR=1111")), 1);
-    QCOMPARE(Conta(QStringLiteral("SELECT COUNT(*) FROM ZT_LOTE WHERE QUADRA='A' AND LOTE='03'")), 1);
+    QCOMPARE(Conta(QStringLiteral("SELECT COUNT(*) FROM ZT_LOTE WHERE QUADRA='A' AND LOTE='03'")),
+             1);
 }
 
 void TstQuery::erroNoDetalheDepoisDoMestreNovo()
@@ -451,9 +459,10 @@ void TstQuery::erroNoDetalheDepoisDoMestreNovo()
     dm.lote.CommitUpdates();
     dm.parcela.CommitUpdates();
     QCOMPARE(Conta(QStringLiteral("SELECT COUNT(*) FROM ZT_LOTE WHERE QUADRA='F'")), 1);
-    QCOMPARE(Conta(QStringLiteral("SELECT COUNT(*) FROM ZT_PARCELA P JOIN ZT_LOTE L ON L.ID=P.ID_LOTE "
-                                  "WHERE L.QUADRA='F'")),
-             2);
+    QCOMPARE(
+        Conta(QStringLiteral("SELECT COUNT(*) FROM ZT_PARCELA P JOIN ZT_LOTE L ON L.ID=P.ID_LOTE "
+                             "WHERE L.QUADRA='F'")),
+        2);
 }
 
 void TstQuery::revertEDescartar()
@@ -483,7 +492,8 @@ void TstQuery::revertEDescartar()
     for (q.First(); !q.Eof(); q.Next())
         ordem << q.FieldByName(QStringLiteral("ID")).AsString() + QLatin1Char('=') +
                      q.FieldByName(QStringLiteral("VALOR")).AsString();
-    QCOMPARE(ordem, QStringList({QStringLiteral("1=1000"), QStringLiteral("2=2000"), QStringLiteral("3=3000")}));
+    QCOMPARE(ordem, QStringList({QStringLiteral("1=1000"), QStringLiteral("2=2000"),
+                                 QStringLiteral("3=3000")}));
 
     q.Append();
     q.RevertRecord();
@@ -519,8 +529,9 @@ void TstQuery::semCacheGravaNaHora()
     q.FieldByName(QStringLiteral("NOME")).SetAsString(QStringLiteral("Ana Maria"));
     q.Post();
     QVERIFY(!q.UpdatesPending());
-    QCOMPARE(fuGetFieldSelectRaise(QStringLiteral("SELECT NOME FROM ZT_CLIENTE WHERE ID=1")).toString(),
-             QStringLiteral("Ana Maria"));
+    QCOMPARE(
+        fuGetFieldSelectRaise(QStringLiteral("SELECT NOME FROM ZT_CLIENTE WHERE ID=1")).toString(),
+        QStringLiteral("Ana Maria"));
     q.Next();
     q.Delete();
     QCOMPARE(Conta(QStringLiteral("SELECT COUNT(*) FROM ZT_CLIENTE")), 1);
@@ -634,7 +645,8 @@ void TstQuery::duplicidade()
         q.FieldByName(QStringLiteral("NOME")).SetAsString(novoNome);
     }
     QCOMPARE(fuExisteDuplicidade(q, QStringLiteral("NOME"), TStatusForm(status)), esperado);
-    QVERIFY_THROWS_EXCEPTION(EZfErro, fuExisteDuplicidade(q, QStringLiteral("NOME=NOME OR 1"), sfNovo));
+    QVERIFY_THROWS_EXCEPTION(EZfErro,
+                             fuExisteDuplicidade(q, QStringLiteral("NOME=NOME OR 1"), sfNovo));
 }
 
 void TstQuery::duplicidade2()
@@ -643,12 +655,15 @@ void TstQuery::duplicidade2()
     q.SetSQL(QStringLiteral("SELECT * FROM ZT_CLIENTE ORDER BY ID"));
     q.TableName = QStringLiteral("ZT_CLIENTE");
     q.Open();
-    QVERIFY(!fuExisteDuplicidade2(q, QStringLiteral("NOME"), QStringLiteral("CIDADE_NASC"), sfAlterando));
+    QVERIFY(!fuExisteDuplicidade2(q, QStringLiteral("NOME"), QStringLiteral("CIDADE_NASC"),
+                                  sfAlterando));
     q.Edit();
     q.FieldByName(QStringLiteral("CIDADE_NASC")).SetAsString(QStringLiteral("Natal"));
-    QVERIFY(!fuExisteDuplicidade2(q, QStringLiteral("NOME"), QStringLiteral("CIDADE_NASC"), sfAlterando));
+    QVERIFY(!fuExisteDuplicidade2(q, QStringLiteral("NOME"), QStringLiteral("CIDADE_NASC"),
+                                  sfAlterando));
     q.FieldByName(QStringLiteral("NOME")).SetAsString(QStringLiteral("Bia"));
-    QVERIFY(fuExisteDuplicidade2(q, QStringLiteral("NOME"), QStringLiteral("CIDADE_NASC"), sfAlterando));
+    QVERIFY(fuExisteDuplicidade2(q, QStringLiteral("NOME"), QStringLiteral("CIDADE_NASC"),
+                                 sfAlterando));
 }
 
 void TstQuery::cursorDesligado()
@@ -671,7 +686,8 @@ void TstQuery::abreQueryComErro()
         QFAIL("deveria falhar");
     } catch (const EZfOpenQueryError& erro) {
         QCOMPARE(erro.Mensagem(), QStringLiteral("Erro na abertura da tabela de QuTeste"));
-        QVERIFY2(erro.DetalheErro().contains(QLatin1String("NAO_EXISTE")), qPrintable(erro.DetalheErro()));
+        QVERIFY2(erro.DetalheErro().contains(QLatin1String("NAO_EXISTE")),
+                 qPrintable(erro.DetalheErro()));
     }
     q.TableName = QStringLiteral("TABELA");
     try {
@@ -689,10 +705,12 @@ void TstQuery::atualizaCep()
 {
     ExecutaSQL(QStringLiteral("DELETE FROM CEP_LOGRADOURO WHERE CEP='01310100'"));
     ExecutaSQL(QStringLiteral("INSERT IGNORE INTO CEP_UF (CODIGO_CEP_UF, UF) VALUES (99, 'ZZ')"));
-    ExecutaSQL(QStringLiteral("INSERT IGNORE INTO CEP_CIDADE (CODIGO_CEP_CIDADE, CODIGO_CEP_UF, CIDADE) "
-                              "VALUES (7, 99, 'Cidade Teste')"));
-    ExecutaSQL(QStringLiteral("INSERT IGNORE INTO CEP_BAIRRO (CODIGO_CEP_BAIRRO, CODIGO_CEP_CIDADE, "
-                              "CODIGO_CEP_UF, BAIRRO) VALUES (3, 7, 99, 'Centro')"));
+    ExecutaSQL(
+        QStringLiteral("INSERT IGNORE INTO CEP_CIDADE (CODIGO_CEP_CIDADE, CODIGO_CEP_UF, CIDADE) "
+                       "VALUES (7, 99, 'Cidade Teste')"));
+    ExecutaSQL(
+        QStringLiteral("INSERT IGNORE INTO CEP_BAIRRO (CODIGO_CEP_BAIRRO, CODIGO_CEP_CIDADE, "
+                       "CODIGO_CEP_UF, BAIRRO) VALUES (3, 7, 99, 'Centro')"));
     ExecutaSQL(QStringLiteral("INSERT INTO CEP_LOGRADOURO (CEP, LOGRADOURO_COMPLETO, "
                               "CODIGO_CEP_BAIRRO_INICIAL, CODIGO_CEP_CIDADE, CODIGO_CEP_UF) "
                               "VALUES ('01310100', 'Avenida Paulista', 3, 7, 99)"));
@@ -703,7 +721,8 @@ void TstQuery::atualizaCep()
     QCOMPARE(q.State(), dsBrowse);
     DMPrincipal->AtualizaCep(QStringLiteral("01310-100"), q);
     QCOMPARE(q.State(), dsEdit);
-    QCOMPARE(q.FieldByName(QStringLiteral("ENDERECO")).AsString(), QStringLiteral("Avenida Paulista"));
+    QCOMPARE(q.FieldByName(QStringLiteral("ENDERECO")).AsString(),
+             QStringLiteral("Avenida Paulista"));
     QCOMPARE(q.FieldByName(QStringLiteral("BAIRRO")).AsString(), QStringLiteral("Centro"));
     QCOMPARE(q.FieldByName(QStringLiteral("CIDADE")).AsString(), QStringLiteral("Cidade Teste"));
     QCOMPARE(q.FieldByName(QStringLiteral("CODIGO_CEP_UF")).AsInteger(), 99);
@@ -759,10 +778,11 @@ void TstQuery::campoCalculadoEPesquisa()
     TZfQuery parcelas;
     parcelas.SetSQL(QStringLiteral("SELECT * FROM ZT_PARCELA ORDER BY ID"));
     parcelas.AddCalculatedField(QStringLiteral("DOBRO"), ftFloat);
-    parcelas.AddLookupField(QStringLiteral("QUADRA"), lotes, QStringLiteral("ID_LOTE"), QStringLiteral("ID"),
-                            QStringLiteral("QUADRA"));
+    parcelas.AddLookupField(QStringLiteral("QUADRA"), lotes, QStringLiteral("ID_LOTE"),
+                            QStringLiteral("ID"), QStringLiteral("QUADRA"));
     parcelas.OnCalcFields = [](TZfQuery& q) {
-        q.FieldByName(QStringLiteral("DOBRO")).SetValue(q.FieldByName(QStringLiteral("VALOR")).AsFloat() * 2);
+        q.FieldByName(QStringLiteral("DOBRO"))
+            .SetValue(q.FieldByName(QStringLiteral("VALOR")).AsFloat() * 2);
     };
     parcelas.Open();
     parcelas.Last();
