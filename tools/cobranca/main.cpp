@@ -3,6 +3,7 @@
 #include "collection/CobException.h"
 #include "tools/cobranca/CobrancaNumeros.h"
 #include "tools/cobranca/CobrancaOpcoes.h"
+#include "tools/cobranca/CobrancaPdf.h"
 #include "tools/cobranca/CobrancaRemessa.h"
 
 #include <exception>
@@ -24,6 +25,7 @@ const TSubcomando Subcomandos[] = {
     {"remessa", ExecutarRemessa,
      "remessa --layout 240|400 --numero N --saida ARQUIVO [--agora AAAA-MM-DDTHH:MM:SS] [--teste]"
      " < lote.json"},
+    {"pdf", ExecutarPdf, "pdf --saida PASTA [--modelo ARQUIVO] < lote.json"},
 };
 
 void MostrarUso(std::ostream& saida)

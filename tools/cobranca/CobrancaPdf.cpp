@@ -1,0 +1,71 @@
+#include "tools/cobranca/CobrancaPdf.h"
+
+#include "collection/CobBoleto.h"
+#include "collection/CobBoletoPDF.h"
+#include "collection/CobException.h"
+#include "tools/cobranca/CobrancaEntrada.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QGuiApplication>
+
+#include <filesystem>
+#include <iostream>
+#include <set>
+
+namespace {
+
+// The template file's text; a one-line template gets its line break so that it is never taken
+// for a path.
+std::string LerModelo(const std::string& caminho)
+{
+    QFile arquivo(QString::fromStdString(caminho));
+    if (!arquivo.open(QIODevice::ReadOnly))
+        throw ECobException("Caminho do arquivo de impressão do boleto \"" + caminho +
+                            "\" inválido.");
+    std::string texto = arquivo.readAll().toStdString();
+    if (texto.find('\n') == std::string::npos)
+        texto.push_back('\n');
+    return texto;
+}
+
+} // namespace
+
+int ExecutarPdf(const TArgumentos& argumentos)
+{
+    const TCobrancaOpcoes opcoes(argumentos, {"saida", "modelo"}, {});
+    const std::filesystem::path pasta(opcoes.Obrigatorio("saida"));
+    if (pasta.empty())
+        throw EUsoInvalido("--saida deve nomear uma pasta");
+
+    // Fonts need a graphical application; the tool never shows a window.
+    qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
+    static int argc = 1;
+    static char nome[] = "glebrano-cobranca";
+    static char* argv[] = {nome, nullptr};
+    const QGuiApplication aplicacao(argc, argv);
+
+    TCobBoletoPDF renderer;
+    const auto modelo = opcoes.Valor("modelo");
+    renderer.ArquivoModelo = modelo ? LerModelo(*modelo) : TCobBoletoPDF::ModeloPadrao();
+    TCobBoleto boleto;
+    boleto.SetCobBoletoFC(&renderer);
+    CarregarLoteDaEntrada(boleto);
+    if (boleto.ListadeBoletos().Empty())
+        throw ECobException("Lista de Boletos está vazia");
+
+    // Two titles with one nosso número would write one file over the other.
+    std::set<std::string> nossosNumeros;
+    for (const auto& titulo : boleto.ListadeBoletos())
+        if (!nossosNumeros.insert(titulo->NossoNumero()).second)
+            throw ECobException("Nosso número repetido no lote: " + titulo->NossoNumero());
+
+    for (std::size_t i = 0; i < boleto.ListadeBoletos().Count(); ++i) {
+        renderer.IndiceImprimirIndividual = static_cast<int>(i);
+        renderer.NomeArquivo =
+            (pasta / ("boleto_" + boleto.ListadeBoletos()[i].NossoNumero() + ".pdf")).string();
+        boleto.GerarPDF();
+        std::cout << renderer.ArquivoGerado() << '\n';
+    }
+    return 0;
+}
