@@ -1,41 +1,641 @@
-#include "collection/CobBancoCaixa.h"
+#include "collection/CobCaixaRetorno.h"
 
-// Return side of the Caixa layout class: code tables and the CNAB 240/400 return readers.
-// Until the readers land they keep the base behaviour (no codes, reading refused).
+#include "collection/CobBanco.h"
+#include "collection/CobBancoCaixa.h"
+#include "collection/CobBoleto.h"
+#include "collection/CobEncoding.h"
+#include "collection/CobTitulo.h"
+#include "collection/CobUtil.h"
+
+#include <algorithm>
+#include <chrono>
+#include <span>
+
+// Return side of the Caixa layout class: the code tables and the CNAB 240/400 return readers.
+
+TCobRegistroRetorno::TCobRegistroRetorno(std::string_view linha, std::size_t numero)
+    : FLinha(linha), FNumero(numero)
+{
+    const bool ascii = std::all_of(linha.begin(), linha.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (ascii)
+        return;
+    for (std::size_t pos = 0; pos < linha.size(); pos += Utf8Caractere(linha, pos).Bytes)
+        FInicios.push_back(static_cast<std::uint32_t>(pos));
+    FInicios.push_back(static_cast<std::uint32_t>(linha.size()));
+}
+
+std::size_t TCobRegistroRetorno::Tamanho() const
+{
+    return FInicios.empty() ? FLinha.size() : FInicios.size() - 1;
+}
+
+std::string_view TCobRegistroRetorno::Campo(std::size_t inicio, std::size_t n) const
+{
+    const std::size_t tamanho = Tamanho();
+    if (inicio == 0 || inicio > tamanho)
+        return {};
+    const std::size_t de = inicio - 1;
+    const std::size_t ate = de + std::min(n, tamanho - de);
+    if (FInicios.empty())
+        return FLinha.substr(de, ate - de);
+    return FLinha.substr(FInicios[de], FInicios[ate] - FInicios[de]);
+}
+
+std::string TCobRegistroRetorno::Aparado(std::size_t inicio, std::size_t n) const
+{
+    return Trim(Campo(inicio, n));
+}
+
+std::optional<std::int64_t> TCobRegistroRetorno::Inteiro(std::size_t inicio, std::size_t n) const
+{
+    std::string_view campo = Campo(inicio, n);
+    while (!campo.empty() && campo.front() == ' ')
+        campo.remove_prefix(1);
+    while (!campo.empty() && campo.back() == ' ')
+        campo.remove_suffix(1);
+    // Eighteen digits always fit in 64 bits; no field of the layouts is wider than fifteen.
+    if (campo.empty() || campo.size() > 18)
+        return std::nullopt;
+    std::int64_t valor = 0;
+    for (char c : campo) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        valor = valor * 10 + (c - '0');
+    }
+    return valor;
+}
+
+TCobMoney TCobRegistroRetorno::Centavos(std::size_t inicio, std::size_t n) const
+{
+    return TCobMoney::FromCentavos(Inteiro(inicio, n).value_or(0));
+}
+
+namespace {
+
+std::optional<int> DoisDigitos(std::string_view campo)
+{
+    if (campo.size() != 2 || campo[0] < '0' || campo[0] > '9' || campo[1] < '0' || campo[1] > '9')
+        return std::nullopt;
+    return (campo[0] - '0') * 10 + (campo[1] - '0');
+}
+
+TCobDate DataSeExistir(int ano, int mes, int dia)
+{
+    const std::chrono::year_month_day ymd{std::chrono::year(ano),
+                                          std::chrono::month(static_cast<unsigned>(mes)),
+                                          std::chrono::day(static_cast<unsigned>(dia))};
+    return ymd.ok() ? TCobDate(ymd) : TCobDate();
+}
+
+} // namespace
+
+TCobDate TCobRegistroRetorno::DataDMA(std::size_t dia, std::size_t mes, std::size_t ano) const
+{
+    const auto d = DoisDigitos(Campo(dia, 2));
+    const auto m = DoisDigitos(Campo(mes, 2));
+    const auto a = DoisDigitos(Campo(ano, 2));
+    if (!d || !m || !a)
+        return {};
+    return DataSeExistir(2000 + *a, *m, *d);
+}
+
+TCobDate TCobRegistroRetorno::DataDDMMAAAA(std::size_t inicio) const
+{
+    if (Campo(inicio, 6) == "000000")
+        return {};
+    const auto d = DoisDigitos(Campo(inicio, 2));
+    const auto m = DoisDigitos(Campo(inicio + 2, 2));
+    const auto s = DoisDigitos(Campo(inicio + 4, 2));
+    const auto a = DoisDigitos(Campo(inicio + 6, 2));
+    if (!d || !m || !s || !a)
+        return {};
+    return DataSeExistir(*s * 100 + *a, *m, *d);
+}
+
+ECobException TCobRegistroRetorno::Erro(std::string_view mensagem) const
+{
+    return ECobException("Linha " + std::to_string(FNumero) +
+                         " do arquivo de retorno: " + std::string(mensagem));
+}
+
+namespace {
+
+struct TCodigoOcorrencia
+{
+    int Codigo;
+    TCobTipoOcorrencia Tipo;
+    const char* Descricao;
+};
+
+constexpr TCodigoOcorrencia Ocorrencias240[] = {
+    {1, toRetornoSolicitacaoImpressaoTituloConfirmada,
+     "Solicitação de Impressão de Títulos Confirmada"},
+    {2, toRetornoRegistroConfirmado, "Entrada Confirmada"},
+    {3, toRetornoRegistroRecusado, "Entrada Rejeitada"},
+    {4, toRetornoTransferenciaCarteiraEntrada, "Transferência de Carteira/Entrada"},
+    {5, toRetornoTransferenciaCarteiraBaixa, "Transferência de Carteira/Baixa"},
+    {6, toRetornoLiquidado, "Liquidação"},
+    {7, toRetornoRecebimentoInstrucaoConcederDesconto,
+     "Confirmação do Recebimento da Instrução de Desconto"},
+    {8, toRetornoRecebimentoInstrucaoCancelarDesconto,
+     "Confirmação do Recebimento do Cancelamento do Desconto"},
+    {9, toRetornoBaixado, "Baixa"},
+    {12, toRetornoRecebimentoInstrucaoConcederAbatimento,
+     "Confirmação Recebimento Instrução de Abatimento"},
+    {13, toRetornoRecebimentoInstrucaoCancelarAbatimento,
+     "Confirmação Recebimento Instrução de Cancelamento Abatimento"},
+    {14, toRetornoRecebimentoInstrucaoAlterarVencimento,
+     "Confirmação Recebimento Instrução Alteração de Vencimento"},
+    {17, toRetornoLiquidadoAposBaixaOuNaoRegistro,
+     "Liquidação Após Baixa ou Liquidação Título Não Registrado"},
+    {19, toRetornoRecebimentoInstrucaoProtestar, "Confirmação Recebimento Instrução de Protesto"},
+    {20, toRetornoRecebimentoInstrucaoSustarProtesto,
+     "Confirmação Recebimento Instrução de Sustação/Cancelamento de Protesto"},
+    {23, toRetornoEncaminhadoACartorio, "Remessa a Cartório"},
+    {24, toRetornoRetiradoDeCartorio, "Retirada de Cartório e Manutenção em Carteira"},
+    {25, toRetornoBaixaPorProtesto, "Protestado e Baixado"},
+    {26, toRetornoInstrucaoRejeitada, "Instrução Rejeitada"},
+    {27, toRetornoAlteracaoUsoCedente, "Confirmação do Pedido de Alteração de Outros Dados"},
+    {28, toRetornoDebitoTarifas, "Débito de Tarifas/Custas"},
+    {30, toRetornoAlteracaoOutrosDadosRejeitada, "Alteração de Dados Rejeitada"},
+    {35, toRetornoConfirmacaoInclusaoBancoSacado, "Confirmação de Inclusão Banco de Pagador"},
+    {36, toRetornoConfirmacaoAlteracaoBancoSacado, "Confirmação de Alteração Banco de Pagador"},
+    {37, toRetornoConfirmacaoExclusaoBancoSacado, "Confirmação de Exclusão Banco de Pagador"},
+    {38, toRetornoEmissaoBloquetoBancoSacado, "Emissão de Boletos de Banco de Pagador"},
+    {39, toRetornoManutencaoSacadoRejeitada, "Manutenção de Pagador Rejeitada"},
+    {40, toRetornoEntradaTituloBancoSacadoRejeitada,
+     "Entrada de Título via Banco de Pagador Rejeitada"},
+    {41, toRetornoManutencaoBancoSacadoRejeitada, "Manutenção de Banco de Pagador Rejeitada"},
+    {44, toRetornoBaixaOuLiquidacaoEstornada, "Estorno de Baixa/Liquidação"},
+    {45, toRetornoRecebimentoInstrucaoAlterarDados, "Alteração de Dados"},
+    {46, toRetornoLiquidadoOnLine, "Liquidação On-line"},
+    {47, toRetornoEstornoLiquidacaoOnLine, "Estorno de Liquidação On-line"},
+    {51, toRetornoTituloDDAReconhecidoPagador, "Título DDA Reconhecido pelo Pagador"},
+    {52, toRetornoTituloDDANaoReconhecidoPagador, "Título DDA Não Reconhecido pelo Pagador"},
+    {53, toRetornoTituloDDARecusadoCIP, "Título DDA Recusado pela CIP"},
+    {61, toRetornoConfirmacaoAlteracaoValorNominal,
+     "Confirmação de Alteração do Valor Nominal do Título"},
+    {62, toRetornoConfirmacaoAlteracaoValorpercentualMinimoMaximo,
+     "Confirmação de Alteração do Valor ou Percentual Mínimo/Máximo"},
+};
+
+constexpr TCodigoOcorrencia Ocorrencias400[] = {
+    {1, toRetornoRegistroConfirmado, "Entrada Confirmada"},
+    {2, toRetornoBaixaManualConfirmada, "Baixa Manual Confirmada"},
+    {3, toRetornoAbatimentoConcedido, "Abatimento Concedido"},
+    {4, toRetornoAbatimentoCancelado, "Abatimento Cancelado"},
+    {5, toRetornoVencimentoAlterado, "Vencimento Alterado"},
+    {6, toRetornoAlteracaoUsoCedente, "Uso da Empresa Alterado"},
+    {7, toRetornoPrazoProtestoAlterado, "Prazo de Protesto Alterado"},
+    {8, toRetornoPrazoDevolucaoAlterado, "Prazo de Devolução Alterado"},
+    {9, toRetornoDadosAlterados, "Alteração Confirmada"},
+    {10, toRetornoAlteracaoReemissaoBloquetoConfirmada,
+     "Alteração com Reemissão de Boleto Confirmada"},
+    {11, toRetornoAlteracaoOpcaoProtestoParaDevolucaoConfirmada,
+     "Alteração da Opção de Protesto para Devolução Confirmada"},
+    {12, toRetornoAlteracaoOpcaoDevolucaoParaProtestoConfirmada,
+     "Alteração da Opção de Devolução para Protesto Confirmada"},
+    {20, toRetornoTituloEmSer, "Em Ser"},
+    {21, toRetornoLiquidado, "Liquidação"},
+    {22, toRetornoLiquidadoEmCartorio, "Liquidação em Cartório"},
+    {23, toRetornoBaixadoPorDevolucao, "Baixa por Devolução"},
+    {25, toRetornoBaixaPorProtesto, "Baixa por Protesto"},
+    {26, toRetornoEncaminhadoACartorio, "Título Enviado para Cartório"},
+    {27, toRetornoProtestoSustado, "Sustação de Protesto"},
+    {28, toRetornoEstornoProtesto, "Estorno de Protesto"},
+    {29, toRetornoProtestoOuSustacaoEstornado, "Estorno de Sustação de Protesto"},
+    {30, toRetornoRecebimentoInstrucaoAlterarDados, "Alteração de Título"},
+    {31, toRetornoTarifaDeManutencaoDeTitulosVencidos, "Tarifa sobre Título Vencido"},
+    {32, toRetornoOutrasTarifasAlteracao, "Outras Tarifas de Alteração"},
+    {33, toRetornoEstornoBaixaLiquidacao, "Estorno de Baixa/Liquidação"},
+    {34, toRetornoDebitoTarifas, "Tarifas Diversas"},
+    {99, toRetornoRegistroRecusado, "Rejeição do Título"},
+};
+
+struct TDescricaoCodigo
+{
+    int Codigo;
+    const char* Descricao;
+};
+
+// Reasons of codes 02, 03, 26 and 30 of CNAB 240 (FEBRABAN table, followed by Caixa).
+constexpr TDescricaoCodigo Motivos240[] = {
+    {1, "Código do Banco Inválido"},
+    {2, "Código do Registro Detalhe Inválido"},
+    {3, "Código do Segmento Inválido"},
+    {4, "Código de Movimento Não Permitido para Carteira"},
+    {5, "Código de Movimento Inválido"},
+    {6, "Tipo/Número de Inscrição do Beneficiário Inválidos"},
+    {7, "Agência/Conta/DV Inválido"},
+    {8, "Nosso Número Inválido"},
+    {9, "Nosso Número Duplicado"},
+    {10, "Carteira Inválida"},
+    {11, "Forma de Cadastramento do Título Inválido"},
+    {12, "Tipo de Documento Inválido"},
+    {13, "Identificação da Emissão do Boleto Inválida"},
+    {14, "Identificação da Distribuição do Boleto Inválida"},
+    {15, "Características da Cobrança Incompatíveis"},
+    {16, "Data de Vencimento Inválida"},
+    {17, "Data de Vencimento Anterior a Data de Emissão"},
+    {18, "Vencimento Fora do Prazo de Operação"},
+    {19, "Título a Cargo de Bancos Correspondentes com Vencimento Inferior a XX Dias"},
+    {20, "Valor do Título Inválido"},
+    {21, "Espécie do Título Inválida"},
+    {22, "Espécie do Título Não Permitida para a Carteira"},
+    {23, "Aceite Inválido"},
+    {24, "Data da Emissão Inválida"},
+    {25, "Data da Emissão Posterior a Data de Entrada"},
+    {26, "Código de Juros de Mora Inválido"},
+    {27, "Valor/Taxa de Juros de Mora Inválido"},
+    {28, "Código do Desconto Inválido"},
+    {29, "Valor do Desconto Maior ou Igual ao Valor do Título"},
+    {30, "Desconto a Conceder Não Confere"},
+    {31, "Concessão de Desconto - Já Existe Desconto Anterior"},
+    {32, "Valor do IOF Inválido"},
+    {33, "Valor do Abatimento Inválido"},
+    {34, "Valor do Abatimento Maior ou Igual ao Valor do Título"},
+    {35, "Valor a Conceder Não Confere"},
+    {36, "Concessão de Abatimento - Já Existe Abatimento Anterior"},
+    {37, "Código para Protesto Inválido"},
+    {38, "Prazo para Protesto Inválido"},
+    {39, "Pedido de Protesto Não Permitido para o Título"},
+    {40, "Título com Ordem de Protesto Emitida"},
+    {41, "Pedido de Cancelamento/Sustação para Títulos sem Instrução de Protesto"},
+    {42, "Código para Baixa/Devolução Inválido"},
+    {43, "Prazo para Baixa/Devolução Inválido"},
+    {44, "Código da Moeda Inválido"},
+    {45, "Nome do Pagador Não Informado"},
+    {46, "Tipo/Número de Inscrição do Pagador Inválidos"},
+    {47, "Endereço do Pagador Não Informado"},
+    {48, "CEP Inválido"},
+    {49, "CEP Sem Praça de Cobrança"},
+    {50, "CEP Referente a um Banco Correspondente"},
+    {51, "CEP Incompatível com a Unidade da Federação"},
+    {52, "Unidade da Federação Inválida"},
+    {53, "Tipo/Número de Inscrição do Sacador/Avalista Inválidos"},
+    {54, "Sacador/Avalista Não Informado"},
+    {55, "Nosso Número no Banco Correspondente Não Informado"},
+    {56, "Código do Banco Correspondente Não Informado"},
+    {57, "Código da Multa Inválido"},
+    {58, "Data da Multa Inválida"},
+    {59, "Valor/Percentual da Multa Inválido"},
+    {60, "Movimento para Título Não Cadastrado"},
+    {61, "Alteração da Agência Cobradora/DV Inválida"},
+    {62, "Tipo de Impressão Inválido"},
+    {63, "Entrada para Título já Cadastrado"},
+    {64, "Número da Linha Inválido"},
+    {79, "Data Juros de Mora Inválida"},
+    {80, "Data do Desconto Inválida"},
+    {86, "Seu Número Inválido"},
+};
+
+// Channels of a liquidation (codes 06 and 17) and reasons of a write-off (code 09), CNAB 240.
+constexpr TDescricaoCodigo Liquidacoes240[] = {
+    {2, "Casa Lotérica"},
+    {3, "Agências CAIXA"},
+    {4, "Compensação Eletrônica"},
+    {5, "Compensação Convencional"},
+    {6, "Internet Banking"},
+    {7, "Correspondente Bancário"},
+    {8, "Em Cartório"},
+    {9, "Comandada Banco"},
+    {10, "Comandada Cliente via Arquivo"},
+    {11, "Comandada Cliente On-line"},
+    {12, "Decurso Prazo - Cliente"},
+    {13, "Decurso Prazo - Banco"},
+    {14, "Protestado"},
+    {15, "Título Excluído"},
+};
+
+// Reasons of a refused title (code 99), CNAB 400.
+constexpr TDescricaoCodigo Motivos400[] = {
+    {1, "Movimento sem Beneficiário Correspondente"},
+    {2, "Movimento sem Título Correspondente"},
+    {8, "Movimento para Título já com Movimentação no Dia"},
+    {9, "Nosso Número não Pertence ao Beneficiário"},
+    {10, "Inclusão de Título já Existente na Base"},
+    {12, "Movimento Duplicado"},
+    {13, "Entrada Inválida para Cobrança Caucionada"},
+    {20, "CEP do Pagador não Encontrado"},
+    {21, "Agência Cobradora não Encontrada"},
+    {22, "Agência do Beneficiário não Encontrada"},
+    {45, "Data de Vencimento com Prazo Superior ao Limite"},
+    {49, "Movimento Inválido para Título Baixado/Liquidado"},
+    {50, "Movimento Inválido para Título Enviado a Cartório"},
+    {54, "Faixa de CEP da Agência Cobradora não Abrange CEP do Pagador"},
+    {55, "Título já com Opção de Devolução"},
+    {56, "Processo de Protesto em Andamento"},
+    {57, "Título já com Opção de Protesto"},
+    {58, "Processo de Devolução em Andamento"},
+    {59, "Novo Prazo para Protesto/Devolução Inválido"},
+    {76, "Alteração do Prazo de Protesto Inválida"},
+    {77, "Alteração do Prazo de Devolução Inválida"},
+    {81, "CEP do Pagador Inválido"},
+    {82, "CNPJ/CPF do Pagador Inválido"},
+    {83, "Número do Documento Inválido"},
+    {84, "Protesto Inválido para Título sem Número do Documento"},
+};
+
+std::span<const TCodigoOcorrencia> TabelaOcorrencias(TCobLayoutRemessa layout)
+{
+    if (layout == c240)
+        return Ocorrencias240;
+    return Ocorrencias400;
+}
+
+const char* Descricao(std::span<const TDescricaoCodigo> tabela, int codigo)
+{
+    for (const TDescricaoCodigo& item : tabela)
+        if (item.Codigo == codigo)
+            return item.Descricao;
+    return "";
+}
+
+bool EhLiquidacaoOuBaixa240(TCobTipoOcorrencia tipo)
+{
+    return tipo == toRetornoLiquidado || tipo == toRetornoBaixado ||
+           tipo == toRetornoLiquidadoAposBaixaOuNaoRegistro;
+}
+
+bool AceitaMotivoRejeicao240(TCobTipoOcorrencia tipo)
+{
+    return tipo == toRetornoRegistroConfirmado || tipo == toRetornoRegistroRecusado ||
+           tipo == toRetornoInstrucaoRejeitada || tipo == toRetornoAlteracaoOutrosDadosRejeitada;
+}
+
+// Lines that count: blank lines and end-of-file marks after the last record are dropped.
+std::size_t LinhasComRegistro(const std::vector<std::string>& linhas)
+{
+    std::size_t total = linhas.size();
+    while (total > 0 && linhas[total - 1].find_first_not_of(" \t\x1A") == std::string::npos)
+        --total;
+    return total;
+}
+
+// Every record must have the layout's width, and the last one must be the file trailer: a file
+// cut short (or a record cut or joined) would otherwise settle wrong amounts or lose titles
+// without a word.
+void ConfereRegistros(const std::vector<std::string>& linhas, std::size_t total,
+                      std::size_t largura, std::size_t posicaoTipo, const char* layout)
+{
+    for (std::size_t i = 0; i < total; ++i) {
+        const TCobRegistroRetorno registro(linhas[i], i + 1);
+        if (registro.Tamanho() != largura)
+            throw registro.Erro("o registro tem " + std::to_string(registro.Tamanho()) +
+                                " caracteres; o layout " + layout + " exige " +
+                                std::to_string(largura) + ".");
+    }
+    const TCobRegistroRetorno ultimo(linhas[total - 1], total);
+    if (total < 2 || ultimo.Campo(posicaoTipo, 1) != "9")
+        throw ultimo.Erro("o último registro não é o trailer do arquivo (tipo 9); o arquivo "
+                          "está incompleto.");
+}
+
+void AdicionaMotivo(TCobTitulo& titulo, const TCobBancoClass& banco, TCobTipoOcorrencia tipo,
+                    std::string motivo, int codigo)
+{
+    titulo.MotivoRejeicaoComando.push_back(std::move(motivo));
+    titulo.DescricaoMotivoRejeicaoComando.push_back(
+        banco.CodMotivoRejeicaoToDescricao(tipo, codigo));
+}
+
+// Restores the Caixa nosso-número width however the reading ends.
+class TLarguraNossoNumero
+{
+public:
+    explicit TLarguraNossoNumero(TCobBancoClass& banco) : FBanco(banco)
+    {
+        FBanco.TamanhoMaximoNossoNum = 15;
+    }
+    ~TLarguraNossoNumero() { FBanco.TamanhoMaximoNossoNum = 15; }
+    TLarguraNossoNumero(const TLarguraNossoNumero&) = delete;
+    TLarguraNossoNumero& operator=(const TLarguraNossoNumero&) = delete;
+
+private:
+    TCobBancoClass& FBanco;
+};
+
+void LerSegmentoT(const TCobCaixaEconomica& caixa, const TCobRegistroRetorno& t, TCobTitulo& titulo)
+{
+    const int codigo = static_cast<int>(t.Inteiro(16, 2).value_or(0));
+    const TCobTipoOcorrencia tipo = caixa.CodOcorrenciaToTipo(codigo);
+    titulo.OcorrenciaOriginal.Tipo = tipo;
+    titulo.SetCarteira(t.Campo(40, 2));
+    titulo.SetNossoNumero(t.Campo(42, 15));
+    titulo.NumeroDocumento = t.Texto(59, 11);
+    titulo.SetVencimento(t.DataDMA(74, 76, 80));
+    titulo.SetValorDocumento(t.Centavos(82, 15));
+    const int bancoLiquidacao = static_cast<int>(t.Inteiro(97, 3).value_or(-1));
+    titulo.Liquidacao.Banco = bancoLiquidacao == 0 ? 104 : bancoLiquidacao;
+    titulo.Liquidacao.Agencia = t.Texto(100, 5);
+    titulo.Liquidacao.Origem.clear();
+    titulo.SeuNumero = t.Aparado(106, 25);
+    const std::string_view tipoPagador = t.Campo(133, 1);
+    titulo.Sacado.TipoPessoa = tipoPagador == "1"   ? pFisica
+                               : tipoPagador == "2" ? pJuridica
+                                                    : pOutras;
+    titulo.Sacado.CNPJCPF = t.Texto(134, 15);
+    titulo.Sacado.NomeSacado = t.Texto(149, 40);
+    titulo.ValorDespesaCobranca = t.Centavos(199, 15);
+
+    if (codigo == 6 || codigo == 9 || codigo == 17) {
+        titulo.CodigoLiquidacao = t.Texto(214, 2);
+        titulo.CodigoLiquidacaoDescricao =
+            caixa.CodMotivoRejeicaoToDescricao(tipo, titulo.CodigoLiquidacao);
+        const std::string_view forma = t.Campo(216, 2);
+        titulo.Liquidacao.FormaPagto = forma == "01" ? "Dinheiro" : forma == "02" ? "Cheque" : "";
+    } else if (AceitaMotivoRejeicao240(tipo)) {
+        const int motivo = static_cast<int>(t.Inteiro(214, 2).value_or(0));
+        if (motivo != 0)
+            AdicionaMotivo(titulo, caixa, tipo, std::to_string(motivo), motivo);
+    }
+}
+
+void LerSegmentoU(const TCobRegistroRetorno& u, TCobTitulo& titulo)
+{
+    titulo.ValorMoraJuros = u.Centavos(18, 15);
+    titulo.ValorDesconto = u.Centavos(33, 15);
+    titulo.ValorAbatimento = u.Centavos(48, 15);
+    titulo.ValorIOF = u.Centavos(63, 15);
+    titulo.ValorPago = u.Centavos(78, 15);
+    titulo.ValorRecebido = u.Centavos(93, 15);
+    titulo.ValorOutrasDespesas = u.Centavos(108, 15);
+    titulo.ValorOutrosCreditos = u.Centavos(123, 15);
+    titulo.DataOcorrencia = u.DataDDMMAAAA(138);
+    titulo.DataCredito = u.DataDDMMAAAA(146);
+}
+
+void LerDetalhe400(const TCobCaixaEconomica& caixa, const TCobRegistroRetorno& d,
+                   TCobTitulo& titulo)
+{
+    titulo.SeuNumero = d.Texto(32, 25);
+    titulo.SetCarteira(d.Campo(57, 2));
+    titulo.SetNossoNumero(d.Campo(59, 15));
+    const TCobTipoOcorrencia tipo =
+        caixa.CodOcorrenciaToTipo(static_cast<int>(d.Inteiro(109, 2).value_or(0)));
+    titulo.OcorrenciaOriginal.Tipo = tipo;
+    if (tipo == toRetornoRegistroRecusado) {
+        const int motivo = static_cast<int>(d.Inteiro(80, 2).value_or(0));
+        if (motivo != 0)
+            AdicionaMotivo(titulo, caixa, tipo, d.Texto(80, 2), motivo);
+    }
+    titulo.DataOcorrencia = d.DataDMA(111, 113, 115);
+    titulo.NumeroDocumento = d.Texto(117, 10);
+    titulo.SetVencimento(d.DataDMA(147, 149, 151));
+    titulo.SetValorDocumento(d.Centavos(153, 13));
+    titulo.ValorDespesaCobranca = d.Centavos(176, 13);
+    titulo.ValorIOF = d.Centavos(215, 13);
+    titulo.ValorAbatimento = d.Centavos(228, 13);
+    titulo.ValorDesconto = d.Centavos(241, 13);
+    titulo.ValorRecebido = d.Centavos(254, 13);
+    titulo.ValorMoraJuros = d.Centavos(267, 13);
+    titulo.ValorOutrosCreditos = d.Centavos(280, 13);
+    titulo.DataCredito = d.DataDMA(294, 296, 298);
+}
+} // namespace
 
 std::string TCobCaixaEconomica::TipoOcorrenciaToDescricao(TCobTipoOcorrencia tipo) const
 {
-    return TCobBancoClass::TipoOcorrenciaToDescricao(tipo);
+    const TCobLayoutRemessa layout = Boleto().LayoutRemessa;
+    for (TCobLayoutRemessa l : {layout, layout == c240 ? c400 : c240})
+        for (const TCodigoOcorrencia& item : TabelaOcorrencias(l))
+            if (item.Tipo == tipo)
+                return item.Descricao;
+    return {};
 }
 
 TCobTipoOcorrencia TCobCaixaEconomica::CodOcorrenciaToTipo(int codigo) const
 {
-    return TCobBancoClass::CodOcorrenciaToTipo(codigo);
+    for (const TCodigoOcorrencia& item : TabelaOcorrencias(Boleto().LayoutRemessa))
+        if (item.Codigo == codigo)
+            return item.Tipo;
+    return toTipoOcorrenciaNenhum;
 }
 
 std::string TCobCaixaEconomica::TipoOCorrenciaToCod(TCobTipoOcorrencia tipo) const
 {
-    return TCobBancoClass::TipoOCorrenciaToCod(tipo);
+    const TCobLayoutRemessa layout = Boleto().LayoutRemessa;
+    // Code 17 of CNAB 240 has no code back.
+    if (layout == c240 && tipo == toRetornoLiquidadoAposBaixaOuNaoRegistro)
+        return {};
+    for (const TCodigoOcorrencia& item : TabelaOcorrencias(layout))
+        if (item.Tipo == tipo)
+            return IntToStrZero(item.Codigo, 2);
+    return {};
 }
 
 std::string TCobCaixaEconomica::CodMotivoRejeicaoToDescricao(TCobTipoOcorrencia tipo,
                                                              int motivo) const
 {
-    return TCobBancoClass::CodMotivoRejeicaoToDescricao(tipo, motivo);
+    if (Boleto().LayoutRemessa == c400)
+        return Descricao(Motivos400, motivo);
+    if (EhLiquidacaoOuBaixa240(tipo))
+        return Descricao(Liquidacoes240, motivo);
+    return Descricao(Motivos240, motivo);
 }
 
 std::string TCobCaixaEconomica::CodMotivoRejeicaoToDescricao(TCobTipoOcorrencia tipo,
                                                              std::string_view motivo) const
 {
-    return TCobBancoClass::CodMotivoRejeicaoToDescricao(tipo, motivo);
+    const auto codigo = ParseInt(motivo);
+    return codigo ? CodMotivoRejeicaoToDescricao(tipo, static_cast<int>(*codigo)) : std::string();
 }
 
 void TCobCaixaEconomica::LerRetorno240(const std::vector<std::string>& linhas)
 {
-    TCobBancoClass::LerRetorno240(linhas);
+    TCobBoleto& boleto = Boleto();
+    const std::size_t total = LinhasComRegistro(linhas);
+    if (total == 0 || Copy(linhas[0], 1, 3) != "104")
+        throw ECobException(boleto.NomeArqRetorno + "não é um arquivo de retorno do " + Nome);
+    ConfereRegistros(linhas, total, 240, 8, "CNAB 240");
+
+    const TCobRegistroRetorno header(linhas[0], 1);
+    const TCobRegistroRetorno lote(linhas[1], 2);
+    if (lote.Campo(8, 1) != "1")
+        throw lote.Erro("o segundo registro não é o header de lote (tipo 1).");
+
+    const std::string nome = header.Aparado(73, 30);
+    const std::string agencia = header.Aparado(53, 5);
+    // The beneficiary code has seven digits under layout 107 (and the older 047), else six.
+    const std::string_view versao = header.Campo(164, 3);
+    const bool codigoSeteDigitos = versao == "047" || versao == "107";
+    const std::string conta = header.Aparado(59, codigoSeteDigitos ? 6 : 5);
+    const std::string digitoConta = header.Texto(codigoSeteDigitos ? 65 : 64, 1);
+    boleto.NumeroArquivo = static_cast<int>(header.Inteiro(158, 6).value_or(0));
+    const bool cpf = header.Campo(18, 1) == "1";
+
+    boleto.DataArquivo = lote.DataDMA(192, 194, 198);
+    boleto.DataCreditoLanc = lote.DataDMA(200, 202, 206);
+    const std::string cnpjcpf =
+        cpf ? RightStr(lote.Aparado(23, 11), 11) : RightStr(lote.Aparado(19, 15), 14);
+
+    ValidarDadosRetorno(agencia, conta + digitoConta, true, cnpjcpf);
+    if (boleto.LeCedenteRetorno) {
+        TCobCedente& cedente = boleto.Cedente();
+        cedente.Nome = nome;
+        cedente.TipoInscricao = lote.Campo(18, 1) == "1" ? pFisica : pJuridica;
+        cedente.SetCNPJCPF(cnpjcpf);
+        cedente.SetAgencia(agencia);
+        cedente.AgenciaDigito = "0";
+        cedente.SetConta(conta);
+        cedente.ContaDigito = digitoConta;
+        cedente.CodigoCedente = conta + digitoConta;
+    }
+
+    TListadeBoletos& lista = boleto.ListadeBoletos();
+    lista.Clear();
+    TCobTitulo* titulo = nullptr;
+    for (std::size_t i = 1; i + 1 < total; ++i) {
+        const TCobRegistroRetorno registro(linhas[i], i + 1);
+        const std::string_view segmento = registro.Campo(14, 1);
+        if (segmento == "T") {
+            titulo = &boleto.CriarTituloNaLista();
+            LerSegmentoT(*this, registro, *titulo);
+        } else if (titulo == nullptr) {
+            continue;
+        } else if (segmento == "U") {
+            LerSegmentoU(registro, *titulo);
+        } else if (segmento == "W") {
+            const auto motivo = ParseInt(registro.Campo(29, 2));
+            if (!motivo)
+                throw registro.Erro("o motivo \"" + registro.Texto(29, 2) +
+                                    "\" do segmento W não é um número.");
+            const TCobTipoOcorrencia tipo =
+                CodOcorrenciaToTipo(static_cast<int>(registro.Inteiro(16, 2).value_or(0)));
+            AdicionaMotivo(*titulo, *this, tipo, registro.Texto(29, 2), static_cast<int>(*motivo));
+        }
+    }
 }
 
 void TCobCaixaEconomica::LerRetorno400(const std::vector<std::string>& linhas)
 {
-    TCobBancoClass::LerRetorno400(linhas);
+    const TLarguraNossoNumero largura(*this);
+    TCobBoleto& boleto = Boleto();
+    const std::size_t total = LinhasComRegistro(linhas);
+    if (total == 0 || TCobRegistroRetorno(linhas[0], 1).Inteiro(77, 3) != 104)
+        throw ECobException(boleto.NomeArqRetorno + "não é um arquivo de retorno do " + Nome);
+    ConfereRegistros(linhas, total, 400, 1, "CNAB 400");
+
+    const TCobRegistroRetorno header(linhas[0], 1);
+    const std::string nome = header.Aparado(47, 30);
+    const std::string agencia = header.Texto(27, 4);
+    const std::string codigoCedente = header.Aparado(31, 7);
+    boleto.NumeroArquivo = static_cast<int>(header.Inteiro(390, 5).value_or(0));
+    boleto.DataArquivo = header.DataDMA(95, 97, 99);
+
+    ValidarDadosRetorno(agencia, codigoCedente, true, "");
+    if (boleto.LeCedenteRetorno) {
+        boleto.Cedente().Nome = nome;
+        boleto.Cedente().SetAgencia(agencia);
+        boleto.Cedente().CodigoCedente = codigoCedente;
+    }
+
+    boleto.ListadeBoletos().Clear();
+    for (std::size_t i = 1; i + 1 < total; ++i) {
+        const TCobRegistroRetorno registro(linhas[i], i + 1);
+        const std::string_view tipoRegistro = registro.Campo(1, 1);
+        if (tipoRegistro == "1" || tipoRegistro == "7")
+            LerDetalhe400(*this, registro, boleto.CriarTituloNaLista());
+    }
 }

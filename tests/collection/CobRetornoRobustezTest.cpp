@@ -1,0 +1,203 @@
+#include "tests/collection/CobRetornoFixture.h"
+
+#include "collection/CobException.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <sstream>
+
+namespace {
+
+// The message raised while reading `bytes`, or "" when the file was read.
+std::string Mensagem(const std::string& bytes)
+{
+    TCobBoleto boleto;
+    try {
+        LerRetornoDe(boleto, bytes);
+    } catch (const ECobException& e) {
+        return e.what();
+    }
+    return {};
+}
+
+struct TCasoQuebrado
+{
+    const char* Nome;
+    std::string Bytes;
+    std::string Mensagem;
+};
+
+class CobRetornoQuebrado : public testing::TestWithParam<TCasoQuebrado>
+{};
+
+TEST_P(CobRetornoQuebrado, ErroClaroComALinha)
+{
+    EXPECT_EQ(Mensagem(GetParam().Bytes), GetParam().Mensagem);
+}
+
+const std::string T240 = SegmentoT();
+const std::string U240 = SegmentoU();
+const std::string D400 = Detalhe400();
+
+std::string Binario(std::size_t n)
+{
+    std::string bytes(n, '\0');
+    for (std::size_t i = 0; i < n; ++i)
+        bytes[i] = static_cast<char>((i * 37 + 11) % 256);
+    for (char& c : bytes)
+        if (c == '\r' || c == '\n')
+            c = '\0';
+    return bytes;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tabela, CobRetornoQuebrado,
+    testing::Values(
+        TCasoQuebrado{"T240Curto", Retorno240({T240.substr(0, 120), U240}),
+                      "Linha 3 do arquivo de retorno: o registro tem 120 caracteres; o layout "
+                      "CNAB 240 exige 240."},
+        TCasoQuebrado{"U240Longo", Retorno240({T240, U240 + "X"}),
+                      "Linha 4 do arquivo de retorno: o registro tem 241 caracteres; o layout "
+                      "CNAB 240 exige 240."},
+        TCasoQuebrado{"LinhaVaziaNoMeio240", Retorno240({T240, "", U240}),
+                      "Linha 4 do arquivo de retorno: o registro tem 0 caracteres; o layout "
+                      "CNAB 240 exige 240."},
+        TCasoQuebrado{"Truncado240NoMeioDoT",
+                      Arquivo({Header240(), Lote240()}) + T240.substr(0, 200),
+                      "Linha 3 do arquivo de retorno: o registro tem 200 caracteres; o layout "
+                      "CNAB 240 exige 240."},
+        TCasoQuebrado{"Truncado240EntreRegistros", Arquivo({Header240(), Lote240(), T240, U240}),
+                      "Linha 4 do arquivo de retorno: o último registro não é o trailer do "
+                      "arquivo (tipo 9); o arquivo está incompleto."},
+        TCasoQuebrado{"SoHeader240", Arquivo({Header240()}),
+                      "Linha 1 do arquivo de retorno: o último registro não é o trailer do "
+                      "arquivo (tipo 9); o arquivo está incompleto."},
+        TCasoQuebrado{"SemHeaderDeLote", Arquivo({Header240(), T240, U240, Trailer240()}),
+                      "Linha 2 do arquivo de retorno: o segundo registro não é o header de lote "
+                      "(tipo 1)."},
+        TCasoQuebrado{"HeaderETrailer240", Arquivo({Header240(), Trailer240()}),
+                      "Linha 2 do arquivo de retorno: o segundo registro não é o header de lote "
+                      "(tipo 1)."},
+        TCasoQuebrado{"Binario240", Retorno240({Binario(240)}), ""},
+        TCasoQuebrado{"BinarioCurto240", Retorno240({T240, Binario(77)}),
+                      "Linha 4 do arquivo de retorno: o registro tem 77 caracteres; o layout "
+                      "CNAB 240 exige 240."},
+        TCasoQuebrado{"MotivoWNaoNumero", Retorno240({T240, SegmentoW("03", "X1")}),
+                      "Linha 4 do arquivo de retorno: o motivo \"X1\" do segmento W não é um "
+                      "número."},
+        TCasoQuebrado{"ValoresEDatasLixo240",
+                      Retorno240({SegmentoT({{74, "ABCDEFGH"}, {82, std::string(15, '\xFF')}}),
+                                  SegmentoU({{18, std::string(120, '#')}, {138, "99999999"}})}),
+                      ""},
+        TCasoQuebrado{"D400Curto", Retorno400({D400.substr(0, 399)}),
+                      "Linha 2 do arquivo de retorno: o registro tem 399 caracteres; o layout "
+                      "CNAB 400 exige 400."},
+        TCasoQuebrado{"Truncado400", Arquivo({Header400(), D400, D400}),
+                      "Linha 3 do arquivo de retorno: o último registro não é o trailer do "
+                      "arquivo (tipo 9); o arquivo está incompleto."},
+        TCasoQuebrado{"SoHeader400", Arquivo({Header400()}),
+                      "Linha 1 do arquivo de retorno: o último registro não é o trailer do "
+                      "arquivo (tipo 9); o arquivo está incompleto."},
+        TCasoQuebrado{"Binario400", Retorno400({"1" + Binario(399)}), ""},
+        TCasoQuebrado{"LinhaDe240Em400", Retorno400({D400, T240}),
+                      "Linha 3 do arquivo de retorno: o registro tem 240 caracteres; o layout "
+                      "CNAB 400 exige 400."}),
+    [](const auto& info) { return std::string(info.param.Nome); });
+
+TEST(CobRetornoQuebrado, BancoDoHeaderConferidoPeloLeitor)
+{
+    // The framework lets a correspondent bank's file through; the Caixa reader still refuses it.
+    TCobBoleto boleto;
+    ConfiguraCaixa(boleto);
+    boleto.NomeArqRetorno = "retorno.ret";
+    TCobBancoClass& caixa = boleto.Banco().BancoClass();
+    const std::vector<std::pair<std::vector<std::string>, bool>> casos{
+        {{Header240({{1, "001"}}), Lote240(), Trailer240()}, true},
+        {{Header400({{77, "237"}}), Trailer400()}, false},
+        {{Header400({{77, "1O4"}}), Trailer400()}, false}};
+    for (const auto& [linhas, cnab240] : casos) {
+        try {
+            if (cnab240)
+                caixa.LerRetorno240(linhas);
+            else
+                caixa.LerRetorno400(linhas);
+            ADD_FAILURE();
+        } catch (const ECobException& e) {
+            EXPECT_STREQ(e.what(),
+                         "retorno.retnão é um arquivo de retorno do Caixa Economica Federal");
+        }
+    }
+}
+
+TEST(CobRetornoQuebrado, LixoEmCamposLeZeroEDataNaoInformada)
+{
+    TCobBoleto boleto;
+    LerRetornoDe(boleto, Retorno240({SegmentoT({{74, "ABCDEFGH"}, {82, std::string(15, '\xFF')}}),
+                                     SegmentoU({{18, std::string(120, '#')}, {138, "99999999"}})}));
+    ASSERT_EQ(boleto.ListadeBoletos().Count(), 1u);
+    const TCobTitulo& t = boleto.ListadeBoletos()[0];
+    EXPECT_FALSE(t.Vencimento().IsSet());
+    EXPECT_TRUE(t.ValorDocumento().IsZero());
+    EXPECT_TRUE(t.ValorMoraJuros.IsZero());
+    EXPECT_TRUE(t.ValorOutrosCreditos.IsZero());
+    EXPECT_FALSE(t.DataOcorrencia.IsSet());
+}
+
+// Random damage to valid files: whatever the bytes, the reader ends with the titles read or with
+// an ECobException, never with a crash or another exception.
+TEST(CobRetornoQuebrado, VariantesAleatoriasNuncaDerrubam)
+{
+    const std::string validos[] = {Retorno240({T240, U240, SegmentoT({{16, "03"}, {214, "08"}}),
+                                               SegmentoW("03", "09"), SegmentoT(), U240}),
+                                   Retorno400({D400, Detalhe400({{109, "99"}, {80, "10"}}), D400})};
+    std::mt19937 gerador(20261213);
+    auto ate = [&](std::size_t n) {
+        return std::uniform_int_distribution<std::size_t>(0, n == 0 ? 0 : n - 1)(gerador);
+    };
+    const std::string especiais = std::string("\r\n\x1A\0\xFF\xC3\xA9 09T U W", 15);
+    int lidos = 0;
+    int recusados = 0;
+    for (int volta = 0; volta < 3000; ++volta) {
+        std::string bytes = validos[volta % 2];
+        switch (volta % 6) {
+        case 0: // truncated anywhere
+            bytes.resize(ate(bytes.size() + 1));
+            break;
+        case 1: // random bytes overwritten
+            for (int i = 0; i < 8; ++i)
+                bytes[ate(bytes.size())] = static_cast<char>(ate(256));
+            break;
+        case 2: // bytes inserted, line ends among them
+            for (int i = 0; i < 4; ++i)
+                bytes.insert(ate(bytes.size() + 1), 1, especiais[ate(especiais.size())]);
+            break;
+        case 3: // a slice removed
+        {
+            const std::size_t de = ate(bytes.size());
+            bytes.erase(de, ate(600));
+            break;
+        }
+        case 4: // a record's digits overwritten by characters of the special set
+            for (int i = 0; i < 30; ++i)
+                bytes[ate(bytes.size())] = especiais[ate(especiais.size())];
+            break;
+        default: // pure noise
+            bytes.assign(ate(2000), '\0');
+            for (char& c : bytes)
+                c = static_cast<char>(ate(256));
+        }
+        TCobBoleto boleto;
+        try {
+            LerRetornoDe(boleto, bytes);
+            ++lidos;
+        } catch (const ECobException&) {
+            ++recusados;
+        }
+    }
+    EXPECT_EQ(lidos + recusados, 3000);
+    EXPECT_GT(lidos, 0);
+    EXPECT_GT(recusados, 0);
+}
+
+} // namespace

@@ -1,0 +1,687 @@
+#include "tests/collection/CobRetornoFixture.h"
+
+#include "collection/CobEncoding.h"
+#include "collection/CobException.h"
+#include "collection/CobUtil.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <sstream>
+
+namespace {
+
+TCobDate D(int ano, unsigned mes, unsigned dia)
+{
+    return TCobDate::FromYMD(ano, mes, dia);
+}
+
+TCobMoney M(const char* texto)
+{
+    return TCobMoney::FromText(texto);
+}
+
+// --- CNAB 240 ---
+
+struct TCasoHeader240
+{
+    const char* Nome;
+    std::string Versao;
+    std::string Codigo; // beneficiary code as written at position 59
+    std::string Conta;
+    std::string ContaDigito;
+};
+
+class CobRetorno240Header : public testing::TestWithParam<TCasoHeader240>
+{};
+
+TEST_P(CobRetorno240Header, DadosDoArquivoECedente)
+{
+    const TCasoHeader240& caso = GetParam();
+    TCobBoleto boleto;
+    LerRetornoDe(boleto, Arquivo({Header240({}, caso.Versao, caso.Codigo), Lote240(),
+                                  TrailerLote240(), Trailer240()}));
+    EXPECT_EQ(boleto.LayoutRemessa, c240);
+    EXPECT_EQ(boleto.NumeroArquivo, 42);
+    EXPECT_EQ(boleto.DataArquivo, D(2026, 12, 14));
+    EXPECT_EQ(boleto.DataCreditoLanc, D(2026, 12, 15));
+    EXPECT_EQ(boleto.ListadeBoletos().Count(), 0u);
+    const TCobCedente& c = boleto.Cedente();
+    EXPECT_EQ(c.Nome, "LOTEADORA SÃO JOSÉ LTDA");
+    EXPECT_EQ(c.TipoInscricao, pJuridica);
+    EXPECT_EQ(c.CNPJCPF(), "11.222.333/0001-81");
+    EXPECT_EQ(c.Agencia(), "00284");
+    EXPECT_EQ(c.AgenciaDigito, "0");
+    EXPECT_EQ(c.Conta(), caso.Conta);
+    EXPECT_EQ(c.ContaDigito, caso.ContaDigito);
+    EXPECT_EQ(c.CodigoCedente, caso.Codigo);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Versoes, CobRetorno240Header,
+    testing::Values(TCasoHeader240{"V040", "040", "123456", "0000012345", "6"},
+                    TCasoHeader240{"V050", "050", "123456", "0000012345", "6"},
+                    TCasoHeader240{"V101", "101", "123456", "0000012345", "6"},
+                    TCasoHeader240{"V107", "107", "1234567", "0000123456", "7"},
+                    TCasoHeader240{"V047", "047", "1234567", "0000123456", "7"}),
+    [](const auto& info) { return std::string(info.param.Nome); });
+
+TEST(CobRetorno240, BeneficiarioPessoaFisica)
+{
+    TCobBoleto boleto;
+    LerRetornoDe(boleto, Arquivo({Header240({{18, "1"}, {19, "00052998224725"}}),
+                                  Lote240({{18, "1"}, {19, "000052998224725"}}), TrailerLote240(),
+                                  Trailer240()}));
+    EXPECT_EQ(boleto.Cedente().TipoInscricao, pFisica);
+    EXPECT_EQ(boleto.Cedente().CNPJCPF(), "529.982.247-25");
+}
+
+TEST(CobRetorno240, ConfereCedenteQuandoNaoLeDoArquivo)
+{
+    TCobBoleto boleto;
+    ConfiguraCaixa(boleto);
+    boleto.LeCedenteRetorno = false;
+    std::istringstream certo(Retorno240({SegmentoT(), SegmentoU()}));
+    boleto.LerRetorno(certo);
+    EXPECT_EQ(boleto.ListadeBoletos().Count(), 1u);
+    EXPECT_EQ(boleto.Cedente().Nome, "Loteadora São José Ltda") << "cedente configurado mantido";
+
+    std::istringstream outraAgencia(
+        Arquivo({Header240({{53, "00285"}}), Lote240(), TrailerLote240(), Trailer240()}));
+    try {
+        boleto.LerRetorno(outraAgencia);
+        ADD_FAILURE();
+    } catch (const ECobException& e) {
+        EXPECT_STREQ(e.what(),
+                     "Agencia: 00285 \\ Conta: 123456 do arquivo não correspondem aos dados do "
+                     "Cedente!");
+    }
+    std::istringstream outroCnpj(
+        Arquivo({Header240(), Lote240({{19, "011444777000161"}}), TrailerLote240(), Trailer240()}));
+    try {
+        boleto.LerRetorno(outroCnpj);
+        ADD_FAILURE();
+    } catch (const ECobException& e) {
+        EXPECT_STREQ(e.what(),
+                     "CNPJ\\CPF: 11444777000161 do arquivo não corresponde aos dados do Cedente!");
+    }
+}
+
+TEST(CobRetorno240, CnpjInvalidoDoArquivoLevantaErroDoValidador)
+{
+    TCobBoleto boleto;
+    try {
+        LerRetornoDe(boleto, Arquivo({Header240(), Lote240({{19, "011222333000182"}}),
+                                      TrailerLote240(), Trailer240()}));
+        ADD_FAILURE();
+    } catch (const ECobException& e) {
+        EXPECT_STREQ(e.what(), "CNPJ inválido.");
+    }
+}
+
+TEST(CobRetorno240, SegmentosTeUFormamUmTituloComTodosOsCampos)
+{
+    TCobBoleto boleto;
+    LerRetornoDe(boleto, Retorno240({SegmentoT(), SegmentoU()}));
+    ASSERT_EQ(boleto.ListadeBoletos().Count(), 1u);
+    const TCobTitulo& t = boleto.ListadeBoletos()[0];
+    EXPECT_EQ(t.OcorrenciaOriginal.Tipo, toRetornoLiquidado);
+    EXPECT_EQ(t.Carteira(), "14");
+    EXPECT_EQ(t.NossoNumero(), "000000000000001");
+    EXPECT_EQ(t.NumeroDocumento, "000123     ");
+    EXPECT_EQ(t.Vencimento(), D(2026, 3, 10));
+    EXPECT_EQ(t.ValorDocumento(), M("500.00"));
+    EXPECT_EQ(t.Liquidacao.Banco, 104);
+    EXPECT_EQ(t.Liquidacao.Agencia, "00123");
+    EXPECT_EQ(t.Liquidacao.Origem, "");
+    EXPECT_EQ(t.Liquidacao.FormaPagto, "Dinheiro");
+    EXPECT_EQ(t.SeuNumero, "000123");
+    EXPECT_EQ(t.Sacado.TipoPessoa, pFisica);
+    EXPECT_EQ(t.Sacado.CNPJCPF, "000052998224725");
+    EXPECT_EQ(t.Sacado.NomeSacado, T("JOSÉ DA SILVA CONCEIÇÃO", 40));
+    EXPECT_EQ(t.ValorDespesaCobranca, M("2.50"));
+    EXPECT_EQ(t.CodigoLiquidacao, "03");
+    EXPECT_EQ(t.CodigoLiquidacaoDescricao, "Agências CAIXA");
+    EXPECT_TRUE(t.MotivoRejeicaoComando.empty());
+    EXPECT_EQ(t.ValorMoraJuros, M("1.70"));
+    EXPECT_EQ(t.ValorPago, M("511.70"));
+    EXPECT_EQ(t.ValorRecebido, M("509.20"));
+    EXPECT_EQ(t.DataOcorrencia, D(2026, 3, 12));
+    EXPECT_EQ(t.DataCredito, D(2026, 3, 13));
+    EXPECT_EQ(boleto.Banco().BancoClass().TipoOCorrenciaToCod(t.OcorrenciaOriginal.Tipo), "06");
+}
+
+// Every amount of T and U: the position of the field and the title member it fills.
+struct TCampoValor
+{
+    const char* Nome;
+    char Segmento;
+    int Posicao;
+    TCobMoney TCobTitulo::*Membro;
+};
+
+class CobRetorno240Valores : public testing::TestWithParam<TCampoValor>
+{};
+
+TEST_P(CobRetorno240Valores, LidoEmCentavosOuZeroQuandoNaoNumero)
+{
+    const TCampoValor& campo = GetParam();
+    const struct
+    {
+        std::string Texto;
+        TCobMoney Valor;
+    } leituras[] = {{"000000000012345", M("123.45")},
+                    {"999999999999999", TCobMoney::FromCentavos(999999999999999)},
+                    {"000000000000001", M("0.01")},
+                    {"   000000012345", M("123.45")},
+                    {"000000000000000", M("0")},
+                    {"               ", M("0")},
+                    {"0000000000123A5", M("0")},
+                    {"-00000000012345", M("0")},
+                    {"00000000012,345", M("0")}};
+    for (const auto& leitura : leituras) {
+        const std::vector<TCampo> extras{{campo.Posicao, leitura.Texto}};
+        TCobBoleto boleto;
+        LerRetornoDe(boleto, Retorno240({campo.Segmento == 'T' ? SegmentoT(extras) : SegmentoT(),
+                                         campo.Segmento == 'U' ? SegmentoU(extras) : SegmentoU()}));
+        ASSERT_EQ(boleto.ListadeBoletos().Count(), 1u);
+        EXPECT_EQ(boleto.ListadeBoletos()[0].*campo.Membro, leitura.Valor)
+            << "campo \"" << leitura.Texto << "\"";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Campos, CobRetorno240Valores,
+    testing::Values(TCampoValor{"DespesaCobranca", 'T', 199, &TCobTitulo::ValorDespesaCobranca},
+                    TCampoValor{"MoraJuros", 'U', 18, &TCobTitulo::ValorMoraJuros},
+                    TCampoValor{"Desconto", 'U', 33, &TCobTitulo::ValorDesconto},
+                    TCampoValor{"Abatimento", 'U', 48, &TCobTitulo::ValorAbatimento},
+                    TCampoValor{"IOF", 'U', 63, &TCobTitulo::ValorIOF},
+                    TCampoValor{"Pago", 'U', 78, &TCobTitulo::ValorPago},
+                    TCampoValor{"Recebido", 'U', 93, &TCobTitulo::ValorRecebido},
+                    TCampoValor{"OutrasDespesas", 'U', 108, &TCobTitulo::ValorOutrasDespesas},
+                    TCampoValor{"OutrosCreditos", 'U', 123, &TCobTitulo::ValorOutrosCreditos}),
+    [](const auto& info) { return std::string(info.param.Nome); });
+
+TEST(CobRetorno240, ValorDoDocumentoEmCentavos)
+{
+    for (const auto& [texto, valor] :
+         std::map<std::string, TCobMoney>{{"000000000050000", M("500.00")},
+                                          {"000000000000005", M("0.05")},
+                                          {"00000000000X000", M("0")}}) {
+        TCobBoleto boleto;
+        LerRetornoDe(boleto, Retorno240({SegmentoT({{82, texto}})}));
+        EXPECT_EQ(boleto.ListadeBoletos()[0].ValorDocumento(), valor) << texto;
+    }
+}
+
+struct TCasoData
+{
+    std::string Texto;
+    TCobDate Data;
+};
+
+TEST(CobRetorno240, DatasDoTituloEDoSegmentoU)
+{
+    // Due date: dd/mm/yy from 74-75, 76-77 and 80-81.
+    for (const TCasoData& caso :
+         {TCasoData{"10032026", D(2026, 3, 10)},
+          TCasoData{"29021999", TCobDate()}, // 29/02/99 does not exist
+          TCasoData{"29022024", D(2024, 2, 29)}, TCasoData{"00000000", TCobDate()},
+          TCasoData{"31042026", TCobDate()},
+          TCasoData{"1003AB26", D(2026, 3, 10)}, // century not read
+          TCasoData{"10AB2026", TCobDate()}, TCasoData{"        ", TCobDate()}}) {
+        TCobBoleto boleto;
+        LerRetornoDe(boleto, Retorno240({SegmentoT({{74, caso.Texto}})}));
+        EXPECT_EQ(boleto.ListadeBoletos()[0].Vencimento(), caso.Data) << caso.Texto;
+    }
+    // Occurrence and credit dates: ddmmyyyy, not set when the first six digits are zeros.
+    for (const TCasoData& caso :
+         {TCasoData{"12032026", D(2026, 3, 12)}, TCasoData{"00000000", TCobDate()},
+          TCasoData{"00000026", TCobDate()}, TCasoData{"01011999", D(1999, 1, 1)},
+          TCasoData{"32012026", TCobDate()}, TCasoData{"12-03-26", TCobDate()}}) {
+        TCobBoleto boleto;
+        LerRetornoDe(boleto,
+                     Retorno240({SegmentoT(), SegmentoU({{138, caso.Texto}, {146, caso.Texto}})}));
+        const TCobTitulo& t = boleto.ListadeBoletos()[0];
+        EXPECT_EQ(t.DataOcorrencia, caso.Data) << caso.Texto;
+        EXPECT_EQ(t.DataCredito, caso.Data) << caso.Texto;
+    }
+}
+
+TEST(CobRetorno240, DatasDoHeaderDeLote)
+{
+    TCobBoleto boleto;
+    LerRetornoDe(boleto, Arquivo({Header240(), Lote240({{192, "00000000"}, {200, "31139926"}}),
+                                  TrailerLote240(), Trailer240()}));
+    EXPECT_FALSE(boleto.DataArquivo.IsSet());
+    EXPECT_FALSE(boleto.DataCreditoLanc.IsSet());
+}
+
+TEST(CobRetorno240, PareamentoDeSegmentos)
+{
+    TCobBoleto boleto;
+    LerRetornoDe(
+        boleto,
+        Retorno240({SegmentoU({{93, "000000000099999"}}), // before any T: ignored
+                    SegmentoW("03", "08"),                // before any T: ignored
+                    SegmentoT({{42, "000000000000001"}}), SegmentoU({{93, "000000000000100"}}),
+                    SegmentoT({{42, "000000000000002"}, {16, "02"}, {214, "00"}}),
+                    SegmentoT({{42, "000000000000003"}}), SegmentoU({{93, "000000000000300"}}),
+                    Registro(240, {{1, "104"}, {8, "3"}, {14, "Y"}, {93, "7"}})}));
+    const TListadeBoletos& lista = boleto.ListadeBoletos();
+    ASSERT_EQ(lista.Count(), 3u);
+    EXPECT_EQ(lista[0].NossoNumero(), "000000000000001");
+    EXPECT_EQ(lista[0].ValorRecebido, M("1.00"));
+    EXPECT_EQ(lista[1].NossoNumero(), "000000000000002");
+    EXPECT_EQ(lista[1].OcorrenciaOriginal.Tipo, toRetornoRegistroConfirmado);
+    EXPECT_EQ(lista[1].ValorRecebido, M("0")) << "título sem segmento U";
+    EXPECT_FALSE(lista[1].DataOcorrencia.IsSet());
+    EXPECT_EQ(lista[2].NossoNumero(), "000000000000003");
+    EXPECT_EQ(lista[2].ValorRecebido, M("3.00"));
+    for (const auto& titulo : lista)
+        EXPECT_TRUE(titulo->MotivoRejeicaoComando.empty());
+}
+
+struct TCasoMotivo
+{
+    const char* Nome;
+    std::vector<std::string> Detalhes;
+    TCobTipoOcorrencia Tipo;
+    std::vector<std::string> Motivos;
+    std::vector<std::string> Descricoes;
+    std::string CodigoLiquidacao;
+    std::string DescricaoLiquidacao;
+    std::string FormaPagto;
+};
+
+class CobRetorno240Motivos : public testing::TestWithParam<TCasoMotivo>
+{};
+
+TEST_P(CobRetorno240Motivos, MotivosELiquidacao)
+{
+    const TCasoMotivo& caso = GetParam();
+    TCobBoleto boleto;
+    LerRetornoDe(boleto, Retorno240(caso.Detalhes));
+    ASSERT_EQ(boleto.ListadeBoletos().Count(), 1u);
+    const TCobTitulo& t = boleto.ListadeBoletos()[0];
+    EXPECT_EQ(t.OcorrenciaOriginal.Tipo, caso.Tipo);
+    EXPECT_EQ(t.MotivoRejeicaoComando, caso.Motivos);
+    EXPECT_EQ(t.DescricaoMotivoRejeicaoComando, caso.Descricoes);
+    EXPECT_EQ(t.CodigoLiquidacao, caso.CodigoLiquidacao);
+    EXPECT_EQ(t.CodigoLiquidacaoDescricao, caso.DescricaoLiquidacao);
+    EXPECT_EQ(t.Liquidacao.FormaPagto, caso.FormaPagto);
+}
+
+INSTANTIATE_TEST_SUITE_P(Codigos, CobRetorno240Motivos,
+                         testing::Values(TCasoMotivo{"Recusado08",
+                                                     {SegmentoT({{16, "03"}, {214, "08"}})},
+                                                     toRetornoRegistroRecusado,
+                                                     {"8"},
+                                                     {"Nosso Número Inválido"},
+                                                     "",
+                                                     "",
+                                                     ""},
+                                         TCasoMotivo{"Confirmado00",
+                                                     {SegmentoT({{16, "02"}, {214, "00"}})},
+                                                     toRetornoRegistroConfirmado,
+                                                     {},
+                                                     {},
+                                                     "",
+                                                     "",
+                                                     ""},
+                                         TCasoMotivo{"InstrucaoRejeitada48",
+                                                     {SegmentoT({{16, "26"}, {214, "48"}})},
+                                                     toRetornoInstrucaoRejeitada,
+                                                     {"48"},
+                                                     {"CEP Inválido"},
+                                                     "",
+                                                     "",
+                                                     ""},
+                                         TCasoMotivo{"AlteracaoRejeitadaNaoNumero",
+                                                     {SegmentoT({{16, "30"}, {214, "A1"}})},
+                                                     toRetornoAlteracaoOutrosDadosRejeitada,
+                                                     {},
+                                                     {},
+                                                     "",
+                                                     "",
+                                                     ""},
+                                         TCasoMotivo{"VencimentoAlteradoIgnoraMotivo",
+                                                     {SegmentoT({{16, "14"}, {214, "08"}})},
+                                                     toRetornoRecebimentoInstrucaoAlterarVencimento,
+                                                     {},
+                                                     {},
+                                                     "",
+                                                     "",
+                                                     ""},
+                                         TCasoMotivo{"LiquidadoCheque",
+                                                     {SegmentoT({{16, "06"}, {214, "0402"}})},
+                                                     toRetornoLiquidado,
+                                                     {},
+                                                     {},
+                                                     "04",
+                                                     "Compensação Eletrônica",
+                                                     "Cheque"},
+                                         TCasoMotivo{"LiquidadoAposBaixa",
+                                                     {SegmentoT({{16, "17"}, {214, "0699"}})},
+                                                     toRetornoLiquidadoAposBaixaOuNaoRegistro,
+                                                     {},
+                                                     {},
+                                                     "06",
+                                                     "Internet Banking",
+                                                     ""},
+                                         TCasoMotivo{"Baixado",
+                                                     {SegmentoT({{16, "09"}, {214, "10  "}})},
+                                                     toRetornoBaixado,
+                                                     {},
+                                                     {},
+                                                     "10",
+                                                     "Comandada Cliente via Arquivo",
+                                                     ""},
+                                         TCasoMotivo{"SegmentoW",
+                                                     {SegmentoT({{16, "03"}, {214, "09"}}),
+                                                      SegmentoW("03", "45"), SegmentoW("26", "99")},
+                                                     toRetornoRegistroRecusado,
+                                                     {"9", "45", "99"},
+                                                     {"Nosso Número Duplicado",
+                                                      "Nome do Pagador Não Informado", ""},
+                                                     "",
+                                                     "",
+                                                     ""}),
+                         [](const auto& info) { return std::string(info.param.Nome); });
+
+TEST(CobRetorno240, TipoDoPagadorEBancoDaLiquidacao)
+{
+    const struct
+    {
+        std::string TipoPagador;
+        TCobPessoa Pessoa;
+        std::string Banco;
+        int BancoLido;
+    } casos[] = {{"0", pOutras, "000", 104},
+                 {"1", pFisica, "237", 237},
+                 {"2", pJuridica, "   ", -1},
+                 {"9", pOutras, "1X4", -1}};
+    for (const auto& caso : casos) {
+        TCobBoleto boleto;
+        LerRetornoDe(boleto, Retorno240({SegmentoT({{133, caso.TipoPagador}, {97, caso.Banco}})}));
+        const TCobTitulo& t = boleto.ListadeBoletos()[0];
+        EXPECT_EQ(t.Sacado.TipoPessoa, caso.Pessoa) << caso.TipoPagador;
+        EXPECT_EQ(t.Liquidacao.Banco, caso.BancoLido) << caso.Banco;
+    }
+}
+
+TEST(CobRetorno240, FinsDeLinhaECodificacao)
+{
+    const std::vector<std::string> registros{Header240(), Lote240(),        SegmentoT(),
+                                             SegmentoU(), TrailerLote240(), Trailer240()};
+    for (const std::string fim : {"\r\n", "\n", "\r"}) {
+        TCobBoleto boleto;
+        LerRetornoDe(boleto, Arquivo(registros, fim));
+        ASSERT_EQ(boleto.ListadeBoletos().Count(), 1u);
+        EXPECT_EQ(boleto.ListadeBoletos()[0].Sacado.NomeSacado, T("JOSÉ DA SILVA CONCEIÇÃO", 40));
+    }
+    // The last record without a line end, and blank lines and an end-of-file mark after it.
+    TCobBoleto semFim;
+    std::string bytes = Arquivo(registros);
+    LerRetornoDe(semFim, bytes.substr(0, bytes.size() - 2));
+    EXPECT_EQ(semFim.ListadeBoletos().Count(), 1u);
+    TCobBoleto comSobra;
+    LerRetornoDe(comSobra, bytes + "\r\n   \r\n\x1A");
+    EXPECT_EQ(comSobra.ListadeBoletos().Count(), 1u);
+    // UTF-8 after a byte-order mark: the names are characters, not bytes.
+    TCobBoleto utf8;
+    std::string texto;
+    for (const std::string& r : registros)
+        texto += Cp1252ToUtf8(r) + "\r\n";
+    LerRetornoDe(utf8, "\xEF\xBB\xBF" + texto);
+    ASSERT_EQ(utf8.ListadeBoletos().Count(), 1u);
+    EXPECT_EQ(utf8.ListadeBoletos()[0].Sacado.NomeSacado, T("JOSÉ DA SILVA CONCEIÇÃO", 40));
+    EXPECT_EQ(utf8.ListadeBoletos()[0].ValorDespesaCobranca, M("2.50"));
+}
+
+// --- Occurrence tables ---
+
+const std::map<int, TCobTipoOcorrencia> Tabela240 = {
+    {1, toRetornoSolicitacaoImpressaoTituloConfirmada},
+    {2, toRetornoRegistroConfirmado},
+    {3, toRetornoRegistroRecusado},
+    {4, toRetornoTransferenciaCarteiraEntrada},
+    {5, toRetornoTransferenciaCarteiraBaixa},
+    {6, toRetornoLiquidado},
+    {7, toRetornoRecebimentoInstrucaoConcederDesconto},
+    {8, toRetornoRecebimentoInstrucaoCancelarDesconto},
+    {9, toRetornoBaixado},
+    {12, toRetornoRecebimentoInstrucaoConcederAbatimento},
+    {13, toRetornoRecebimentoInstrucaoCancelarAbatimento},
+    {14, toRetornoRecebimentoInstrucaoAlterarVencimento},
+    {17, toRetornoLiquidadoAposBaixaOuNaoRegistro},
+    {19, toRetornoRecebimentoInstrucaoProtestar},
+    {20, toRetornoRecebimentoInstrucaoSustarProtesto},
+    {23, toRetornoEncaminhadoACartorio},
+    {24, toRetornoRetiradoDeCartorio},
+    {25, toRetornoBaixaPorProtesto},
+    {26, toRetornoInstrucaoRejeitada},
+    {27, toRetornoAlteracaoUsoCedente},
+    {28, toRetornoDebitoTarifas},
+    {30, toRetornoAlteracaoOutrosDadosRejeitada},
+    {35, toRetornoConfirmacaoInclusaoBancoSacado},
+    {36, toRetornoConfirmacaoAlteracaoBancoSacado},
+    {37, toRetornoConfirmacaoExclusaoBancoSacado},
+    {38, toRetornoEmissaoBloquetoBancoSacado},
+    {39, toRetornoManutencaoSacadoRejeitada},
+    {40, toRetornoEntradaTituloBancoSacadoRejeitada},
+    {41, toRetornoManutencaoBancoSacadoRejeitada},
+    {44, toRetornoBaixaOuLiquidacaoEstornada},
+    {45, toRetornoRecebimentoInstrucaoAlterarDados},
+    {46, toRetornoLiquidadoOnLine},
+    {47, toRetornoEstornoLiquidacaoOnLine},
+    {51, toRetornoTituloDDAReconhecidoPagador},
+    {52, toRetornoTituloDDANaoReconhecidoPagador},
+    {53, toRetornoTituloDDARecusadoCIP},
+    {61, toRetornoConfirmacaoAlteracaoValorNominal},
+    {62, toRetornoConfirmacaoAlteracaoValorpercentualMinimoMaximo}};
+
+const std::map<int, TCobTipoOcorrencia> Tabela400 = {
+    {1, toRetornoRegistroConfirmado},
+    {2, toRetornoBaixaManualConfirmada},
+    {3, toRetornoAbatimentoConcedido},
+    {4, toRetornoAbatimentoCancelado},
+    {5, toRetornoVencimentoAlterado},
+    {6, toRetornoAlteracaoUsoCedente},
+    {7, toRetornoPrazoProtestoAlterado},
+    {8, toRetornoPrazoDevolucaoAlterado},
+    {9, toRetornoDadosAlterados},
+    {10, toRetornoAlteracaoReemissaoBloquetoConfirmada},
+    {11, toRetornoAlteracaoOpcaoProtestoParaDevolucaoConfirmada},
+    {12, toRetornoAlteracaoOpcaoDevolucaoParaProtestoConfirmada},
+    {20, toRetornoTituloEmSer},
+    {21, toRetornoLiquidado},
+    {22, toRetornoLiquidadoEmCartorio},
+    {23, toRetornoBaixadoPorDevolucao},
+    {25, toRetornoBaixaPorProtesto},
+    {26, toRetornoEncaminhadoACartorio},
+    {27, toRetornoProtestoSustado},
+    {28, toRetornoEstornoProtesto},
+    {29, toRetornoProtestoOuSustacaoEstornado},
+    {30, toRetornoRecebimentoInstrucaoAlterarDados},
+    {31, toRetornoTarifaDeManutencaoDeTitulosVencidos},
+    {32, toRetornoOutrasTarifasAlteracao},
+    {33, toRetornoEstornoBaixaLiquidacao},
+    {34, toRetornoDebitoTarifas},
+    {99, toRetornoRegistroRecusado}};
+
+struct TCasoTabela
+{
+    const char* Nome;
+    TCobLayoutRemessa Layout;
+    const std::map<int, TCobTipoOcorrencia>* Tabela;
+    const std::map<int, TCobTipoOcorrencia>* Outra;
+};
+
+class CobRetornoOcorrencias : public testing::TestWithParam<TCasoTabela>
+{};
+
+TEST_P(CobRetornoOcorrencias, CodigoParaTipoEDeVolta)
+{
+    const TCasoTabela& caso = GetParam();
+    TCobBoleto boleto;
+    ConfiguraCaixa(boleto);
+    boleto.LayoutRemessa = caso.Layout;
+    const TCobBancoClass& banco = boleto.Banco().BancoClass();
+    for (int codigo = -1; codigo <= 100; ++codigo) {
+        const auto item = caso.Tabela->find(codigo);
+        const TCobTipoOcorrencia esperado =
+            item == caso.Tabela->end() ? toTipoOcorrenciaNenhum : item->second;
+        EXPECT_EQ(banco.CodOcorrenciaToTipo(codigo), esperado) << "código " << codigo;
+        if (item == caso.Tabela->end())
+            continue;
+        const bool semVolta = caso.Layout == c240 && codigo == 17;
+        EXPECT_EQ(banco.TipoOCorrenciaToCod(esperado), semVolta ? "" : IntToStrZero(codigo, 2));
+        EXPECT_NE(banco.TipoOcorrenciaToDescricao(esperado), "") << "código " << codigo;
+    }
+    for (const auto& [codigo, tipo] : *caso.Outra) {
+        const bool tambemNesta = std::any_of(caso.Tabela->begin(), caso.Tabela->end(),
+                                             [&](const auto& item) { return item.second == tipo; });
+        if (!tambemNesta) {
+            EXPECT_EQ(banco.TipoOCorrenciaToCod(tipo), "") << "código " << codigo;
+        }
+    }
+    EXPECT_EQ(banco.TipoOCorrenciaToCod(toTipoOcorrenciaNenhum), "");
+    EXPECT_EQ(banco.TipoOCorrenciaToCod(toRemessaRegistrar), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, CobRetornoOcorrencias,
+                         testing::Values(TCasoTabela{"Cnab240", c240, &Tabela240, &Tabela400},
+                                         TCasoTabela{"Cnab400", c400, &Tabela400, &Tabela240}),
+                         [](const auto& info) { return std::string(info.param.Nome); });
+
+TEST(CobRetornoOcorrencias, DescricoesDosMotivos)
+{
+    TCobBoleto boleto;
+    ConfiguraCaixa(boleto);
+    const TCobBancoClass& banco = boleto.Banco().BancoClass();
+    boleto.LayoutRemessa = c240;
+    EXPECT_EQ(banco.CodMotivoRejeicaoToDescricao(toRetornoRegistroRecusado, 8),
+              "Nosso Número Inválido");
+    EXPECT_EQ(banco.CodMotivoRejeicaoToDescricao(toRetornoRegistroRecusado, "08"),
+              "Nosso Número Inválido");
+    EXPECT_EQ(banco.CodMotivoRejeicaoToDescricao(toRetornoLiquidado, 2), "Casa Lotérica");
+    EXPECT_EQ(banco.CodMotivoRejeicaoToDescricao(toRetornoBaixado, "13"), "Decurso Prazo - Banco");
+    EXPECT_EQ(banco.CodMotivoRejeicaoToDescricao(toRetornoRegistroRecusado, 0), "");
+    EXPECT_EQ(banco.CodMotivoRejeicaoToDescricao(toRetornoRegistroRecusado, "X8"), "");
+    boleto.LayoutRemessa = c400;
+    EXPECT_EQ(banco.CodMotivoRejeicaoToDescricao(toRetornoRegistroRecusado, 10),
+              "Inclusão de Título já Existente na Base");
+    EXPECT_EQ(banco.TipoOcorrenciaToDescricao(toRetornoLiquidado), "Liquidação");
+    EXPECT_EQ(banco.TipoOcorrenciaToDescricao(toRetornoRegistroRecusado), "Rejeição do Título");
+    EXPECT_EQ(banco.TipoOcorrenciaToDescricao(toTipoOcorrenciaNenhum), "");
+}
+
+// --- CNAB 400 ---
+
+TEST(CobRetorno400, HeaderEDetalheComTodosOsCampos)
+{
+    TCobBoleto boleto;
+    LerRetornoDe(boleto, Retorno400({Detalhe400()}));
+    EXPECT_EQ(boleto.LayoutRemessa, c400);
+    EXPECT_EQ(boleto.NumeroArquivo, 42);
+    EXPECT_EQ(boleto.DataArquivo, D(2026, 12, 14));
+    EXPECT_FALSE(boleto.DataCreditoLanc.IsSet());
+    EXPECT_EQ(boleto.Cedente().Nome, "LOTEADORA SÃO JOSÉ LTDA");
+    EXPECT_EQ(boleto.Cedente().Agencia(), "00284");
+    EXPECT_EQ(boleto.Cedente().CodigoCedente, "123456");
+    EXPECT_EQ(boleto.Banco().TamanhoMaximoNossoNum(), 15);
+
+    ASSERT_EQ(boleto.ListadeBoletos().Count(), 1u);
+    const TCobTitulo& t = boleto.ListadeBoletos()[0];
+    EXPECT_EQ(t.SeuNumero, T("SEU NUMERO 123", 25));
+    EXPECT_EQ(t.Carteira(), "14");
+    EXPECT_EQ(t.NossoNumero(), "000000000000001");
+    EXPECT_EQ(t.OcorrenciaOriginal.Tipo, toRetornoLiquidado);
+    EXPECT_EQ(boleto.Banco().BancoClass().TipoOCorrenciaToCod(t.OcorrenciaOriginal.Tipo), "21");
+    EXPECT_TRUE(t.MotivoRejeicaoComando.empty());
+    EXPECT_EQ(t.DataOcorrencia, D(2026, 3, 12));
+    EXPECT_EQ(t.NumeroDocumento, T("000123", 10));
+    EXPECT_EQ(t.Vencimento(), D(2026, 3, 10));
+    EXPECT_EQ(t.ValorDocumento(), M("500.00"));
+    EXPECT_EQ(t.ValorDespesaCobranca, M("2.50"));
+    EXPECT_EQ(t.ValorRecebido, M("509.20"));
+    EXPECT_EQ(t.ValorMoraJuros, M("1.70"));
+    EXPECT_EQ(t.DataCredito, D(2026, 3, 13));
+}
+
+TEST(CobRetorno400, CadaValorNaSuaPosicao)
+{
+    const struct
+    {
+        int Posicao;
+        TCobMoney TCobTitulo::*Membro;
+    } campos[] = {{176, &TCobTitulo::ValorDespesaCobranca}, {215, &TCobTitulo::ValorIOF},
+                  {228, &TCobTitulo::ValorAbatimento},      {241, &TCobTitulo::ValorDesconto},
+                  {254, &TCobTitulo::ValorRecebido},        {267, &TCobTitulo::ValorMoraJuros},
+                  {280, &TCobTitulo::ValorOutrosCreditos}};
+    for (const auto& campo : campos) {
+        for (const auto& [texto, valor] : std::map<std::string, TCobMoney>{
+                 {"0000000012345", M("123.45")}, {"00000000A2345", M("0")}}) {
+            TCobBoleto boleto;
+            LerRetornoDe(boleto, Retorno400({Detalhe400({{campo.Posicao, texto}})}));
+            EXPECT_EQ(boleto.ListadeBoletos()[0].*campo.Membro, valor)
+                << "posição " << campo.Posicao << " \"" << texto << "\"";
+        }
+    }
+}
+
+TEST(CobRetorno400, DetalhesTipo1E7RecusaEDatas)
+{
+    TCobBoleto boleto;
+    LerRetornoDe(
+        boleto,
+        Retorno400(
+            {Detalhe400({{109, "99"}, {80, "10"}}), Detalhe400({{1, "7"}, {109, "99"}, {80, "00"}}),
+             Detalhe400({{1, "2"}}), // message record: passed over
+             Detalhe400(
+                 {{109, "02"}, {80, "10"}, {111, "000000"}, {147, "310226"}, {294, "      "}})}));
+    const TListadeBoletos& lista = boleto.ListadeBoletos();
+    ASSERT_EQ(lista.Count(), 3u);
+    EXPECT_EQ(lista[0].OcorrenciaOriginal.Tipo, toRetornoRegistroRecusado);
+    EXPECT_EQ(lista[0].MotivoRejeicaoComando, std::vector<std::string>{"10"});
+    EXPECT_EQ(lista[0].DescricaoMotivoRejeicaoComando,
+              std::vector<std::string>{"Inclusão de Título já Existente na Base"});
+    EXPECT_TRUE(lista[1].MotivoRejeicaoComando.empty());
+    EXPECT_EQ(lista[2].OcorrenciaOriginal.Tipo, toRetornoBaixaManualConfirmada);
+    EXPECT_TRUE(lista[2].MotivoRejeicaoComando.empty()) << "motivo só na recusa";
+    EXPECT_FALSE(lista[2].DataOcorrencia.IsSet());
+    EXPECT_FALSE(lista[2].Vencimento().IsSet()) << "31/02/26 não existe";
+    EXPECT_FALSE(lista[2].DataCredito.IsSet());
+}
+
+TEST(CobRetorno400, FinsDeLinha)
+{
+    for (const std::string fim : {"\r\n", "\n", "\r"}) {
+        TCobBoleto boleto;
+        LerRetornoDe(boleto, Arquivo({Header400(), Detalhe400(), Detalhe400(), Trailer400()}, fim));
+        EXPECT_EQ(boleto.ListadeBoletos().Count(), 2u);
+    }
+}
+
+TEST(CobRetorno400, CedenteConferidoQuandoNaoLeDoArquivo)
+{
+    TCobBoleto boleto;
+    ConfiguraCaixa(boleto);
+    std::istringstream certo(Retorno400({Detalhe400()}));
+    boleto.LerRetorno(certo);
+    EXPECT_EQ(boleto.ListadeBoletos().Count(), 1u);
+    std::istringstream outroCodigo(Arquivo({Header400({{31, "654321"}}), Trailer400()}));
+    try {
+        boleto.LerRetorno(outroCodigo);
+        ADD_FAILURE();
+    } catch (const ECobException& e) {
+        EXPECT_STREQ(e.what(),
+                     "Agencia: 0284 \\ Conta: 654321 do arquivo não correspondem aos dados do "
+                     "Cedente!");
+    }
+}
+
+} // namespace
