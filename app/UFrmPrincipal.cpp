@@ -18,6 +18,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
@@ -63,7 +64,8 @@ TFrmPrincipal::TFrmPrincipal(QWidget* parent)
     MontaBotoes();
     m_pcMDI->setCurrentIndex(1);
 
-    DefineAbridorTelas([this](const QString& nome, bool filha) { return AbreFormularioPorNome(nome, filha); });
+    DefineAbridorTelas(
+        [this](const QString& nome, bool filha) { return AbreFormularioPorNome(nome, filha); });
     DefineAbridorCliente([this](int id) { AbreFormCliente(id); });
 }
 
@@ -92,19 +94,21 @@ QWidget* TFrmPrincipal::NovaAba(const QString& nome, const QString& titulo)
 }
 
 QToolButton* TFrmPrincipal::Botao(QWidget* aba, const QString& nome, const QString& titulo,
-                                  bool visivel, std::function<void()> acao)
+                                  QStyle::StandardPixmap icone, bool visivel,
+                                  std::function<void()> acao)
 {
     auto* botao = new QToolButton(aba);
     botao->setObjectName(nome);
     botao->setText(titulo);
+    botao->setIcon(style()->standardIcon(icone));
+    botao->setIconSize(QSize(24, 24));
     botao->setAutoRaise(true);
-    botao->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    botao->setMinimumSize(96, 40);
+    botao->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    botao->setMinimumSize(110, 52);
     botao->setVisible(visivel);
     auto* layout = static_cast<QHBoxLayout*>(aba->layout());
     layout->insertWidget(layout->count() - 1, botao);
-    connect(botao, &QToolButton::clicked, this,
-            [acao = std::move(acao)] { ExecutaAcao(acao); });
+    connect(botao, &QToolButton::clicked, this, [acao = std::move(acao)] { ExecutaAcao(acao); });
     return botao;
 }
 
@@ -121,7 +125,8 @@ void TFrmPrincipal::MontaBotoes()
     connect(m_pcMDI->tabBar(), &QTabBar::tabBarClicked, this, [this, menuAba, popup](int indice) {
         if (m_pcMDI->widget(indice) != menuAba)
             return;
-        popup->popup(m_pcMDI->tabBar()->mapToGlobal(m_pcMDI->tabBar()->tabRect(indice).bottomLeft()));
+        popup->popup(
+            m_pcMDI->tabBar()->mapToGlobal(m_pcMDI->tabBar()->tabRect(indice).bottomLeft()));
     });
     connect(m_pcMDI, &QTabWidget::currentChanged, this, [this, menuAba](int indice) {
         if (m_pcMDI->widget(indice) == menuAba)
@@ -129,31 +134,38 @@ void TFrmPrincipal::MontaBotoes()
     });
 
     const auto porNome = [this](const char* nome) {
-        return [this, nome] { AbreFormularioPorNome(QString::fromLatin1(nome), true); };
+        return [this, nome] {
+            AbreFormularioPorNome(QString::fromLatin1(nome), true);
+        };
     };
     const auto filha = [this](const char* classe) {
-        return [this, classe] { AbreTelaFilha(QString::fromLatin1(classe)); };
+        return [this, classe] {
+            AbreTelaFilha(QString::fromLatin1(classe));
+        };
     };
 
     auto* cadastros = NovaAba(QStringLiteral("TsCadastros"), QStringLiteral("Cadastros"));
-    Botao(cadastros, QStringLiteral("sSpeedButton11"), QStringLiteral("Lotes"), true, porNome("FRMLOTE"));
-    Botao(cadastros, QStringLiteral("btClientes"), QStringLiteral("Clientes"), true, porNome("FRMCLIENTE"));
+    Botao(cadastros, QStringLiteral("sSpeedButton11"), QStringLiteral("Lotes"),
+          QStyle::SP_DirHomeIcon, true, porNome("FRMLOTE"));
+    Botao(cadastros, QStringLiteral("btClientes"), QStringLiteral("Clientes"),
+          QStyle::SP_FileDialogDetailedView, true, porNome("FRMCLIENTE"));
 
     auto* financeiro = NovaAba(QStringLiteral("tsFinanceiro"), QStringLiteral("Financeiro"));
-    Botao(financeiro, QStringLiteral("sSpeedButton3"), QStringLiteral("Envia Email"), false,
-          filha("TFrmEnvialEmailKEL"));
-    Botao(financeiro, QStringLiteral("sSpeedButton1"), QStringLiteral("Leitura Retorno"), true,
-          filha("TFrmRetornoBancario"));
-    Botao(financeiro, QStringLiteral("sSpeedButton2"), QStringLiteral("Consulta de Titulos"), false,
-          porNome("CONTITULOS"));
-    Botao(financeiro, QStringLiteral("btTitulosNaoLocalizados"), QStringLiteral("Baixa Manual Retorno"),
-          true, filha("TFrmTituloSemRetorno"));
-    Botao(financeiro, QStringLiteral("btConsultaRetorno"), QStringLiteral("Consulta de Retorno"), true,
-          filha("TConRetornoBancario"));
-    Botao(financeiro, QStringLiteral("btRemessaBancario"), QStringLiteral("Remessa Bancária"), true,
-          filha("TFrmRemessaBancaria"));
-    Botao(financeiro, QStringLiteral("btAlteracaoRetorno"), QStringLiteral("Alteração de Retorno"), true,
-          filha("TFrmAlteracaoRetorno"));
+    Botao(financeiro, QStringLiteral("sSpeedButton3"), QStringLiteral("Envia Email"),
+          QStyle::SP_DialogSaveButton, false, filha("TFrmEnvialEmailKEL"));
+    Botao(financeiro, QStringLiteral("sSpeedButton1"), QStringLiteral("Leitura Retorno"),
+          QStyle::SP_ArrowDown, true, filha("TFrmRetornoBancario"));
+    Botao(financeiro, QStringLiteral("sSpeedButton2"), QStringLiteral("Consulta de Titulos"),
+          QStyle::SP_FileDialogContentsView, false, porNome("CONTITULOS"));
+    Botao(financeiro, QStringLiteral("btTitulosNaoLocalizados"),
+          QStringLiteral("Baixa Manual Retorno"), QStyle::SP_DialogApplyButton, true,
+          filha("TFrmTituloSemRetorno"));
+    Botao(financeiro, QStringLiteral("btConsultaRetorno"), QStringLiteral("Consulta de Retorno"),
+          QStyle::SP_FileDialogContentsView, true, filha("TConRetornoBancario"));
+    Botao(financeiro, QStringLiteral("btRemessaBancario"), QStringLiteral("Remessa Bancária"),
+          QStyle::SP_ArrowUp, true, filha("TFrmRemessaBancaria"));
+    Botao(financeiro, QStringLiteral("btAlteracaoRetorno"), QStringLiteral("Alteração de Retorno"),
+          QStyle::SP_BrowserReload, true, filha("TFrmAlteracaoRetorno"));
 
     // Reports are registered screens too; each opens as a modal preview.
     auto* relatorios = NovaAba(QStringLiteral("tsRelatorios"), QStringLiteral("Relatórios"));
@@ -164,18 +176,19 @@ void TFrmPrincipal::MontaBotoes()
                 previa->exec();
         };
     };
-    Botao(relatorios, QStringLiteral("btResumoFinanceiro"), QStringLiteral("Resumo Financeiro"), true,
-          relatorio("TRelTituloSintetico"));
-    Botao(relatorios, QStringLiteral("btTitulosEmAberto"), QStringLiteral("Titulos Vencidos"), true,
-          relatorio("TRelTituloEmAberto"));
-    Botao(relatorios, QStringLiteral("btRelRetorno"), QStringLiteral("Retorno Bancário"), true,
-          relatorio("TRelRetornoBancario"));
-    Botao(relatorios, QStringLiteral("btBoletoEmitido"), QStringLiteral("Boleto Emitidos"), true,
-          relatorio("TRelBoletoEmitido"));
-    Botao(relatorios, QStringLiteral("btRelTransferencia"), QStringLiteral("Relatório de Pagamento"), true,
+    Botao(relatorios, QStringLiteral("btResumoFinanceiro"), QStringLiteral("Resumo Financeiro"),
+          QStyle::SP_FileIcon, true, relatorio("TRelTituloSintetico"));
+    Botao(relatorios, QStringLiteral("btTitulosEmAberto"), QStringLiteral("Titulos Vencidos"),
+          QStyle::SP_MessageBoxWarning, true, relatorio("TRelTituloEmAberto"));
+    Botao(relatorios, QStringLiteral("btRelRetorno"), QStringLiteral("Retorno Bancário"),
+          QStyle::SP_FileIcon, true, relatorio("TRelRetornoBancario"));
+    Botao(relatorios, QStringLiteral("btBoletoEmitido"), QStringLiteral("Boleto Emitidos"),
+          QStyle::SP_FileIcon, true, relatorio("TRelBoletoEmitido"));
+    Botao(relatorios, QStringLiteral("btRelTransferencia"),
+          QStringLiteral("Relatório de Pagamento"), QStyle::SP_FileIcon, true,
           relatorio("TRelTituloTransferencia"));
-    Botao(relatorios, QStringLiteral("btRelatorioLotes"), QStringLiteral("Relatório de Lotes"), true,
-          relatorio("TRelLotes"));
+    Botao(relatorios, QStringLiteral("btRelatorioLotes"), QStringLiteral("Relatório de Lotes"),
+          QStyle::SP_FileIcon, true, relatorio("TRelLotes"));
 }
 
 void TFrmPrincipal::AplicaSkin()
@@ -184,10 +197,12 @@ void TFrmPrincipal::AplicaSkin()
     const QString arquivoSkin = pastaExecutavel + QStringLiteral("Glebrano.ini");
     m_skinDirectory = pastaExecutavel + QStringLiteral("Skins");
     m_skinName = SkinPadrao;
-    const QString pasta = LeIniString(QStringLiteral("CONFIGURACOES"), QStringLiteral("SkinDirectory"), arquivoSkin);
+    const QString pasta =
+        LeIniString(QStringLiteral("CONFIGURACOES"), QStringLiteral("SkinDirectory"), arquivoSkin);
     if (!pasta.isEmpty())
         m_skinDirectory = pasta;
-    const QString nome = LeIniString(QStringLiteral("CONFIGURACOES"), QStringLiteral("SkinName"), arquivoSkin);
+    const QString nome =
+        LeIniString(QStringLiteral("CONFIGURACOES"), QStringLiteral("SkinName"), arquivoSkin);
     if (!nome.isEmpty())
         m_skinName = nome;
 

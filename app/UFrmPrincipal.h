@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QStyle>
+
+#include <functional>
 
 class QLabel;
 class QMdiArea;
@@ -36,8 +39,8 @@ public:
 private:
     void MontaBotoes();
     QWidget* NovaAba(const QString& nome, const QString& titulo);
-    QToolButton* Botao(QWidget* aba, const QString& nome, const QString& titulo, bool visivel,
-                       std::function<void()> acao);
+    QToolButton* Botao(QWidget* aba, const QString& nome, const QString& titulo,
+                       QStyle::StandardPixmap icone, bool visivel, std::function<void()> acao);
     void AplicaSkin();
     QWidget* MostraFilha(QWidget* tela);
 

@@ -11,8 +11,9 @@
 namespace {
 
 constexpr int TamanhoChave = 101;
-constexpr char ChavePadrao[] = "JLJQPSYOSDALGKZSDBABDXWYGLQBIYTCEARSZXNCKDHDAXGNGRDVQAZBMJYKYIRSFADAPCKCMXCNZ"
-                               "ZGERZNBIONVSHNWMQSTVLTZI";
+constexpr char ChavePadrao[] =
+    "JLJQPSYOSDALGKZSDBABDXWYGLQBIYTCEARSZXNCKDHDAXGNGRDVQAZBMJYKYIRSFADAPCKCMXCNZ"
+    "ZGERZNBIONVSHNWMQSTVLTZI";
 static_assert(sizeof(ChavePadrao) == TamanhoChave + 1);
 
 bool ChaveValida(const QByteArray& chave)
@@ -32,7 +33,8 @@ QByteArray ChaveConfigurada()
         return doAmbiente;
     if (!QCoreApplication::instance())
         return {};
-    QFile arquivo(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("glebrano.chave")));
+    QFile arquivo(
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("glebrano.chave")));
     if (arquivo.open(QIODevice::ReadOnly))
         return arquivo.readLine().trimmed();
     return {};

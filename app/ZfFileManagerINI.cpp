@@ -2,8 +2,8 @@
 
 #include <QCoreApplication>
 #include <QDate>
-#include <QFile>
 #include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
 #include <QTime>
 
@@ -14,7 +14,8 @@
 namespace {
 
 // Reads the raw text of a key; std::nullopt when the file, section or key is missing.
-std::optional<QString> TextoBruto(const QString& arquivo, const QString& secao, const QString& chave)
+std::optional<QString> TextoBruto(const QString& arquivo, const QString& secao,
+                                  const QString& chave)
 {
     if (!QFileInfo::exists(arquivo))
         return std::nullopt;
@@ -73,7 +74,8 @@ QString NomeArquivoINI(const QString& arquivo)
     if (!arquivo.trimmed().isEmpty())
         return arquivo;
     const QFileInfo executavel(QCoreApplication::applicationFilePath());
-    return executavel.path() + QLatin1Char('/') + executavel.completeBaseName() + QStringLiteral(".ini");
+    return executavel.path() + QLatin1Char('/') + executavel.completeBaseName() +
+           QStringLiteral(".ini");
 }
 
 QVariant LerValorINI(TTipoValorINI tipo, const QString& secao, const QString& chave,

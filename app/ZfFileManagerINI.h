@@ -7,7 +7,16 @@
 // only; a missing file, section or key gives the default. Section and key
 // names are matched without regard to letter case.
 
-enum class TTipoValorINI { Booleano, Inteiro, Texto, Data, Hora, DataHora, PontoFlutuante };
+enum class TTipoValorINI
+{
+    Booleano,
+    Inteiro,
+    Texto,
+    Data,
+    Hora,
+    DataHora,
+    PontoFlutuante
+};
 
 // A blank name stands for the executable's path with its extension replaced by ".ini".
 QString NomeArquivoINI(const QString& arquivo = QString());

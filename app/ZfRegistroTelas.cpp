@@ -36,7 +36,8 @@ QString Chave(const QString& nome)
 
 [[noreturn]] void NaoConfigurado()
 {
-    throw EZfErro(QStringLiteral("Formulário não configurado para este sistema, contate o suporte!"));
+    throw EZfErro(
+        QStringLiteral("Formulário não configurado para este sistema, contate o suporte!"));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "forms/ZfFramework.h"
 
 #include <QApplication>
+#include <QScreen>
 
 int main(int argc, char* argv[])
 {
@@ -15,6 +16,9 @@ int main(int argc, char* argv[])
     TFrmPrincipal principal;
     if (!principal.Inicializa())
         return 0;
+    // Without a window manager to maximise it, the window still fills the screen.
+    if (const QScreen* tela = QGuiApplication::primaryScreen())
+        principal.setGeometry(tela->availableGeometry());
     principal.showMaximized();
     return QApplication::exec();
 }

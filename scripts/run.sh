@@ -22,6 +22,7 @@ install -m 755 "$build/app/glebrano" "$build/tools/glebrano-admin" "$build/tools
 "$root/scripts/mariadb.sh" start "$server"
 sock="$server/mysqld.sock"
 sql() { mariadb --no-defaults --socket="$sock" -uroot "$@"; }
+literal() { local v=${1//\'/\'\'}; printf "'%s'" "$v"; }
 
 if [ ! -f "$app/glebrano.ini" ]; then
   echo "Primeira execução: criando o banco de demonstração..."
@@ -37,7 +38,7 @@ SQL
     sql glebrano < "$root/db/seed.sql"
     sql glebrano < "$root/db/demo.sql"
     mkdir -p "$app/remessa" "$app/retorno/Processados" "$app/boletos"
-    sql glebrano -e "UPDATE BANCO_CONFIGURACAO SET CAMINHO_REMESSA = '$app/remessa', CAMINHO_RETORNO = '$app/retorno'"
+    sql glebrano -e "UPDATE BANCO_CONFIGURACAO SET CAMINHO_REMESSA = $(literal "$app/remessa"), CAMINHO_RETORNO = $(literal "$app/retorno")"
   fi
 
   cifra() { "$app/glebrano-cripto" C "$1"; }

@@ -115,8 +115,8 @@ void TstConfig::iniIgnoraCaixaEUsaPadrao()
     f.close();
 
     const auto texto = [&](const char* secao, const char* chave) {
-        return LerValorINI(TTipoValorINI::Texto, QString::fromLatin1(secao), QString::fromLatin1(chave),
-                           arquivo, QStringLiteral("padrao"))
+        return LerValorINI(TTipoValorINI::Texto, QString::fromLatin1(secao),
+                           QString::fromLatin1(chave), arquivo, QStringLiteral("padrao"))
             .toString();
     };
     QCOMPARE(texto("CONEXAO", "DRIVERNAME"), QStringLiteral("MYSQL"));

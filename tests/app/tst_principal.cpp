@@ -89,8 +89,8 @@ void TstPrincipal::initTestCase()
     TestDatabase::Prepara(Banco);
     Executa(QStringLiteral("INSERT INTO EMPRESA (ID, TIPO_PESSOA, CPF_CNPJ, NOME) VALUES (1, 'J', "
                            "'11222333000181', 'LOTEADORA TESTE')"));
-    const QString insere = QStringLiteral(
-        "INSERT INTO USUARIO (ID, LOGIN, SENHA, NOME, EMAIL, ID_EMPRESA) VALUES (?, ?, ?, ?, ?, ?)");
+    const QString insere = QStringLiteral("INSERT INTO USUARIO (ID, LOGIN, SENHA, NOME, EMAIL, "
+                                          "ID_EMPRESA) VALUES (?, ?, ?, ?, ?, ?)");
     Executa(insere, {1, QStringLiteral("MARIA"), fuGeraHashSenha(QStringLiteral("SEGREDO")),
                      QStringLiteral("Maria"), QStringLiteral("maria@exemplo.com.br"), 1});
     Executa(insere, {2, QStringLiteral("ANTIGO"), CriptografaTexto(QStringLiteral("VELHA")),
@@ -114,8 +114,8 @@ void TstPrincipal::EscreveConexao(const QByteArray& loginAutomatico)
     Escreve(ArquivoAoLado(QStringLiteral("tst_principal.ini")),
             "[CONEXAO]\nDRIVERNAME=MYSQL\nDATABASE=" + CriptografaTexto(teste.DataBase).toUtf8() +
                 "\nUSUARIO=" + CriptografaTexto(teste.UserName).toUtf8() +
-                "\nSERVER=" + CriptografaTexto(teste.ServerName).toUtf8() +
-                "\nSENHA=" + CriptografaTexto(QStringLiteral("x")).toUtf8() + "\n" + loginAutomatico);
+                "\nSERVER=" + CriptografaTexto(teste.ServerName).toUtf8() + "\nSENHA=" +
+                CriptografaTexto(QStringLiteral("x")).toUtf8() + "\n" + loginAutomatico);
 }
 
 void TstPrincipal::verificaLogin_data()
@@ -126,8 +126,10 @@ void TstPrincipal::verificaLogin_data()
     QTest::newRow("hash certo") << QStringLiteral("MARIA") << QStringLiteral("SEGREDO") << 1;
     QTest::newRow("hash errado") << QStringLiteral("MARIA") << QStringLiteral("segredo") << 0;
     QTest::newRow("cifra antiga") << QStringLiteral("ANTIGO") << QStringLiteral("VELHA") << 2;
-    QTest::newRow("cifra antiga errada") << QStringLiteral("ANTIGO") << QStringLiteral("VELHO") << 0;
-    QTest::newRow("login inexistente") << QStringLiteral("NINGUEM") << QStringLiteral("SEGREDO") << 0;
+    QTest::newRow("cifra antiga errada")
+        << QStringLiteral("ANTIGO") << QStringLiteral("VELHO") << 0;
+    QTest::newRow("login inexistente")
+        << QStringLiteral("NINGUEM") << QStringLiteral("SEGREDO") << 0;
     QTest::newRow("injecao") << QStringLiteral("' OR '1'='1") << QStringLiteral("' OR '1'='1") << 0;
 }
 
@@ -157,8 +159,9 @@ void TstPrincipal::semEmpresa()
         VerificaLogin(QStringLiteral("SEMEMPRESA"), QStringLiteral("X"));
         QFAIL("devia recusar o usuário sem empresa");
     } catch (const EZfErro& erro) {
-        QCOMPARE(erro.Mensagem(),
-                 QStringLiteral("Usuário não possui empresa cadastrada. Contate o responsável de T.I!"));
+        QCOMPARE(
+            erro.Mensagem(),
+            QStringLiteral("Usuário não possui empresa cadastrada. Contate o responsável de T.I!"));
     }
 }
 
@@ -208,8 +211,10 @@ void TstPrincipal::loginAutomatico_data()
 {
     QTest::addColumn<QByteArray>("secao");
     QTest::addColumn<bool>("entra");
-    QTest::newRow("certo") << QByteArray("[LOGIN_AUTOMATICO]\nUSUARIO=MARIA\nSENHA=SEGREDO\n") << true;
-    QTest::newRow("errado") << QByteArray("[LOGIN_AUTOMATICO]\nUSUARIO=MARIA\nSENHA=segredo\n") << false;
+    QTest::newRow("certo") << QByteArray("[LOGIN_AUTOMATICO]\nUSUARIO=MARIA\nSENHA=SEGREDO\n")
+                           << true;
+    QTest::newRow("errado") << QByteArray("[LOGIN_AUTOMATICO]\nUSUARIO=MARIA\nSENHA=segredo\n")
+                            << false;
 }
 
 void TstPrincipal::loginAutomatico()
@@ -228,8 +233,9 @@ void TstPrincipal::inicializaSemConfiguracao()
     TFrmPrincipal principal;
     QVERIFY(!principal.Inicializa());
     QCOMPARE(respostas.Titulos(), QStringList{QStringLiteral("Erro")});
-    QCOMPARE(respostas.UltimoTexto(), QStringLiteral("Parametros de conexão com banco de dados não definidos\r"
-                                                     "no arquivo de inicialização do sistema!"));
+    QCOMPARE(respostas.UltimoTexto(),
+             QStringLiteral("Parametros de conexão com banco de dados não definidos\r"
+                            "no arquivo de inicialização do sistema!"));
 }
 
 void TstPrincipal::janelaPrincipal()
@@ -243,7 +249,8 @@ void TstPrincipal::janelaPrincipal()
     QCOMPARE(titulos, (QStringList{QStringLiteral("Menu    "), QStringLiteral("Cadastros"),
                                    QStringLiteral("Financeiro"), QStringLiteral("Relatórios")}));
     QCOMPARE(abas->currentWidget()->objectName(), QStringLiteral("TsCadastros"));
-    QCOMPARE(principal.TextoVersao(), QStringLiteral("Versão: ") + QStringLiteral(GLEBRANO_VERSION));
+    QCOMPARE(principal.TextoVersao(),
+             QStringLiteral("Versão: ") + QStringLiteral(GLEBRANO_VERSION));
     QCOMPARE(QStringLiteral(GLEBRANO_VERSION).split(QLatin1Char('.')).size(), 4);
 
     principal.show();

@@ -63,8 +63,9 @@ void TstDMPrincipal::parametrosDoArquivo_data()
     QTest::addColumn<QString>("driver");
     QTest::addColumn<bool>("semSenha");
     QTest::addColumn<QString>("erro");
-    const QString faltando = QStringLiteral("Parametros de conexão com banco de dados não definidos\r"
-                                            "no arquivo de inicialização do sistema!");
+    const QString faltando =
+        QStringLiteral("Parametros de conexão com banco de dados não definidos\r"
+                       "no arquivo de inicialização do sistema!");
     QTest::newRow("completo") << QStringLiteral("MYSQL") << false << QString();
     QTest::newRow("minusculo conecta") << QStringLiteral("mysql") << false << QString();
     QTest::newRow("sem senha") << QStringLiteral("MYSQL") << true << faltando;
@@ -79,10 +80,10 @@ void TstDMPrincipal::parametrosDoArquivo()
     QFETCH(bool, semSenha);
     QFETCH(QString, erro);
     const TConexao teste = TestDatabase::Conexao(QStringLiteral("tst_dmprincipal"));
-    QByteArray ini = "[CONEXAO]\nDRIVERNAME=" + driver.toUtf8() + "\nDATABASE=" +
-                     CriptografaTexto(teste.DataBase).toUtf8() + "\nUSUARIO=" +
-                     CriptografaTexto(teste.UserName).toUtf8() + "\nSERVER=" +
-                     CriptografaTexto(teste.ServerName).toUtf8() + "\n";
+    QByteArray ini = "[CONEXAO]\nDRIVERNAME=" + driver.toUtf8() +
+                     "\nDATABASE=" + CriptografaTexto(teste.DataBase).toUtf8() +
+                     "\nUSUARIO=" + CriptografaTexto(teste.UserName).toUtf8() +
+                     "\nSERVER=" + CriptografaTexto(teste.ServerName).toUtf8() + "\n";
     if (!semSenha)
         ini += "SENHA=" + CriptografaTexto(QStringLiteral("qualquer")).toUtf8() + "\n";
     EscreveIni(ini);
@@ -125,13 +126,15 @@ void TstDMPrincipal::consultasDeValor()
     QCOMPARE(fuGetFieldSelect(QStringLiteral("SELECT 40+2")).toInt(), 42);
     QVERIFY(fuGetFieldSelect(QStringLiteral("SELECT 1 FROM GERADORES WHERE 1=0")).isNull());
 
-    QCOMPARE(fuGetFieldSelect(QStringLiteral("SELECT * FROM TABELA_INEXISTENTE"), false), QVariant(QString()));
+    QCOMPARE(fuGetFieldSelect(QStringLiteral("SELECT * FROM TABELA_INEXISTENTE"), false),
+             QVariant(QString()));
     QVERIFY(m_avisos.isEmpty());
-    QCOMPARE(fuGetFieldSelect(QStringLiteral("SELECT * FROM TABELA_INEXISTENTE"), true), QVariant(QString()));
+    QCOMPARE(fuGetFieldSelect(QStringLiteral("SELECT * FROM TABELA_INEXISTENTE"), true),
+             QVariant(QString()));
     QCOMPARE(m_avisos.size(), 1);
-    QVERIFY(m_avisos.first().startsWith(
-        QStringLiteral("A função não conseguiu realizar a consulta através da\rinstrução fornecida. "
-                       "Por favor verifique e tente novamente.\rErro Gerado: ")));
+    QVERIFY(m_avisos.first().startsWith(QStringLiteral(
+        "A função não conseguiu realizar a consulta através da\rinstrução fornecida. "
+        "Por favor verifique e tente novamente.\rErro Gerado: ")));
 
     try {
         fuGetFieldSelectRaise(QStringLiteral("SELECT * FROM TABELA_INEXISTENTE"));
@@ -149,7 +152,8 @@ void TstDMPrincipal::literalNaoEscapaDasAspas()
 {
     const QString perigoso = QStringLiteral("O'Brien \\' OR 1=1 -- ");
     QCOMPARE(fuQuotedStr(QStringLiteral("a'b")), QStringLiteral("'a''b'"));
-    QCOMPARE(fuGetFieldSelectRaise(QStringLiteral("SELECT ") + fuQuotedStr(perigoso)).toString(), perigoso);
+    QCOMPARE(fuGetFieldSelectRaise(QStringLiteral("SELECT ") + fuQuotedStr(perigoso)).toString(),
+             perigoso);
 }
 
 void TstDMPrincipal::transacoesNaoAninham()
@@ -157,23 +161,32 @@ void TstDMPrincipal::transacoesNaoAninham()
     ExecutaSQL(QStringLiteral("DELETE FROM GERADORES WHERE TABELA LIKE 'TX%'"));
     DMPrincipal->StartTransaction();
     DMPrincipal->StartTransaction();
-    ExecutaSQL(QStringLiteral("INSERT INTO GERADORES (TABELA, ID, TAMANHO) VALUES ('TX1', '1', 1)"));
+    ExecutaSQL(
+        QStringLiteral("INSERT INTO GERADORES (TABELA, ID, TAMANHO) VALUES ('TX1', '1', 1)"));
     DMPrincipal->Rollback();
     QVERIFY(!DMPrincipal->EmTransacao());
     DMPrincipal->Rollback();
     DMPrincipal->Commit();
-    QCOMPARE(fuGetFieldSelect(QStringLiteral("SELECT COUNT(*) FROM GERADORES WHERE TABELA='TX1'")).toInt(), 0);
+    QCOMPARE(fuGetFieldSelect(QStringLiteral("SELECT COUNT(*) FROM GERADORES WHERE TABELA='TX1'"))
+                 .toInt(),
+             0);
     {
         TZfTransacao transacao;
-        ExecutaSQL(QStringLiteral("INSERT INTO GERADORES (TABELA, ID, TAMANHO) VALUES ('TX2', '1', 1)"));
+        ExecutaSQL(
+            QStringLiteral("INSERT INTO GERADORES (TABELA, ID, TAMANHO) VALUES ('TX2', '1', 1)"));
     }
-    QCOMPARE(fuGetFieldSelect(QStringLiteral("SELECT COUNT(*) FROM GERADORES WHERE TABELA='TX2'")).toInt(), 0);
+    QCOMPARE(fuGetFieldSelect(QStringLiteral("SELECT COUNT(*) FROM GERADORES WHERE TABELA='TX2'"))
+                 .toInt(),
+             0);
     {
         TZfTransacao transacao;
-        ExecutaSQL(QStringLiteral("INSERT INTO GERADORES (TABELA, ID, TAMANHO) VALUES ('TX3', '1', 1)"));
+        ExecutaSQL(
+            QStringLiteral("INSERT INTO GERADORES (TABELA, ID, TAMANHO) VALUES ('TX3', '1', 1)"));
         transacao.Commit();
     }
-    QCOMPARE(fuGetFieldSelect(QStringLiteral("SELECT COUNT(*) FROM GERADORES WHERE TABELA='TX3'")).toInt(), 1);
+    QCOMPARE(fuGetFieldSelect(QStringLiteral("SELECT COUNT(*) FROM GERADORES WHERE TABELA='TX3'"))
+                 .toInt(),
+             1);
 }
 
 void TstDMPrincipal::gerador_data()
@@ -199,7 +212,8 @@ void TstDMPrincipal::gerador()
     ExecutaSQL(QStringLiteral("UPDATE GERADORES SET ID=") + fuQuotedStr(armazenado) +
                QStringLiteral(" WHERE TABELA=") + fuQuotedStr(tabela));
     QCOMPARE(fuProximoValorGerador(tabela), proximo);
-    QCOMPARE(fuGetFieldSelect(QStringLiteral("SELECT ID FROM GERADORES WHERE TABELA=") + fuQuotedStr(tabela))
+    QCOMPARE(fuGetFieldSelect(QStringLiteral("SELECT ID FROM GERADORES WHERE TABELA=") +
+                              fuQuotedStr(tabela))
                  .toString(),
              proximo);
     QVERIFY(!DMPrincipal->EmTransacao());
@@ -245,7 +259,8 @@ void TstDMPrincipal::geradorConcorrenteNaoRepete()
             unicas.insert(chave);
         }
     QCOMPARE(unicas.size(), Estacoes * ChavesPorEstacao);
-    QCOMPARE(fuGetFieldSelect(QStringLiteral("SELECT ID FROM GERADORES WHERE TABELA='CONCORRENTE'")).toInt(),
+    QCOMPARE(fuGetFieldSelect(QStringLiteral("SELECT ID FROM GERADORES WHERE TABELA='CONCORRENTE'"))
+                 .toInt(),
              1 + Estacoes * ChavesPorEstacao);
 }
 

@@ -24,7 +24,8 @@ void RespondeMensagens::Verifica()
             continue;
         m_titulos << caixa->windowTitle();
         m_textos << caixa->text();
-        QAbstractButton* botao = m_resposta != QMessageBox::NoButton ? caixa->button(m_resposta) : nullptr;
+        QAbstractButton* botao =
+            m_resposta != QMessageBox::NoButton ? caixa->button(m_resposta) : nullptr;
         if (!botao)
             botao = caixa->defaultButton();
         if (!botao && !caixa->buttons().isEmpty())

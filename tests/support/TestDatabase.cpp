@@ -27,7 +27,8 @@ void ExecutaCliente(const QStringList& argumentos, const QString& entrada)
     QProcess cliente;
     cliente.setProgram(QStringLiteral("mariadb"));
     cliente.setArguments(QStringList{QStringLiteral("--no-defaults"),
-                                     QStringLiteral("--socket=") + Socket(), QStringLiteral("-uroot")} +
+                                     QStringLiteral("--socket=") + Socket(),
+                                     QStringLiteral("-uroot")} +
                          argumentos);
     if (!entrada.isEmpty())
         cliente.setStandardInputFile(entrada);
@@ -57,11 +58,12 @@ void CarregaArquivo(const QString& banco, const QString& arquivo)
 
 void Prepara(const QString& banco, bool comDemo)
 {
-    ExecutaCliente({QStringLiteral("-e"),
-                    QStringLiteral("DROP DATABASE IF EXISTS `%1`; CREATE DATABASE `%1` CHARACTER SET "
-                                   "utf8mb4 COLLATE utf8mb4_unicode_ci")
-                        .arg(banco)},
-                   QString());
+    ExecutaCliente(
+        {QStringLiteral("-e"),
+         QStringLiteral("DROP DATABASE IF EXISTS `%1`; CREATE DATABASE `%1` CHARACTER SET "
+                        "utf8mb4 COLLATE utf8mb4_unicode_ci")
+             .arg(banco)},
+        QString());
     CarregaArquivo(banco, ArquivoDoProjeto(QStringLiteral("db/schema.sql")));
     CarregaArquivo(banco, ArquivoDoProjeto(QStringLiteral("db/seed.sql")));
     if (comDemo)

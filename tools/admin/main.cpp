@@ -17,7 +17,8 @@ namespace {
 
 int Uso()
 {
-    std::fputs("uso: glebrano-admin [--config ARQUIVO.ini] senha LOGIN < arquivo-com-a-senha\n", stderr);
+    std::fputs("uso: glebrano-admin [--config ARQUIVO.ini] senha LOGIN < arquivo-com-a-senha\n",
+               stderr);
     return 2;
 }
 
@@ -33,7 +34,8 @@ int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
     QStringList argumentos = QCoreApplication::arguments().mid(1);
-    QString config = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("glebrano.ini"));
+    QString config =
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("glebrano.ini"));
     if (argumentos.size() >= 2 && argumentos[0] == QLatin1String("--config")) {
         config = argumentos[1];
         argumentos = argumentos.mid(2);

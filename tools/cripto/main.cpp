@@ -20,7 +20,8 @@ int main(int argc, char* argv[])
         return 2;
     }
     try {
-        std::printf("%s\n", ProcessaCriptografia(argumentos[1], argumentos[2]).toLocal8Bit().constData());
+        std::printf("%s\n",
+                    ProcessaCriptografia(argumentos[1], argumentos[2]).toLocal8Bit().constData());
         return 0;
     } catch (const EZfErro& erro) {
         std::fprintf(stderr, "%s\n", erro.what());
