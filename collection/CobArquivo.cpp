@@ -35,13 +35,27 @@ bool CobArquivoExiste(const std::string& caminho)
 
 void CobGravarArquivo(const std::string& caminho, std::string_view conteudo)
 {
-    std::ofstream saida(caminho, std::ios::binary | std::ios::trunc);
-    if (saida)
-        saida.write(conteudo.data(), static_cast<std::streamsize>(conteudo.size()));
-    if (saida)
-        saida.close();
-    if (!saida)
+    // Written beside the target and renamed over it: a failure half-way never leaves a truncated
+    // bank file under the final name.
+    const std::string temporario = caminho + ".tmp";
+    {
+        std::ofstream saida(temporario, std::ios::binary | std::ios::trunc);
+        if (saida)
+            saida.write(conteudo.data(), static_cast<std::streamsize>(conteudo.size()));
+        if (saida)
+            saida.close();
+        if (!saida) {
+            std::error_code erro;
+            fs::remove(fs::path(temporario), erro);
+            throw ECobException("Não foi possível gravar o arquivo:\r\n" + caminho);
+        }
+    }
+    std::error_code erro;
+    fs::rename(fs::path(temporario), fs::path(caminho), erro);
+    if (erro) {
+        fs::remove(fs::path(temporario), erro);
         throw ECobException("Não foi possível gravar o arquivo:\r\n" + caminho);
+    }
 }
 
 std::string CobLerArquivo(const std::string& caminho)

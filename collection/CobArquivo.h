@@ -12,7 +12,8 @@ void CobForcarDiretorio(const std::string& pasta);
 // Folder + "/" + name (no separator added when the folder is empty or already ends with one).
 std::string CobCaminho(std::string_view pasta, std::string_view nome);
 bool CobArquivoExiste(const std::string& caminho);
-// Writes the bytes, replacing an existing file; raises ECobException when it cannot.
+// Writes the bytes, replacing an existing file only once all of them are on disk; raises
+// ECobException when it cannot (the previous file, if any, is then left as it was).
 void CobGravarArquivo(const std::string& caminho, std::string_view conteudo);
 // The whole file; raises "Arquivo não encontrado:\r\n<path>" when it does not exist.
 std::string CobLerArquivo(const std::string& caminho);

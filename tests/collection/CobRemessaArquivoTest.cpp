@@ -97,4 +97,20 @@ TEST(CobRemessaArquivo, ArquivoExistenteEhSubstituidoERemoveAcentos)
     EXPECT_EQ(r[3].substr(33, 23), "Jose da Silva Conceicao");
 }
 
+TEST(CobRemessaArquivo, FalhaAoGravarMantemOArquivoAnterior)
+{
+    TCobBoleto boleto;
+    ConfiguraCaixa(boleto);
+    TituloPadrao(boleto);
+    TPastaTemporaria pasta;
+    boleto.DirArqRemessa = pasta.Caminho().string();
+    boleto.NomeArqRemessa = "E1300001.rem";
+    std::ofstream(pasta.Caminho() / "E1300001.rem") << "anterior";
+    // A folder in the way of the temporary file makes the write fail.
+    std::filesystem::create_directory(pasta.Caminho() / "E1300001.rem.tmp");
+    EXPECT_EQ(Erro(boleto),
+              "Não foi possível gravar o arquivo:\r\n" + boleto.DirArqRemessa + "/E1300001.rem");
+    EXPECT_EQ(LerBytes((pasta.Caminho() / "E1300001.rem").string()), "anterior");
+}
+
 } // namespace
