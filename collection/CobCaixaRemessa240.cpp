@@ -160,9 +160,8 @@ std::string TCobCaixaRemessa240::Transacao(TCobTitulo& titulo)
 
         const bool protesta = titulo.DataProtesto().IsSet() && titulo.DiasDeProtesto > 0;
         p.Literal(protesta ? "1" : "3").Numero(protesta ? titulo.DiasDeProtesto : 0, 2);
-        const bool baixaDepois = titulo.DataBaixa.IsSet() && titulo.DataBaixa > vencimento;
-        const bool protestoDepois =
-            titulo.DataProtesto().IsSet() && titulo.DataProtesto() > vencimento;
+        const bool baixaDepois = vencimento.IsSet() && titulo.DataBaixa > vencimento;
+        const bool protestoDepois = vencimento.IsSet() && titulo.DataProtesto() > vencimento;
         p.Literal(protestoDepois && !baixaDepois ? "2" : "1");
         p.Numero(baixaDepois ? vencimento.DiasAte(titulo.DataBaixa) : 0, 3);
         p.Literal("09").ZerosFixos(10).Brancos(1);

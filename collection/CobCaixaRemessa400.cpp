@@ -110,8 +110,8 @@ void TCobCaixaRemessa400::Transacao(TCobTitulo& titulo, std::vector<std::string>
     const bool temDesconto = titulo.ValorDesconto.Raw() > 0;
     const bool temMulta = titulo.PercentualMulta > 0;
     const TCobDate dataJuros = titulo.ValorMoraJuros.Raw() > 0 ? titulo.DataMoraJuros : TCobDate();
-    const bool protestoDepois = titulo.DataProtesto().IsSet() && titulo.DataProtesto() > vencimento;
-    const bool baixaDepois = titulo.DataBaixa.IsSet() && titulo.DataBaixa > vencimento;
+    const bool protestoDepois = vencimento.IsSet() && titulo.DataProtesto() > vencimento;
+    const bool baixaDepois = vencimento.IsSet() && titulo.DataBaixa > vencimento;
 
     TCobRegistro r(Tamanho);
     r.Literal("1");
@@ -157,7 +157,7 @@ void TCobCaixaRemessa400::Transacao(TCobTitulo& titulo, std::vector<std::string>
     r.Arredondado(multaCentavos, 10);
     r.Texto(sacado.SacadoAvalista.NomeAvalista, 22);
     const auto instrucao3 = ParseInt(titulo.Instrucao3);
-    if (instrucao3)
+    if (instrucao3 && *instrucao3 >= 0)
         r.Numero(*instrucao3, 2);
     else
         r.Zeros(Trim(titulo.Instrucao3), 2);
