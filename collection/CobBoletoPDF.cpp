@@ -7,6 +7,7 @@
 #include "collection/CobException.h"
 #include "collection/CobUtil.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -16,7 +17,9 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
+#include <QTemporaryFile>
+
+#include <filesystem>
 
 namespace {
 
@@ -79,6 +82,34 @@ QImage CarregarLogo(const TCobBoletoPDF& renderer, int numeroBanco)
     return {};
 }
 
+[[noreturn]] void FalhaGravacao(const QString& caminho, const QString& motivo)
+{
+    throw ECobException("Não foi possível gravar o boleto \"" + caminho.toStdString() +
+                        "\": " + motivo.toStdString());
+}
+
+// Writes a temporary file beside the target and renames it over the target.
+void GravarArquivo(const QString& caminho, const QByteArray& conteudo)
+{
+    const QString pasta = QFileInfo(caminho).absolutePath();
+    if (!QDir().mkpath(pasta))
+        FalhaGravacao(caminho, QStringLiteral("a pasta não pode ser criada"));
+    QTemporaryFile temporario(QDir(pasta).filePath(QStringLiteral(".boleto-XXXXXX.tmp")));
+    if (!temporario.open())
+        FalhaGravacao(caminho, temporario.errorString());
+    // A document for people to open: readable like any file the user creates.
+    temporario.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                              QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    if (temporario.write(conteudo) != conteudo.size() || !temporario.flush())
+        FalhaGravacao(caminho, temporario.errorString());
+    temporario.close();
+    std::error_code erro;
+    std::filesystem::rename(temporario.fileName().toStdString(), caminho.toStdString(), erro);
+    if (erro)
+        FalhaGravacao(caminho, QString::fromStdString(erro.message()));
+    temporario.setAutoRemove(false);
+}
+
 } // namespace
 
 void TCobBoletoPDF::GerarPDF()
@@ -96,16 +127,12 @@ void TCobBoletoPDF::GerarPDF()
     const TCobDadosBoleto dados = MontarDadosBoleto(*boleto, IndiceImprimirIndividual);
     const QImage logo = CarregarLogo(*this, boleto->Banco().Numero());
 
-    if (!QDir().mkpath(QFileInfo(saida).absolutePath()))
-        throw ECobException("Não foi possível criar a pasta do boleto \"" +
-                            QFileInfo(saida).absolutePath().toStdString() + "\"");
-    // The document goes to a temporary file that replaces the old one only when complete.
-    QSaveFile arquivo(saida);
-    if (!arquivo.open(QIODevice::WriteOnly))
-        throw ECobException("Não foi possível gravar o boleto \"" + saida.toStdString() +
-                            "\": " + arquivo.errorString().toStdString());
+    // The whole document is made in memory and then replaces the old file in one step, so that a
+    // failure leaves no half-written boleto behind.
+    QBuffer documento;
+    documento.open(QIODevice::WriteOnly);
     {
-        QPdfWriter pdf(&arquivo);
+        QPdfWriter pdf(&documento);
         pdf.setResolution(Resolucao);
         pdf.setPageSize(QPageSize(QSizeF(modelo.Largura, modelo.Altura), QPageSize::Millimeter,
                                   QStringLiteral("Boleto"), QPageSize::ExactMatch));
@@ -123,9 +150,7 @@ void TCobBoletoPDF::GerarPDF()
         }
         painter.end();
     }
-    if (!arquivo.commit())
-        throw ECobException("Não foi possível gravar o boleto \"" + saida.toStdString() +
-                            "\": " + arquivo.errorString().toStdString());
+    GravarArquivo(saida, documento.data());
     FArquivoGerado = saida.toStdString();
 }
 

@@ -77,6 +77,8 @@ private:
         fonte.setBold(negrito);
         // No ligatures: the text of the PDF must read back letter by letter ("fi", not "ﬁ").
         fonte.setStyleStrategy(QFont::PreferNoShaping);
+        // Vector output: grid fitting only costs time.
+        fonte.setHintingPreference(QFont::PreferNoHinting);
         return fonte;
     }
 

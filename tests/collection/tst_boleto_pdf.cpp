@@ -292,7 +292,8 @@ void TstBoletoPdf::erroNoModelo()
     QFile arquivo(saida);
     QVERIFY(arquivo.open(QIODevice::ReadOnly));
     QCOMPARE(arquivo.readAll(), QByteArray("anterior"));
-    QCOMPARE(QDir(pasta.path()).entryList(QDir::Files), QStringList{QStringLiteral("b.pdf")});
+    QCOMPARE(QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden),
+             QStringList{QStringLiteral("b.pdf")});
 }
 
 void TstBoletoPdf::nomeDoArquivo_data()
