@@ -5,6 +5,7 @@
 #include "tools/cobranca/CobrancaOpcoes.h"
 #include "tools/cobranca/CobrancaPdf.h"
 #include "tools/cobranca/CobrancaRemessa.h"
+#include "tools/cobranca/CobrancaRetorno.h"
 
 #include <exception>
 #include <iostream>
@@ -26,6 +27,7 @@ const TSubcomando Subcomandos[] = {
      "remessa --layout 240|400 --numero N --saida ARQUIVO [--agora AAAA-MM-DDTHH:MM:SS] [--teste]"
      " < lote.json"},
     {"pdf", ExecutarPdf, "pdf --saida PASTA [--modelo ARQUIVO] < lote.json"},
+    {"retorno", ExecutarRetorno, "retorno ARQUIVO"},
 };
 
 void MostrarUso(std::ostream& saida)
