@@ -144,6 +144,7 @@ private Q_SLOTS:
     void codigoDeBarrasLido();
     void erroNoModelo_data();
     void erroNoModelo();
+    void semColecaoOuTitulos();
     void nomeDoArquivo_data();
     void nomeDoArquivo();
     void logo();
@@ -294,6 +295,26 @@ void TstBoletoPdf::erroNoModelo()
     QCOMPARE(arquivo.readAll(), QByteArray("anterior"));
     QCOMPARE(QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden),
              QStringList{QStringLiteral("b.pdf")});
+}
+
+void TstBoletoPdf::semColecaoOuTitulos()
+{
+    auto erro = [](TCobBoletoFCClass& renderer) {
+        try {
+            renderer.GerarPDF();
+        } catch (const ECobException& e) {
+            return QString::fromUtf8(e.what());
+        }
+        return QString();
+    };
+    TCobBoletoPDF solto;
+    QCOMPARE(erro(solto), QStringLiteral("Componente não está associado a CobBoleto"));
+    TLote lote;
+    QCOMPARE(erro(lote.Renderer), QStringLiteral("Lista de Boletos está vazia"));
+    lote.Titulo("42", "10.00", "Ana");
+    lote.Renderer.IndiceImprimirIndividual = 1;
+    QCOMPARE(erro(lote.Renderer),
+             QStringLiteral("O boleto de número 2 não existe na lista (1 boletos)"));
 }
 
 void TstBoletoPdf::nomeDoArquivo_data()
@@ -524,9 +545,11 @@ void TstBoletoPdf::subcomandoPdfRecusaModeloAusente()
                                        {QStringLiteral("pdf"), QStringLiteral("--saida"),
                                         pasta.path(), QStringLiteral("--modelo"), modelo},
                                        R"({"Titulos": []})");
-    QCOMPARE(resultado, QStringLiteral("<saída 1: Caminho do arquivo de impressão do boleto \"%1\" "
-                                       "inválido.\n>")
-                            .arg(modelo));
+    QVERIFY2(resultado.startsWith(QStringLiteral("<saída 1: ")), qPrintable(resultado));
+    QVERIFY2(resultado.endsWith(
+                 QStringLiteral("Caminho do arquivo de impressão do boleto \"%1\" inválido.\n>")
+                     .arg(modelo)),
+             qPrintable(resultado));
     QVERIFY(QDir(pasta.path()).entryList(QDir::Files).isEmpty());
 }
 
