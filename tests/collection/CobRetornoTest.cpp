@@ -684,4 +684,118 @@ TEST(CobRetorno400, CedenteConferidoQuandoNaoLeDoArquivo)
     }
 }
 
+// --- Round trip: titles written by the remittance writer come back from the bank ---
+
+// The collection of TituloPadrao plus two titles with other numbers, amounts and payers.
+void TresTitulos(TCobBoleto& boleto)
+{
+    ConfiguraCaixa(boleto);
+    TituloPadrao(boleto);
+    TCobTitulo& b = TituloPadrao(boleto);
+    b.SetNossoNumero("987654321012345");
+    b.NumeroDocumento = "77";
+    b.SeuNumero = "PARCELA 2/60";
+    b.SetVencimento(D(2027, 1, 31));
+    b.SetValorDocumento(M("1234.56"));
+    b.Sacado.NomeSacado = "Ana Lúcia Gonçalves de Albuquerque e Vasconcelos";
+    TCobTitulo& c = TituloPadrao(boleto);
+    c.SetNossoNumero("42");
+    c.SetValorDocumento(M("0.01"));
+    c.Sacado.TipoPessoa = pJuridica;
+    c.Sacado.CNPJCPF = "11.444.777/0001-61";
+}
+
+std::vector<std::string> Remessa(TCobBoleto& boleto, TCobLayoutRemessa layout,
+                                 TPastaTemporaria& pasta)
+{
+    boleto.LayoutRemessa = layout;
+    boleto.DirArqRemessa = pasta.Caminho().string();
+    boleto.NomeArqRemessa = "remessa.rem";
+    return Registros(LerBytes(boleto.GerarRemessa(42)));
+}
+
+// The text of a remittance record at the given positions, ready to be placed in a return record.
+std::string De(const std::string& registro, std::size_t posicao, std::size_t n)
+{
+    return Cp1252ToUtf8(registro.substr(posicao - 1, n));
+}
+
+TEST(CobRetornoIdaEVolta, Cnab240)
+{
+    TCobBoleto origem;
+    TresTitulos(origem);
+    TPastaTemporaria pasta;
+    std::vector<std::string> detalhes;
+    const std::vector<std::string> remessa = Remessa(origem, c240, pasta);
+    for (std::size_t i = 0; i < remessa.size(); ++i) {
+        const std::string& p = remessa[i];
+        if (p[13] != 'P')
+            continue;
+        const std::string& q = remessa.at(i + 1);
+        detalhes.push_back(SegmentoT({{16, "06"},
+                                      {40, De(p, 41, 2)},
+                                      {42, De(p, 43, 15)},
+                                      {59, De(p, 63, 11)},
+                                      {74, De(p, 78, 8)},
+                                      {82, De(p, 86, 15)},
+                                      {106, De(p, 196, 25)},
+                                      {133, De(q, 18, 1)},
+                                      {134, De(q, 19, 15)},
+                                      {149, De(q, 34, 40)}}));
+        detalhes.push_back(SegmentoU({{78, De(p, 86, 15)}, {93, De(p, 86, 15)}}));
+    }
+    TCobBoleto retorno;
+    LerRetornoDe(retorno, Retorno240(detalhes));
+    ASSERT_EQ(retorno.ListadeBoletos().Count(), origem.ListadeBoletos().Count());
+    for (std::size_t i = 0; i < origem.ListadeBoletos().Count(); ++i) {
+        const TCobTitulo& o = origem.ListadeBoletos()[i];
+        const TCobTitulo& r = retorno.ListadeBoletos()[i];
+        const std::string seuNumero = o.SeuNumero.empty() ? o.NumeroDocumento : o.SeuNumero;
+        EXPECT_EQ(r.OcorrenciaOriginal.Tipo, toRetornoLiquidado);
+        EXPECT_EQ(r.Carteira(), "14");
+        EXPECT_EQ(r.NossoNumero(), o.NossoNumero());
+        EXPECT_EQ(r.NumeroDocumento, T(o.NumeroDocumento, 11));
+        EXPECT_EQ(r.SeuNumero, seuNumero);
+        EXPECT_EQ(r.Vencimento(), o.Vencimento());
+        EXPECT_EQ(r.ValorDocumento(), o.ValorDocumento());
+        EXPECT_EQ(r.ValorPago, o.ValorDocumento());
+        EXPECT_EQ(r.ValorRecebido, o.ValorDocumento());
+        EXPECT_EQ(r.Sacado.TipoPessoa, o.Sacado.TipoPessoa);
+        EXPECT_EQ(r.Sacado.CNPJCPF, PadLeft(OnlyNumber(o.Sacado.CNPJCPF), 15, '0'));
+        EXPECT_EQ(r.Sacado.NomeSacado, T(o.Sacado.NomeSacado, 40));
+    }
+}
+
+TEST(CobRetornoIdaEVolta, Cnab400)
+{
+    TCobBoleto origem;
+    TresTitulos(origem);
+    TPastaTemporaria pasta;
+    std::vector<std::string> detalhes;
+    for (const std::string& d : Remessa(origem, c400, pasta)) {
+        if (d[0] != '1')
+            continue;
+        detalhes.push_back(Detalhe400({{57, De(d, 57, 2)},
+                                       {59, De(d, 59, 15)},
+                                       {109, "21"},
+                                       {117, De(d, 111, 10)},
+                                       {147, De(d, 121, 6)},
+                                       {153, De(d, 127, 13)},
+                                       {254, De(d, 127, 13)}}));
+    }
+    TCobBoleto retorno;
+    LerRetornoDe(retorno, Retorno400(detalhes));
+    ASSERT_EQ(retorno.ListadeBoletos().Count(), origem.ListadeBoletos().Count());
+    for (std::size_t i = 0; i < origem.ListadeBoletos().Count(); ++i) {
+        const TCobTitulo& o = origem.ListadeBoletos()[i];
+        const TCobTitulo& r = retorno.ListadeBoletos()[i];
+        EXPECT_EQ(r.OcorrenciaOriginal.Tipo, toRetornoLiquidado);
+        EXPECT_EQ(r.NossoNumero(), o.NossoNumero());
+        EXPECT_EQ(r.NumeroDocumento, T(o.NumeroDocumento, 10));
+        EXPECT_EQ(r.Vencimento(), o.Vencimento());
+        EXPECT_EQ(r.ValorDocumento(), o.ValorDocumento());
+        EXPECT_EQ(r.ValorRecebido, o.ValorDocumento());
+    }
+}
+
 } // namespace
