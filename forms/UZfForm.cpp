@@ -293,14 +293,19 @@ void TZfForm::InicializaFormulario()
 {
     if (TipoFormulario == tfBasico) {
         ShowPrintForm = true;
-        return;
+    } else {
+        if (!FormQuery)
+            throw EZfErro(QStringLiteral("O formulário não pode ser inicializado sem referenciar uma tabela."));
+        if (!FormQuery->Connection().isOpen())
+            throw EZfErro(QStringLiteral("Formquery sem Connection"));
+        FQueryManager = std::make_unique<TZfQueryManager>(FormQuery);
     }
-    if (!FormQuery)
-        throw EZfErro(QStringLiteral("O formulário não pode ser inicializado sem referenciar uma tabela."));
-    if (!FormQuery->Connection().isOpen())
-        throw EZfErro(QStringLiteral("Formquery sem Connection"));
-    FQueryManager = std::make_unique<TZfQueryManager>(FormQuery);
+    if (FormQuery)
+        LigaGrade();
+}
 
+void TZfForm::LigaGrade()
+{
     m_modelo = new TZfQueryModel(FormQuery, this);
     GridZfForm->setModel(m_modelo);
     connect(m_modelo, &TZfQueryModel::LinhaAtualMudou, this, [this](int linha) {

@@ -201,6 +201,7 @@ private:
     QAction* NovaAcao(const char* nome, const QString& titulo, Qt::Key tecla,
                       const QIcon& icone, std::function<void()> executa);
     void InicializaFormulario();
+    void LigaGrade();
     bool SaiDoControleAtivo();
     void AbreDialogoEdicao();
     void Navega(const TZfEventoForm& antes, const std::function<void()>& move,
