@@ -298,10 +298,18 @@ void TZfForm::InicializaFormulario()
             throw EZfErro(QStringLiteral("O formulário não pode ser inicializado sem referenciar uma tabela."));
         if (!FormQuery->Connection().isOpen())
             throw EZfErro(QStringLiteral("Formquery sem Connection"));
-        FQueryManager = std::make_unique<TZfQueryManager>(FormQuery);
     }
-    if (FormQuery)
+    // A basic screen may still have a query; then the operations work on it too.
+    if (FormQuery) {
+        FQueryManager = std::make_unique<TZfQueryManager>(FormQuery);
         LigaGrade();
+    }
+}
+
+void TZfForm::ExigeQuery() const
+{
+    if (!FormQuery || !FQueryManager)
+        throw EZfErro(QStringLiteral("O formulário não pode ser inicializado sem referenciar uma tabela."));
 }
 
 void TZfForm::LigaGrade()
@@ -432,6 +440,7 @@ bool TZfForm::SaiDoControleAtivo()
 
 void TZfForm::Limpar()
 {
+    ExigeQuery();
     ShowPrintForm = true;
     FormQuery->SQLPesquisa.clear();
     Dispara(AntesLimpar);
@@ -455,6 +464,7 @@ void TZfForm::Limpar()
 
 void TZfForm::Pesquisar()
 {
+    ExigeQuery();
     const bool navegando = EstadoDeNavegacao(StatusForm());
     if (!navegando) {
         FormQuery->SetSQL(FormQuery->SQLDesign());
@@ -508,6 +518,7 @@ void TZfForm::AbreDialogoEdicao()
 
 void TZfForm::Incluir()
 {
+    ExigeQuery();
     Dispara(AntesIncluir);
     const TStatusForm anterior = StatusForm();
     try {
@@ -536,6 +547,7 @@ void TZfForm::Incluir()
 
 void TZfForm::Alterar()
 {
+    ExigeQuery();
     Dispara(AntesAlterar);
     const TStatusForm anterior = StatusForm();
     try {
@@ -564,6 +576,7 @@ void TZfForm::FormQueryAutoPost()
 
 void TZfForm::Salvar()
 {
+    ExigeQuery();
     if (!SaiDoControleAtivo())
         throw EZfErro(QStringLiteral("Falha ao sair do Controle Ativo!"));
     FormQueryAutoPost();
@@ -602,6 +615,7 @@ void TZfForm::Continua()
 
 void TZfForm::Cancelar()
 {
+    ExigeQuery();
     Dispara(AntesCancelar);
     if (StatusForm_Anterior() == sfLimpo) {
         Limpar();
@@ -621,6 +635,7 @@ void TZfForm::Cancelar()
 
 void TZfForm::Excluir()
 {
+    ExigeQuery();
     if (ExibeMsgExclusao &&
         CaixaMensagem(this, QStringLiteral("Deseja realmente Excluir permanentemente o registro atual?"),
                       QStringLiteral("Confirma?"), QMessageBox::Question,
@@ -653,6 +668,7 @@ void TZfForm::Excluir()
 void TZfForm::Navega(const TZfEventoForm& antes, const std::function<void()>& move,
                      const TZfEventoForm& apos)
 {
+    ExigeQuery();
     Dispara(antes);
     move();
     StatusPelaPosicao();

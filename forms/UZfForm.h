@@ -202,6 +202,8 @@ private:
                       const QIcon& icone, std::function<void()> executa);
     void InicializaFormulario();
     void LigaGrade();
+    // Operations on the results need the main query: a basic screen may have none.
+    void ExigeQuery() const;
     bool SaiDoControleAtivo();
     void AbreDialogoEdicao();
     void Navega(const TZfEventoForm& antes, const std::function<void()>& move,
