@@ -1,6 +1,10 @@
 #include "forms/USysFuncs.h"
 
 #include "data/ZfException.h"
+#include "data/ZfQuery.h"
+#include "forms/ZfDBCheckBox.h"
+#include "forms/ZfDBComboBox.h"
+#include "forms/ZfDataLink.h"
 
 #include <QStringList>
 
@@ -19,6 +23,11 @@ bool EhMinusculaLatin1(char16_t c)
 bool EhMaiusculaLatin1(char16_t c)
 {
     return (c >= u'A' && c <= u'Z') || (c >= 192 && c <= 221 && c != kVezes);
+}
+
+bool EmEdicao(const TZfQuery* query)
+{
+    return query && (query->State() == dsEdit || query->State() == dsInsert);
 }
 
 } // namespace
@@ -195,4 +204,34 @@ QString fuNomeProprio(const QString& texto, bool paraNoEspaco)
             nome[i] = nome.at(i).toUpper();
     }
     return prefixo + nome;
+}
+
+void prFormataCamposNumericos(TZfQuery& dataset, const QString& formato)
+{
+    for (int i = 0; i < dataset.FieldCount(); ++i) {
+        TZfField& campo = dataset.Fields(i);
+        if (campo.DataType() == ftFloat)
+            campo.SetDisplayFormat(formato);
+        else if (campo.DataType() == ftSmallint || campo.DataType() == ftInteger ||
+                 campo.DataType() == ftLargeint)
+            campo.SetDisplayFormat(QStringLiteral("###,###0"));
+    }
+}
+
+void prGravaCheckBox(TZfDBCheckBox& checkBox)
+{
+    TZfQuery* query = checkBox.DataLink().Query();
+    if (!query || !query->Active() || !EmEdicao(query))
+        return;
+    const QString valor = checkBox.ValorAtual();
+    checkBox.DataLink().Grava([&valor](TZfField& campo) { campo.SetAsString(valor); });
+}
+
+void prGravaComboBox(TZfDBComboBox& comboBox)
+{
+    TZfQuery* query = comboBox.DataLink().Query();
+    if (!EmEdicao(query) || comboBox.currentIndex() < 0)
+        return;
+    const QString valor = comboBox.ValorSelecionado();
+    comboBox.DataLink().Grava([&valor](TZfField& campo) { campo.SetAsString(valor); });
 }

@@ -5,6 +5,8 @@
 
 #include <bitset>
 
+class TZfDBCheckBox;
+class TZfDBComboBox;
 class TZfQuery;
 
 // Small text helpers shared by screens, reports and the bank flows. All are
@@ -55,3 +57,14 @@ QString fuAcrescentaCondicao(const QString& sql, const QString& condicao, bool a
 // the short articles and prepositions stay small. With paraNoEspaco only the
 // first word is capitalised.
 QString fuNomeProprio(const QString& texto, bool paraNoEspaco = false);
+
+// Every float field of the dataset gets the display format; every integer
+// field gets "###,###0".
+void prFormataCamposNumericos(TZfQuery& dataset, const QString& formato);
+
+// When the box's dataset is open and in edit or insert, writes the value of
+// the box's state into its field at once.
+void prGravaCheckBox(TZfDBCheckBox& checkBox);
+// When the combo's dataset is in edit or insert and an item is selected,
+// writes the item's stored value into its field at once.
+void prGravaComboBox(TZfDBComboBox& comboBox);
