@@ -1,0 +1,230 @@
+#include "sales/ParcelasLote.h"
+
+#include "data/DMPrincipal.h"
+#include "data/UsuarioLogado.h"
+#include "data/ZfException.h"
+#include "data/ZfQuery.h"
+#include "sales/UDmLote.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <cmath>
+
+namespace {
+
+TZfField& Campo(const TZfQuery& query, const char* nome)
+{
+    return query.FieldByName(QString::fromLatin1(nome));
+}
+
+// The client of a lot or an installment as a number; no client is 0.
+int ClienteNaLinha(const TZfQuery& titulo, int linha)
+{
+    return Campo(titulo, "ID_CLIENTE").ValorNaLinha(linha).toInt();
+}
+
+bool ExisteParcela(const TZfQuery& titulo, int parcela, int cliente)
+{
+    const TZfField& numero = Campo(titulo, "PARCELA");
+    for (int linha = 0; linha < titulo.RecordCount(); ++linha)
+        if (!numero.ValorNaLinha(linha).isNull() && numero.ValorNaLinha(linha).toInt() == parcela &&
+            ClienteNaLinha(titulo, linha) == cliente)
+            return true;
+    return false;
+}
+
+// Walks the installments with the cursor, the grid's refreshes suspended,
+// and returns to the installment that was current also when a step fails.
+// An installment not saved yet has no key to be found again by: its
+// position brings it back.
+template <typename F> void PercorreParcelas(TZfQuery& titulo, F&& passo)
+{
+    const int recNo = titulo.RecNo();
+    const bool semChave = titulo.IsEmpty() || Campo(titulo, "ID").IsNull();
+    const TZfPosicao posicao = SalvaPosicao(titulo);
+    const auto volta = [&] {
+        if (titulo.State() == dsEdit || titulo.State() == dsInsert)
+            titulo.Cancel();
+        if (semChave && recNo > 0)
+            titulo.SetRecNo(recNo);
+        RestauraPosicao(titulo, semChave ? TZfPosicao() : posicao);
+    };
+    try {
+        passo();
+    } catch (...) {
+        volta();
+        throw;
+    }
+    volta();
+}
+
+} // namespace
+
+QDateTime fuProximoMes(const QDateTime& data)
+{
+    return data.addMonths(1);
+}
+
+TDivisaoPagamento fuDividePagamento(double total, int quantidade)
+{
+    TDivisaoPagamento divisao;
+    if (quantidade <= 0)
+        return divisao;
+    const qint64 centavos = std::llround(total * 100.0);
+    qint64 parte = centavos / quantidade;
+    const qint64 resto = std::llabs(centavos % quantidade);
+    // Half-way rounds to the even cent.
+    const qint64 sinal = centavos < 0 ? -1 : 1;
+    if (2 * resto > quantidade || (2 * resto == quantidade && parte % 2 != 0))
+        parte += sinal;
+    divisao.Demais = static_cast<double>(parte) / 100.0;
+    divisao.Primeira = static_cast<double>(centavos - (quantidade - 1) * parte) / 100.0;
+    return divisao;
+}
+
+void GeraParcelas(TDmLote& dm, const QDateTime& primeira, int quantidade, double valor)
+{
+    if (!primeira.isValid())
+        throw EZfErro(QStringLiteral("Informe a primeira parcela"));
+    if (quantidade == 0)
+        throw EZfErro(QStringLiteral("Informe a quantidade de parcelas"));
+    if (valor == 0)
+        throw EZfErro(QStringLiteral("Informe o valor da parcela"));
+
+    TZfQuery& titulo = *dm.QuTitulo;
+    const QVariant clienteLote = Campo(*dm.QuLote, "ID_CLIENTE").Value();
+    // A lot without client (null) matches its installments without client too.
+    const int cliente = clienteLote.toInt();
+    QDateTime vencimento = primeira;
+    for (int parcela = 1; parcela <= quantidade; ++parcela) {
+        if (ExisteParcela(titulo, parcela, cliente))
+            continue;
+        titulo.Append();
+        Campo(titulo, "PARCELA").SetValue(parcela);
+        Campo(titulo, "ID_CLIENTE").SetValue(clienteLote);
+        Campo(titulo, "ID_TITULO_SITUACAO").SetValue(1);
+        Campo(titulo, "DATA_VENCIMENTO").SetValue(vencimento);
+        vencimento = fuProximoMes(vencimento);
+        Campo(titulo, "VALOR_TITULO").SetValue(valor);
+        Campo(titulo, "VALOR_JUROS").SetValue(0.0);
+        Campo(titulo, "VALOR_DESCONTO").SetValue(0.0);
+        Campo(titulo, "ENVIADO_BANCO").SetValue(QStringLiteral("0"));
+        Campo(titulo, "BOLETO_EMITIDO").SetValue(QStringLiteral("0"));
+        Campo(titulo, "ID_EMPRESA").SetValue(UsuarioLogado.IdEmpresa);
+        Campo(titulo, "ID_MEIO_PAGAMENTO").SetValue(1);
+        titulo.Post();
+    }
+    dm.AtualizaTotais();
+}
+
+void AplicaValorSelecionadas(TDmLote& dm, double valor)
+{
+    if (valor == 0)
+        throw EZfErro(QStringLiteral("Informe o valor da parcela"));
+    TZfQuery& titulo = *dm.QuTitulo;
+    PercorreParcelas(titulo, [&] {
+        for (titulo.First(); !titulo.Eof() && !titulo.IsEmpty(); titulo.Next()) {
+            if (Campo(titulo, "SELECAO").AsString() != QLatin1String("1"))
+                continue;
+            titulo.Edit();
+            Campo(titulo, "VALOR_TITULO").SetValue(valor);
+            Campo(titulo, "SELECAO").SetValue(QStringLiteral("0"));
+            titulo.Post();
+        }
+    });
+    dm.AtualizaTotais();
+}
+
+void BaixaParcelas(TDmLote& dm, int quantidade, double valorPago)
+{
+    TZfQuery& titulo = *dm.QuTitulo;
+    if (quantidade == 0)
+        throw EZfErro(QStringLiteral("Informe a quantidade de parcelas"));
+    if (valorPago == 0)
+        throw EZfErro(QStringLiteral("Informe o valor pago"));
+    if (!titulo.Active() || titulo.IsEmpty())
+        throw EZfErro(QStringLiteral("Não existe parcelas para baixar"));
+
+    const TDivisaoPagamento divisao = fuDividePagamento(valorPago, quantidade);
+    PercorreParcelas(titulo, [&] {
+        titulo.First();
+        for (int i = 1; i <= quantidade && i <= titulo.RecordCount(); ++i) {
+            titulo.SetRecNo(i);
+            titulo.Edit();
+            const double valor = i == 1 ? divisao.Primeira : divisao.Demais;
+            Campo(titulo, "VALOR_TITULO").SetValue(valor);
+            Campo(titulo, "VALOR_PAGO").SetValue(valor);
+            Campo(titulo, "DATA_BAIXA").SetValue(Campo(titulo, "DATA_VENCIMENTO").Value());
+            Campo(titulo, "ID_TITULO_SITUACAO").SetValue(2);
+            titulo.Post();
+        }
+    });
+    dm.AtualizaTotais();
+}
+
+void ExcluiParcelas(TDmLote& dm)
+{
+    TZfQuery& titulo = *dm.QuTitulo;
+    if (!titulo.Active())
+        return;
+    titulo.DisableControls();
+    try {
+        titulo.Last();
+        while (!titulo.IsEmpty())
+            titulo.Delete();
+        TZfTransacao transacao;
+        AplicaAtualizacoes(titulo);
+        transacao.Commit();
+    } catch (...) {
+        titulo.EnableControls();
+        throw;
+    }
+    titulo.CommitUpdates();
+    titulo.EnableControls();
+    dm.AtualizaTotais();
+}
+
+void ValidaParcela(TZfQuery& titulo, const QString& situacao)
+{
+    const QString texto = situacao.trimmed();
+    if (texto.isEmpty())
+        throw EZfErro(QStringLiteral("Informe a situação da parcela"));
+    if (texto == QLatin1String("EM ABERTO")) {
+        Campo(titulo, "DATA_BAIXA").Clear();
+        Campo(titulo, "VALOR_PAGO").Clear();
+    } else if (texto == QLatin1String("PAGO")) {
+        if (Campo(titulo, "DATA_BAIXA").IsNull())
+            throw EZfErro(QStringLiteral("Informe a data de pagamento"));
+        if (Campo(titulo, "VALOR_PAGO").AsFloat() == 0)
+            throw EZfErro(QStringLiteral("Informe o valor do pagamento"));
+    } else if (texto == QLatin1String("CANCELADO")) {
+        if (Campo(titulo, "DATA_CANCELAMENTO").IsNull())
+            throw EZfErro(QStringLiteral("Informe a data de cancelamento"));
+    }
+}
+
+void CancelaBoleto(TZfQuery& boletos)
+{
+    if (!boletos.Active() || boletos.IsEmpty())
+        throw EZfErro(QStringLiteral("Selecione um boleto!"));
+    const QString situacao = Campo(boletos, "ID_BOLETO_SITUACAO").AsString();
+    if (situacao == QLatin1String("2"))
+        throw EZfErro(QStringLiteral("Não é possível cancelar um boleto Pago!"));
+    if (situacao != QLatin1String("1"))
+        throw EZfErro(QStringLiteral("Boleto já cancelado!"));
+
+    // Only a boleto still open is cancelled: another workstation may have
+    // changed it since the list was read.
+    QSqlQuery comando(DMPrincipal->ConGeral());
+    if (!comando.prepare(QStringLiteral("UPDATE BOLETO SET ID_BOLETO_SITUACAO = 3 "
+                                        "WHERE ID_BOLETO = ? AND ID_BOLETO_SITUACAO = 1")))
+        throw EZfErro(comando.lastError().text());
+    comando.addBindValue(Campo(boletos, "ID_BOLETO").Value());
+    fuExecutaPreparada(comando);
+    const bool cancelou = comando.numRowsAffected() == 1;
+    ReabreQuery(boletos);
+    if (!cancelou)
+        throw EZfErro(QStringLiteral("O boleto foi alterado por outro usuário; confira a "
+                                     "situação atual e tente novamente."));
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+class TDmLote;
+class TZfQuery;
+
+// The operations on a lot's installment plan (query QuTitulo of TDmLote).
+// Their checks come first and raise EZfErro with the message for the user
+// before anything changes; the changes stay in the lot's cache until the lot
+// is saved, except ExcluiParcelas and CancelaBoleto, which write at once.
+// Every operation that changes installments ends with AtualizaTotais.
+
+// One calendar month later, same day and time; a day the next month lacks
+// becomes its last day (31 January, 28 February, 28 March...).
+QDateTime fuProximoMes(const QDateTime& data);
+
+// A paid total split over n installments in whole cents: each takes the
+// total divided by n, rounded half to even; the first absorbs the difference
+// (100.00 over 3: 33.34, 33.33, 33.33).
+struct TDivisaoPagamento
+{
+    double Primeira = 0;
+    double Demais = 0;
+};
+TDivisaoPagamento fuDividePagamento(double total, int quantidade);
+
+// Appends the installments 1..quantidade the lot lacks, one month apart from
+// the first due date; an existing number (of the lot's client) is skipped
+// without advancing the date.
+void GeraParcelas(TDmLote& dm, const QDateTime& primeira, int quantidade, double valor);
+
+// Gives every selected installment (SELECAO "1") the value and clears its mark.
+void AplicaValorSelecionadas(TDmLote& dm, double valor);
+
+// Settles the first quantidade installments in list order with the paid
+// total: value and paid value from fuDividePagamento, settlement date = due
+// date, situation 2. Stops at the end of the list.
+void BaixaParcelas(TDmLote& dm, int quantidade, double valorPago);
+
+// Deletes every installment of the lot from the database at once, in one
+// transaction: a failure leaves the database as it was and raises.
+void ExcluiParcelas(TDmLote& dm);
+
+// The save checks of an edited installment by the situation shown
+// ("EM ABERTO" empties the payment date and paid value); the installment
+// must be in edit.
+void ValidaParcela(TZfQuery& titulo, const QString& situacao);
+
+// Cancels the current boleto of the list (situation 1 becomes 3 in the
+// database at once) and reopens the list; paid and cancelled boletos are refused.
+void CancelaBoleto(TZfQuery& boletos);

@@ -1,0 +1,286 @@
+#include "sales/UDmLote.h"
+
+#include "data/UsuarioLogado.h"
+#include "data/ZfQuery.h"
+
+#include <QDateTime>
+
+TDmLote* DmLote = nullptr;
+
+namespace {
+
+TZfItem& Item(TZfQuery& query, const QString& campo, const QString& rotulo = QString())
+{
+    TZfItem& item = query.ConfigItens.Add();
+    item.Campo = campo;
+    item.Rotulo = rotulo;
+    return item;
+}
+
+const QString FormatoValor = QStringLiteral("###,##0.00");
+
+// The value of the lookup query's result column in the row whose key
+// column holds the key; null when there is none.
+QVariant Pesquisa(const TZfQuery& lookup, const QString& chaveLookup, const QVariant& chave,
+                  const QString& resultado)
+{
+    const TZfField* campoChave = lookup.Active() ? lookup.FindField(chaveLookup) : nullptr;
+    const TZfField* campoResultado = lookup.Active() ? lookup.FindField(resultado) : nullptr;
+    if (!campoChave || !campoResultado || chave.isNull())
+        return QVariant();
+    for (int linha = 0; linha < lookup.RecordCount(); ++linha)
+        if (campoChave->ValorNaLinha(linha).toLongLong() == chave.toLongLong())
+            return campoResultado->ValorNaLinha(linha);
+    return QVariant();
+}
+
+// A looked-up column kept as a calculated field, worked out with the row's
+// other calculated fields: rows holding it can be inserted and saved.
+void DefinePesquisa(TZfQuery& query, const QString& nome, TZfQuery& lookup, const QString& chave,
+                    const QString& chaveLookup, const QString& resultado, int tamanho)
+{
+    query.AddCalculatedField(nome, ftString, tamanho);
+    const auto anterior = query.OnCalcFields;
+    query.OnCalcFields = [=, &lookup](TZfQuery& q) {
+        if (anterior)
+            anterior(q);
+        q.FieldByName(nome).SetValue(
+            Pesquisa(lookup, chaveLookup, q.FieldByName(chave).Value(), resultado));
+    };
+}
+
+} // namespace
+
+TDmLote::TDmLote(QObject* owner) : QObject(owner)
+{
+    setObjectName(QStringLiteral("DmLote"));
+    QuLkCliente =
+        NovaQuery("QuLkCliente", QStringLiteral("SELECT ID AS ID_CLIENTE, NOME, CPF_CNPJ\n"
+                                                "FROM CLIENTE\n"
+                                                "WHERE ID_EMPRESA =:ID_EMPRESA"));
+    QuCliente = NovaQuery("QuCliente", QStringLiteral("SELECT ID AS ID_CLIENTE, NOME, CPF_CNPJ\n"
+                                                      "FROM CLIENTE\n"
+                                                      "WHERE ID_EMPRESA =:ID_EMPRESA AND\n"
+                                                      "            ID =:ID_CLIENTE"));
+    QuSituacaoLote = NovaQuery("QuSituacaoLote", QStringLiteral("SELECT *\n  FROM SITUACAO_LOTE"));
+    QuTituloSituacao =
+        NovaQuery("QuTituloSituacao", QStringLiteral("SELECT *\n  FROM  TITULO_SITUACAO"));
+    QuBoletoSituacao =
+        NovaQuery("QuBoletoSituacao", QStringLiteral("SELECT *\n  FROM BOLETO_SITUACAO"));
+    ConfiguraQuLote();
+    ConfiguraQuTitulo();
+    ConfiguraQuTransferencia();
+    ConfiguraBoletos();
+}
+
+TZfQuery* TDmLote::NovaQuery(const char* nome, const QString& sql)
+{
+    auto* query = new TZfQuery(this);
+    query->setObjectName(QString::fromLatin1(nome));
+    query->SetSQL(sql);
+    return query;
+}
+
+void TDmLote::ConfiguraQuLote()
+{
+    QuLote = NovaQuery("QuLote", QStringLiteral("SELECT L.*\n  FROM LOTE L"));
+    TZfQuery& q = *QuLote;
+    TZfItem& id = Item(q, QStringLiteral("ID"), QStringLiteral("id"));
+    id.Chave = true;
+    id.AutoIncremento = true;
+    Item(q, QStringLiteral("LOTE"), QStringLiteral("Lote")).Requerido = true;
+    Item(q, QStringLiteral("QUADRA"), QStringLiteral("Quadra")).Requerido = true;
+    TZfItem& situacao = Item(q, QStringLiteral("SITUACAO_LOTE"), QStringLiteral("Situação"));
+    situacao.Requerido = true;
+    situacao.ValorPadrao = QStringLiteral("2");
+    Item(q, QStringLiteral("ID_CLIENTE"), QStringLiteral("Cliente"));
+    Item(q, QStringLiteral("DATA_COMPRA"), QStringLiteral("Data Compra"));
+    Item(q, QStringLiteral("DATA_PRIMEIRA_PARCELA"), QStringLiteral("Data Primeira Parcela"));
+    Item(q, QStringLiteral("DATA_ULTIMA_PARCELA"), QStringLiteral("Data Ultima Parcela"));
+    Item(q, QStringLiteral("QUANTIDADE_PARCELAS"), QStringLiteral("Quantidade Parcela"));
+    Item(q, QStringLiteral("OBSERVACAO"), QStringLiteral("Observação"));
+    Item(q, QStringLiteral("USUARIO_CADASTRO"), QStringLiteral("Usuario Cadastro")).ValorPadrao =
+        QStringLiteral("%CODIGO_USUARIO%");
+    Item(q, QStringLiteral("DATA_CADASTRO"), QStringLiteral("Data Cadastro")).ValorPadrao =
+        QStringLiteral("%DATA_ATUAL%");
+    Item(q, QStringLiteral("CONTRATO"), QStringLiteral("Número Contrato"));
+    Item(q, QStringLiteral("ID_EMPRESA"), QStringLiteral("id_empresa")).ValorPadrao =
+        QStringLiteral("%EMPRESA%");
+    q.Formulario = QStringLiteral("FrmLoteEdit");
+    q.GeneratorName = QStringLiteral("LOTE");
+    q.ValidaCamposRequeridos = false;
+    q.SetCachedUpdates(true);
+    q.SetUpdateData(true);
+    q.SetIndexFieldNames(QStringLiteral("QUADRA;LOTE"));
+    for (const char* campo : {"VALOR_ORIGINAL", "VALOR_ATUAL", "VALOR_ENTRADA", "VALOR_PAGO"})
+        q.DefineCampo(QString::fromLatin1(campo)).SetDisplayFormat(FormatoValor);
+    DefinePesquisa(q, QStringLiteral("NOME"), *QuLkCliente, QStringLiteral("ID_CLIENTE"),
+                   QStringLiteral("ID_CLIENTE"), QStringLiteral("NOME"), 120);
+    DefinePesquisa(q, QStringLiteral("CPF_CNPJ"), *QuLkCliente, QStringLiteral("ID_CLIENTE"),
+                   QStringLiteral("ID_CLIENTE"), QStringLiteral("CPF_CNPJ"), 14);
+    q.Loaded();
+}
+
+void TDmLote::ConfiguraQuTitulo()
+{
+    QuTitulo = NovaQuery("QuTitulo", QStringLiteral("SELECT\n"
+                                                    "     '0' AS SELECAO,\n"
+                                                    "     T.*\n"
+                                                    "  FROM TITULO T\n"
+                                                    "WHERE ID_LOTE =:ID"));
+    TZfQuery& q = *QuTitulo;
+    Item(q, QStringLiteral("ID")).Chave = true;
+    Item(q, QStringLiteral("DATA_VENCIMENTO"), QStringLiteral("Data Vencimento")).Requerido = true;
+    q.GeneratorName = QStringLiteral("TITULO");
+    q.SetCachedUpdates(true);
+    q.SetUpdateData(true);
+    q.SetMasterSource(QuLote);
+    q.SetMasterFields(QStringLiteral("ID"));
+    q.SetIndexFieldNames(QStringLiteral("ID_LOTE"));
+    for (const char* campo : {"VALOR_TITULO", "VALOR_PAGO", "VALOR_JUROS", "VALOR_DESCONTO"})
+        q.DefineCampo(QString::fromLatin1(campo)).SetDisplayFormat(FormatoValor);
+    q.AddCalculatedField(QStringLiteral("CK_PARCELA"), ftString, 20);
+    q.AddCalculatedField(QStringLiteral("CK_VALOR_TOTAL"), ftFloat).SetDisplayFormat(FormatoValor);
+    q.OnCalcFields = [this](TZfQuery& titulo) {
+        const TZfField& parcela = titulo.FieldByName(QStringLiteral("PARCELA"));
+        const TZfField* quantidade = QuLote->Active() && !QuLote->IsEmpty()
+                                         ? QuLote->FindField(QStringLiteral("QUANTIDADE_PARCELAS"))
+                                         : nullptr;
+        titulo.FieldByName(QStringLiteral("CK_PARCELA"))
+            .SetValue(
+                parcela.IsNull() || !quantidade || quantidade->IsNull()
+                    ? QVariant()
+                    : QVariant(parcela.AsString() + QLatin1Char('/') + quantidade->AsString()));
+        titulo.FieldByName(QStringLiteral("CK_VALOR_TOTAL"))
+            .SetValue(titulo.FieldByName(QStringLiteral("VALOR_TITULO")).AsFloat() +
+                      titulo.FieldByName(QStringLiteral("VALOR_JUROS")).AsFloat() -
+                      titulo.FieldByName(QStringLiteral("VALOR_DESCONTO")).AsFloat());
+    };
+    DefinePesquisa(q, QStringLiteral("LK_TITULO_SITUACAO"), *QuTituloSituacao,
+                   QStringLiteral("ID_TITULO_SITUACAO"), QStringLiteral("ID"),
+                   QStringLiteral("DESCRICAO"), 60);
+    // New installments belong to the lot on screen (a new lot's key is given
+    // to them when it is saved).
+    q.OnNewRecord = [this](TZfQuery& titulo) {
+        if (QuLote->Active() && !QuLote->IsEmpty())
+            titulo.FieldByName(QStringLiteral("ID_LOTE"))
+                .SetValue(QuLote->FieldByName(QStringLiteral("ID")).Value());
+    };
+    q.Loaded();
+}
+
+void TDmLote::ConfiguraQuTransferencia()
+{
+    QuTransferencia = NovaQuery("QuTransferencia", QStringLiteral("SELECT *\n"
+                                                                  "  FROM LOTE_TRANSFERENCIA\n"
+                                                                  "WHERE ID_LOTE =:ID"));
+    TZfQuery& q = *QuTransferencia;
+    TZfItem& id = Item(q, QStringLiteral("ID"));
+    id.Chave = true;
+    q.GeneratorName = QStringLiteral("LOTE_TRANSFERENCIA");
+    q.SetCachedUpdates(true);
+    q.SetUpdateData(true);
+    q.SetMasterSource(QuLote);
+    q.SetMasterFields(QStringLiteral("ID"));
+    q.SetIndexFieldNames(QStringLiteral("ID_LOTE"));
+    DefinePesquisa(q, QStringLiteral("LK_NOME_CLIENTE_ANTERIOR"), *QuLkCliente,
+                   QStringLiteral("ID_CLIENTE_ANTERIOR"), QStringLiteral("ID_CLIENTE"),
+                   QStringLiteral("NOME"), 120);
+    DefinePesquisa(q, QStringLiteral("LK_NOME_CLIENTE"), *QuLkCliente, QStringLiteral("ID_CLIENTE"),
+                   QStringLiteral("ID_CLIENTE"), QStringLiteral("NOME"), 120);
+    q.Loaded();
+}
+
+void TDmLote::ConfiguraBoletos()
+{
+    QuBoletoEmitidos = NovaQuery(
+        "QuBoletoEmitidos",
+        QStringLiteral("SELECT BA.ID_TITULO,B.ID_BOLETO, B.DATA_EMISSAO, B.DATA_VENCIMENTO, "
+                       "B.NOSSO_NUMERO_BANCO, B.VALOR_TITULO, B.ID_BOLETO_SITUACAO\n"
+                       "   FROM BOLETO B\n"
+                       "   JOIN BOLETO_ASSOCIACAO BA ON BA.ID_BOLETO = B.ID_BOLETO\n"
+                       "WHERE BA.ID_TITULO =:ID_TITULO"));
+    QuBoletoEmitidos->DefineCampo(QStringLiteral("VALOR_TITULO")).SetDisplayFormat(FormatoValor);
+    QuBoletoEmitidos->AddLookupField(QStringLiteral("LK_BOLETO_SITUACAO"), *QuBoletoSituacao,
+                                     QStringLiteral("ID_BOLETO_SITUACAO"), QStringLiteral("ID"),
+                                     QStringLiteral("DESCRICAO"));
+    QuBoletoEmAberto = NovaQuery("QuBoletoEmAberto",
+                                 QStringLiteral("SELECT ID_BOLETO, ID_BOLETO_SITUACAO\n"
+                                                "      FROM BOLETO\n"
+                                                "      WHERE ID_BOLETO IN (\n"
+                                                "        SELECT ID_BOLETO\n"
+                                                "          FROM VI_BOLETOS_EM_ABERTO\n"
+                                                "          WHERE QUADRA =:QUADRA AND LOTE =:LOTE\n"
+                                                "       )"));
+    QuBoleto = NovaQuery("QuBoleto", QStringLiteral("SELECT *\n  FROM BOLETO\nWHERE 1=2"));
+    QuTituloBoleto = NovaQuery("QuTituloBoleto",
+                               QStringLiteral("SELECT\n"
+                                              "  BA.ID_TITULO AS ID_TITULO,\n"
+                                              "  B.*,\n"
+                                              "  BS.DESCRICAO AS SITUACAO\n"
+                                              "FROM\n"
+                                              "   BOLETO_ASSOCIACAO BA\n"
+                                              "   JOIN BOLETO B ON B.ID_BOLETO = BA.ID_BOLETO\n"
+                                              "   JOIN BOLETO_SITUACAO BS ON BS.ID = "
+                                              "B.ID_BOLETO_SITUACAO\n"
+                                              "WHERE\n"
+                                              "  BA.ID_TITULO =:ID_TITULO"));
+    QuBancoConfiguracao =
+        NovaQuery("QuBancoConfiguracao", QStringLiteral("    SELECT *\n"
+                                                        "      FROM BANCO_CONFIGURACAO\n"
+                                                        "    WHERE PADRAO = '1'"));
+    QuClienteCompleto =
+        NovaQuery("QuClienteCompleto",
+                  QStringLiteral("SELECT C.*, CF.UF\n"
+                                 "FROM CLIENTE C\n"
+                                 "   LEFT JOIN CEP_UF CF ON CF.CODIGO_CEP_UF =  C.CODIGO_CEP_UF\n"
+                                 "WHERE C.ID_EMPRESA =:ID_EMPRESA AND\n"
+                                 "            C.ID =:ID_CLIENTE"));
+    QuBoletosImpressao = NovaQuery("QuBoletosImpressao", QStringLiteral("SELECT *\n  FROM BOLETO"));
+    QuBoletoAssociacao =
+        NovaQuery("QuBoletoAssociacao", QStringLiteral("SELECT BA.*\n"
+                                                       "  FROM BOLETO_ASSOCIACAO BA\n"
+                                                       "      JOIN BOLETO B ON B.ID_BOLETO = "
+                                                       "BA.ID_BOLETO\n"
+                                                       "WHERE\n"
+                                                       "   B.ID_BOLETO_SITUACAO =1 AND\n"
+                                                       "   BA.ID_TITULO =:ID_TITULO"));
+    for (TZfQuery* query :
+         {QuLkCliente, QuCliente, QuSituacaoLote, QuTituloSituacao, QuBoletoSituacao,
+          QuBoletoEmitidos, QuBoletoEmAberto, QuBoleto, QuTituloBoleto, QuBancoConfiguracao,
+          QuClienteCompleto, QuBoletosImpressao, QuBoletoAssociacao})
+        query->Loaded();
+}
+
+void TDmLote::AbreClientes()
+{
+    QuLkCliente->Close();
+    QuLkCliente->ParamByName(QStringLiteral("ID_EMPRESA")).SetValue(UsuarioLogado.IdEmpresa);
+    QuLkCliente->Open();
+}
+
+void TDmLote::AtualizaTotais()
+{
+    if (!QuLote->Active() || QuLote->IsEmpty() || !QuTitulo->Active())
+        return;
+    // Read row by row without moving the installments' cursor, so that an
+    // installment being edited is neither posted nor left.
+    const TZfField& vencimento = QuTitulo->FieldByName(QStringLiteral("DATA_VENCIMENTO"));
+    const TZfField& valor = QuTitulo->FieldByName(QStringLiteral("VALOR_TITULO"));
+    const TZfField& pago = QuTitulo->FieldByName(QStringLiteral("VALOR_PAGO"));
+    double somaValor = 0;
+    double somaPago = 0;
+    QDateTime ultimoVencimento;
+    for (int linha = 0; linha < QuTitulo->RecordCount(); ++linha) {
+        const QDateTime data = vencimento.ValorNaLinha(linha).toDateTime();
+        if (data.isValid() && (!ultimoVencimento.isValid() || data > ultimoVencimento))
+            ultimoVencimento = data;
+        somaValor += valor.ValorNaLinha(linha).toDouble();
+        somaPago += pago.ValorNaLinha(linha).toDouble();
+    }
+    QuLote->EditaSeNecessario();
+    QuLote->FieldByName(QStringLiteral("VALOR_ATUAL")).SetValue(somaValor);
+    QuLote->FieldByName(QStringLiteral("VALOR_PAGO")).SetValue(somaPago);
+    QuLote->FieldByName(QStringLiteral("DATA_ULTIMA_PARCELA"))
+        .SetValue(ultimoVencimento.isValid() ? QVariant(ultimoVencimento) : QVariant());
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QObject>
+
+class TZfQuery;
+
+// Data module of the lot screens: the lot query (form query of the lot
+// screen) with its installments and transfer history as details, the
+// lookups they show and the queries of the boleto issuance. Owns its
+// queries; created and freed by the lot screen.
+class TDmLote : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit TDmLote(QObject* owner = nullptr);
+
+    TZfQuery* QuLote = nullptr;
+    TZfQuery* QuTitulo = nullptr;
+    TZfQuery* QuTransferencia = nullptr;
+    TZfQuery* QuLkCliente = nullptr;
+    TZfQuery* QuCliente = nullptr;
+    TZfQuery* QuSituacaoLote = nullptr;
+    TZfQuery* QuTituloSituacao = nullptr;
+    TZfQuery* QuBoletoSituacao = nullptr;
+    TZfQuery* QuBoletoEmitidos = nullptr;
+    TZfQuery* QuBoletoEmAberto = nullptr;
+    TZfQuery* QuBoleto = nullptr;
+    TZfQuery* QuTituloBoleto = nullptr;
+    TZfQuery* QuBancoConfiguracao = nullptr;
+    TZfQuery* QuClienteCompleto = nullptr;
+    TZfQuery* QuBoletosImpressao = nullptr;
+    TZfQuery* QuBoletoAssociacao = nullptr;
+
+    // Reopens the client lookup with the signed-in user's company.
+    void AbreClientes();
+    // Puts into the lot the sum of its installment values (VALOR_ATUAL), of
+    // the paid values (VALOR_PAGO) and the latest due date
+    // (DATA_ULTIMA_PARCELA, null without installments). Every installment
+    // counts, whatever its situation; the installments' current row stays.
+    void AtualizaTotais();
+
+private:
+    TZfQuery* NovaQuery(const char* nome, const QString& sql);
+    void ConfiguraQuLote();
+    void ConfiguraQuTitulo();
+    void ConfiguraQuTransferencia();
+    void ConfiguraBoletos();
+};
+
+// The global reference of the open lot screen's data module; cleared when it is freed.
+extern TDmLote* DmLote;

@@ -1,0 +1,43 @@
+#include "sales/UFrmBaixarParcelas.h"
+
+#include "forms/ZfEditNumerico.h"
+#include "forms/ZfErrorDisplay.h"
+#include "sales/ParcelasLote.h"
+
+#include <QFormLayout>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include <limits>
+
+TFrmBaixarParcelas::TFrmBaixarParcelas(TDmLote& dm, QWidget* parent) : QDialog(parent), m_dm(dm)
+{
+    setObjectName(QStringLiteral("FrmBaixarParcelas"));
+    setWindowTitle(QStringLiteral("Baixar Parcelas"));
+    edQtdParcelas = new QSpinBox(this);
+    edQtdParcelas->setObjectName(QStringLiteral("edQtdParcelas"));
+    edQtdParcelas->setRange(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+    edValorPago = new TZfEditNumerico(this);
+    edValorPago->setObjectName(QStringLiteral("edValorPago"));
+    edValorPago->SetRound(true);
+    edValorPago->SetRoundingDecimals(2);
+    btBaixarParcelas = new QPushButton(QStringLiteral("Baixar Parcelas"), this);
+    btBaixarParcelas->setObjectName(QStringLiteral("btBaixarParcelas"));
+
+    auto* campos = new QFormLayout;
+    campos->addRow(QStringLiteral("Qtd. Parcelas:"), edQtdParcelas);
+    campos->addRow(QStringLiteral("Valor Pago:"), edValorPago);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(campos);
+    layout->addWidget(btBaixarParcelas, 0, Qt::AlignRight);
+
+    connect(btBaixarParcelas, &QPushButton::clicked, this, [this] {
+        const bool ok = ExecutaAcao([this] {
+            double valor = 0;
+            BaixaParcelas(m_dm, edQtdParcelas->value(), edValorPago->Valor(valor) ? valor : 0);
+        });
+        if (ok)
+            accept();
+    });
+}
