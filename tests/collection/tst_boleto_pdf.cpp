@@ -12,6 +12,7 @@
 #include "collection/CobTitulo.h"
 
 #include <QColor>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -147,6 +148,7 @@ private Q_SLOTS:
     void semColecaoOuTitulos();
     void nomeDoArquivo_data();
     void nomeDoArquivo();
+    void nomeSemPasta();
     void logo();
     void mensagem_data();
     void mensagem();
@@ -344,6 +346,21 @@ void TstBoletoPdf::nomeDoArquivo()
     QCOMPARE(Paginas(caminho), 1);
 }
 
+// A name without a folder goes to the application's folder.
+void TstBoletoPdf::nomeSemPasta()
+{
+    TLote lote;
+    lote.Titulo("42", "10.00", "Ana");
+    lote.Renderer.NomeArquivo = "tst_boleto_pdf_sem_pasta.PDF";
+    lote.Boleto.GerarPDF();
+    const QString esperado = QDir(QCoreApplication::applicationDirPath())
+                                 .filePath(QStringLiteral("tst_boleto_pdf_sem_pasta.pdf"));
+    const bool existe = QFile::exists(esperado);
+    QFile::remove(esperado);
+    QCOMPARE(Q(lote.Renderer.ArquivoGerado()), esperado);
+    QVERIFY(existe);
+}
+
 // The logo file fills the logo box; without it the box shows the bank's name.
 void TstBoletoPdf::logo()
 {
@@ -482,6 +499,8 @@ void TstBoletoPdf::preencherTexto_data()
     QTest::newRow("parte sem campos") << QStringLiteral("a[ b ]c") << QStringLiteral("a b c");
     QTest::newRow("caracteres dobrados")
         << QStringLiteral("{{x}} [[y]]") << QStringLiteral("{x} [y]");
+    QTest::newRow("dado com chaves não é modelo") << QStringLiteral("{Titulo.Sacado_NomeSacado}")
+                                                  << QStringLiteral("Ana [{Titulo.NossoNum}]");
     QTest::newRow("tipo de documento") << QStringLiteral("{Titulo.TipoDoc}{Cedente.CNPJCPF}")
                                        << QStringLiteral("CNPJ: 11.222.333/0001-81");
 }
@@ -491,7 +510,7 @@ void TstBoletoPdf::preencherTexto()
     QFETCH(QString, modelo);
     QFETCH(QString, esperado);
     TLote lote;
-    lote.Titulo("42", "1234.56", "Ana");
+    lote.Titulo("42", "1234.56", "Ana [{Titulo.NossoNum}]");
     const TCobDadosBoleto dados = MontarDadosBoleto(lote.Boleto, -1);
     QCOMPARE(Q(PreencherTexto(modelo.toStdString(), dados, dados.Titulo.front())), esperado);
 }
