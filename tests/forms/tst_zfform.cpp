@@ -171,6 +171,8 @@ private Q_SLOTS:
     void alteraECancela();
     void excluiComConfirmacao_data();
     void excluiComConfirmacao();
+    void teclasDoDialogo_data();
+    void teclasDoDialogo();
     void perguntaAoFecharDialogo_data();
     void perguntaAoFecharDialogo();
     void valoresPadrao_data();
@@ -545,6 +547,37 @@ void TstZfForm::excluiComConfirmacao()
     QCOMPARE(mensagens.Mensagens().first().titulo, QStringLiteral("Confirma?"));
     QCOMPARE(Valor(QStringLiteral("SELECT COUNT(*) FROM ZF_TESTE WHERE ID_EMPRESA=1")).toInt(), restantes);
     QCOMPARE(tela->StatusForm(), status);
+}
+
+void TstZfForm::teclasDoDialogo_data()
+{
+    QTest::addColumn<Qt::Key>("tecla");
+    QTest::addColumn<int>("gravados");
+    QTest::newRow("F5 salva") << Qt::Key_F5 << 1;
+    QTest::newRow("F6 cancela") << Qt::Key_F6 << 0;
+}
+
+void TstZfForm::teclasDoDialogo()
+{
+    QFETCH(Qt::Key, tecla);
+    QFETCH(int, gravados);
+    auto tela = NovaTela();
+    TFechaMensagens mensagens;
+    int resultado = -1;
+    NoDialogo([&](TFrmTesteEdit& d) {
+        Digita(d.edNome, QStringLiteral("GABRIEL"));
+        // Window shortcuts act in the active window only.
+        d.activateWindow();
+        if (!QTest::qWaitForWindowActive(&d))
+            return;
+        d.edCidade->setFocus();
+        QTest::keyClick(d.edCidade, tecla);
+        resultado = d.isVisible() ? -1 : d.result();
+    });
+    tela->AcIncluir->trigger();
+    QCOMPARE(mensagens.Textos(), QStringList());
+    QCOMPARE(resultado, gravados ? int(mrOk) : int(mrCancel));
+    QCOMPARE(Valor(QStringLiteral("SELECT COUNT(*) FROM ZF_TESTE WHERE NOME='GABRIEL'")).toInt(), gravados);
 }
 
 void TstZfForm::perguntaAoFecharDialogo_data()
