@@ -5,6 +5,7 @@
 #include "collection/CobBoletoDados.h"
 #include "collection/CobBoletoMensagem.h"
 #include "collection/CobBoletoModelo.h"
+#include "collection/CobBoletoNomeArquivo.h"
 #include "collection/CobBoletoPDF.h"
 #include "collection/CobBoletoTexto.h"
 #include "collection/CobCodigoBarrasI25.h"
@@ -149,6 +150,8 @@ private Q_SLOTS:
     void nomeDoArquivo_data();
     void nomeDoArquivo();
     void nomeSemPasta();
+    void nomeArquivoBoleto_data();
+    void nomeArquivoBoleto();
     void logo();
     void mensagem_data();
     void mensagem();
@@ -359,6 +362,28 @@ void TstBoletoPdf::nomeSemPasta()
     QFile::remove(esperado);
     QCOMPARE(Q(lote.Renderer.ArquivoGerado()), esperado);
     QVERIFY(existe);
+}
+
+void TstBoletoPdf::nomeArquivoBoleto_data()
+{
+    QTest::addColumn<QString>("quadra");
+    QTest::addColumn<QString>("lote");
+    QTest::addColumn<QString>("esperado");
+    QTest::newRow("comum") << QStringLiteral("5") << QStringLiteral("12")
+                           << QStringLiteral("boleto_quadra_5_lote_12_parcela_3.pdf");
+    QTest::newRow("acentos ficam") << QStringLiteral("Ipê A") << QStringLiteral("12")
+                                   << QStringLiteral("boleto_quadra_Ipê A_lote_12_parcela_3.pdf");
+    QTest::newRow("barras e controle")
+        << QStringLiteral("../../etc") << QStringLiteral("1\\2\n")
+        << QStringLiteral("boleto_quadra_.._.._etc_lote_1_2__parcela_3.pdf");
+}
+
+void TstBoletoPdf::nomeArquivoBoleto()
+{
+    QFETCH(QString, quadra);
+    QFETCH(QString, lote);
+    QFETCH(QString, esperado);
+    QCOMPARE(Q(NomeArquivoBoleto(quadra.toStdString(), lote.toStdString(), "3")), esperado);
 }
 
 // The logo file fills the logo box; without it the box shows the bank's name.
