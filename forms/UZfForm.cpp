@@ -126,14 +126,17 @@ QAction* TZfForm::NovaAcao(const char* nome, const QString& titulo, Qt::Key tecl
     // Each screen is one sub-window: its keys act only while it has the focus.
     acao->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     addAction(acao);
-    connect(acao, &QAction::triggered, this, [executa = std::move(executa)] { ExecutaAcao(executa); });
+    connect(acao, &QAction::triggered, this,
+            [executa = std::move(executa)] { ExecutaAcao(executa); });
     return acao;
 }
 
 void TZfForm::MontaLayout()
 {
     QStyle* estilo = style();
-    const auto icone = [estilo](QStyle::StandardPixmap p) { return estilo->standardIcon(p); };
+    const auto icone = [estilo](QStyle::StandardPixmap p) {
+        return estilo->standardIcon(p);
+    };
 
     AcIncluir = NovaAcao("AcIncluir", QStringLiteral("Incluir"), Qt::Key_F2,
                          icone(QStyle::SP_FileIcon), [this] { Incluir(); });
@@ -143,12 +146,12 @@ void TZfForm::MontaLayout()
                                  throw EZfErro(QStringLiteral("Selecione um registro!"));
                              Alterar();
                          });
-    AcExcluir = NovaAcao("AcExcluir", QStringLiteral("Excluir"), Qt::Key_F4,
-                         icone(QStyle::SP_TrashIcon), [this] {
-                             if (!FormQuery || !FormQuery->Active() || FormQuery->IsEmpty())
-                                 throw EZfErro(QStringLiteral("Não existe registro para ser excluido!"));
-                             Excluir();
-                         });
+    AcExcluir = NovaAcao(
+        "AcExcluir", QStringLiteral("Excluir"), Qt::Key_F4, icone(QStyle::SP_TrashIcon), [this] {
+            if (!FormQuery || !FormQuery->Active() || FormQuery->IsEmpty())
+                throw EZfErro(QStringLiteral("Não existe registro para ser excluido!"));
+            Excluir();
+        });
     AcImprimir = NovaAcao("AcImprimir", QStringLiteral("Imprimir"), Qt::Key_F7,
                           icone(QStyle::SP_FileDialogDetailedView), [this] { Imprimir(); });
     AcExportar = NovaAcao("AcExportar", QStringLiteral("Exportar"), Qt::Key_F8,
@@ -215,7 +218,8 @@ void TZfForm::MontaLayout()
     GridZfForm->verticalHeader()->setDefaultSectionSize(GridZfForm->fontMetrics().height() + 6);
     GridZfForm->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     // Double click alters the row under it, without the "Selecione um registro!" check.
-    connect(GridZfForm, &QTableView::doubleClicked, this, [this] { ExecutaAcao([this] { Alterar(); }); });
+    connect(GridZfForm, &QTableView::doubleClicked, this,
+            [this] { ExecutaAcao([this] { Alterar(); }); });
     dados->addWidget(GridZfForm, 1);
 
     StatusBarZfForm = new QStatusBar(TsDados);
@@ -295,7 +299,8 @@ void TZfForm::InicializaFormulario()
         ShowPrintForm = true;
     } else {
         if (!FormQuery)
-            throw EZfErro(QStringLiteral("O formulário não pode ser inicializado sem referenciar uma tabela."));
+            throw EZfErro(QStringLiteral(
+                "O formulário não pode ser inicializado sem referenciar uma tabela."));
         if (!FormQuery->Connection().isOpen())
             throw EZfErro(QStringLiteral("Formquery sem Connection"));
     }
@@ -309,7 +314,8 @@ void TZfForm::InicializaFormulario()
 void TZfForm::ExigeQuery() const
 {
     if (!FormQuery || !FQueryManager)
-        throw EZfErro(QStringLiteral("O formulário não pode ser inicializado sem referenciar uma tabela."));
+        throw EZfErro(
+            QStringLiteral("O formulário não pode ser inicializado sem referenciar uma tabela."));
 }
 
 void TZfForm::LigaGrade()
@@ -468,8 +474,8 @@ void TZfForm::Pesquisar()
     const bool navegando = EstadoDeNavegacao(StatusForm());
     if (!navegando) {
         FormQuery->SetSQL(FormQuery->SQLDesign());
-        FormQuery->SQLPesquisa = AdicionaCondicaoSQL(FormQuery->SQLPesquisa, MontaSQLFiltros(TsFiltros),
-                                                     false, QStringLiteral("AND"));
+        FormQuery->SQLPesquisa = AdicionaCondicaoSQL(
+            FormQuery->SQLPesquisa, MontaSQLFiltros(TsFiltros), false, QStringLiteral("AND"));
         if (!CampoEmpresa.isEmpty())
             FormQuery->SQLPesquisa = AdicionaCondicaoSQL(
                 FormQuery->SQLPesquisa, CampoEmpresa + QStringLiteral(" = :ID_EMPRESA"), false,
@@ -637,7 +643,8 @@ void TZfForm::Excluir()
 {
     ExigeQuery();
     if (ExibeMsgExclusao &&
-        CaixaMensagem(this, QStringLiteral("Deseja realmente Excluir permanentemente o registro atual?"),
+        CaixaMensagem(this,
+                      QStringLiteral("Deseja realmente Excluir permanentemente o registro atual?"),
                       QStringLiteral("Confirma?"), QMessageBox::Question,
                       QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
         return;
@@ -687,22 +694,26 @@ void TZfForm::StatusPelaPosicao()
 
 void TZfForm::Primeiro()
 {
-    Navega(AntesPrimeiro, [this] { FormQuery->First(); }, AposPrimeiro);
+    Navega(
+        AntesPrimeiro, [this] { FormQuery->First(); }, AposPrimeiro);
 }
 
 void TZfForm::Anterior()
 {
-    Navega(AntesAnterior, [this] { FormQuery->Prior(); }, AposAnterior);
+    Navega(
+        AntesAnterior, [this] { FormQuery->Prior(); }, AposAnterior);
 }
 
 void TZfForm::Proximo()
 {
-    Navega(AntesProximo, [this] { FormQuery->Next(); }, AposProximo);
+    Navega(
+        AntesProximo, [this] { FormQuery->Next(); }, AposProximo);
 }
 
 void TZfForm::Ultimo()
 {
-    Navega(AntesUltimo, [this] { FormQuery->Last(); }, AposUltimo);
+    Navega(
+        AntesUltimo, [this] { FormQuery->Last(); }, AposUltimo);
 }
 
 // A click on the grid moves the query to that row while browsing.

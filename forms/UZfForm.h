@@ -198,8 +198,8 @@ protected:
 
 private:
     void MontaLayout();
-    QAction* NovaAcao(const char* nome, const QString& titulo, Qt::Key tecla,
-                      const QIcon& icone, std::function<void()> executa);
+    QAction* NovaAcao(const char* nome, const QString& titulo, Qt::Key tecla, const QIcon& icone,
+                      std::function<void()> executa);
     void InicializaFormulario();
     void LigaGrade();
     // Operations on the results need the main query: a basic screen may have none.

@@ -22,9 +22,9 @@ TZfFormEdit::TZfFormEdit(QWidget* owner) : QDialog(owner)
     setObjectName(QStringLiteral("ZfFormEdit"));
     resize(663, 428);
 
-    AcSalvar = NovaAcao("AcSalvar", QStringLiteral("Salvar"), Qt::Key_F5,
-                        style()->standardIcon(QStyle::SP_DialogSaveButton),
-                        &TZfFormEdit::AcSalvarExecute);
+    AcSalvar =
+        NovaAcao("AcSalvar", QStringLiteral("Salvar"), Qt::Key_F5,
+                 style()->standardIcon(QStyle::SP_DialogSaveButton), &TZfFormEdit::AcSalvarExecute);
     AcCancelar = NovaAcao("AcCancelar", QStringLiteral("Cancelar"), Qt::Key_F6,
                           style()->standardIcon(QStyle::SP_DialogCancelButton),
                           &TZfFormEdit::AcCancelarExecute);
@@ -75,7 +75,8 @@ QAction* TZfFormEdit::NovaAcao(const char* nome, const QString& titulo, Qt::Key 
     acao->setShortcut(QKeySequence(tecla));
     acao->setShortcutContext(Qt::WindowShortcut);
     addAction(acao);
-    connect(acao, &QAction::triggered, this, [this, executa] { ExecutaAcao([&] { (this->*executa)(); }); });
+    connect(acao, &QAction::triggered, this,
+            [this, executa] { ExecutaAcao([&] { (this->*executa)(); }); });
     return acao;
 }
 
@@ -101,12 +102,12 @@ void TZfFormEdit::reject()
         QDialog::reject();
         return;
     }
-    const auto resposta = CaixaMensagem(
-        this,
-        QStringLiteral("O Formulário possui informações que ainda não foram Salvas.\r"
-                       "Deseja Salvar essas inforrmações ?"),
-        QStringLiteral("Atenção !!!"), QMessageBox::Warning,
-        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    const auto resposta =
+        CaixaMensagem(this,
+                      QStringLiteral("O Formulário possui informações que ainda não foram Salvas.\r"
+                                     "Deseja Salvar essas inforrmações ?"),
+                      QStringLiteral("Atenção !!!"), QMessageBox::Warning,
+                      QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     if (resposta == QMessageBox::Yes)
         ExecutaAcao([this] { AcSalvarExecute(); });
     else if (resposta == QMessageBox::No)

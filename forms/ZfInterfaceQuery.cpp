@@ -58,7 +58,8 @@ public:
         std::unique_ptr<QWidget> tela(CriaTela(nome, QApplication::activeWindow()));
         auto* dialogo = qobject_cast<QDialog*>(tela.get());
         if (!dialogo)
-            throw EZfErro(QStringLiteral("Formulário não configurado para este sistema, contate o suporte!"));
+            throw EZfErro(
+                QStringLiteral("Formulário não configurado para este sistema, contate o suporte!"));
         dialogo->setAttribute(Qt::WA_DeleteOnClose, false);
         if (aposCriar)
             aposCriar();

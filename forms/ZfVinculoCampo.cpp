@@ -33,8 +33,9 @@ void VinculaCampo(QWidget* controle, TZfQuery* query, const QString& campo)
 
 TZfQuery* QueryVinculada(const QObject* controle)
 {
-    return controle ? qobject_cast<TZfQuery*>(controle->property(PropriedadeQuery).value<QObject*>())
-                    : nullptr;
+    return controle
+               ? qobject_cast<TZfQuery*>(controle->property(PropriedadeQuery).value<QObject*>())
+               : nullptr;
 }
 
 QString CampoVinculado(const QObject* controle)
@@ -69,14 +70,15 @@ void VinculaLineEdit(QLineEdit* edit, TZfQuery* query, const QString& campo)
         if (guarda && mudou && mudou->FieldName().compare(campo, Qt::CaseInsensitive) == 0)
             MostraCampo(*guarda);
     });
-    QObject::connect(edit, &QLineEdit::textEdited, edit, [guarda, query, campo](const QString& texto) {
-        const bool gravou = ExecutaAcao([&] {
-            query->EditaSeNecessario();
-            query->FieldByName(campo).SetAsString(texto);
-        });
-        if (!gravou && guarda)
-            MostraCampo(*guarda);
-    });
+    QObject::connect(edit, &QLineEdit::textEdited, edit,
+                     [guarda, query, campo](const QString& texto) {
+                         const bool gravou = ExecutaAcao([&] {
+                             query->EditaSeNecessario();
+                             query->FieldByName(campo).SetAsString(texto);
+                         });
+                         if (!gravou && guarda)
+                             MostraCampo(*guarda);
+                     });
     MostraCampo(*edit);
 }
 

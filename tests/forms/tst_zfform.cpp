@@ -63,7 +63,8 @@ public:
         auto* dm = new QObject(this);
         QuTeste = new TZfQuery(dm);
         QuTeste->setObjectName(QStringLiteral("QuTeste"));
-        QuTeste->SetSQL(QStringLiteral("SELECT T.* FROM ") + tabela + QStringLiteral(" T ORDER BY T.NOME"));
+        QuTeste->SetSQL(QStringLiteral("SELECT T.* FROM ") + tabela +
+                        QStringLiteral(" T ORDER BY T.NOME"));
         const auto item = [this](const char* campo) -> TZfItem& {
             TZfItem& novo = QuTeste->ConfigItens.Add();
             novo.Campo = QLatin1String(campo);
@@ -196,7 +197,8 @@ void TstZfForm::initTestCase()
     ExecutaSQL(QStringLiteral(
         "CREATE TABLE ZF_TESTE_GER (ID CHAR(6) NOT NULL PRIMARY KEY, NOME VARCHAR(60) NOT NULL, "
         "CIDADE VARCHAR(40), ID_EMPRESA INT NOT NULL, USUARIO_CADASTRO INT, DATA_CADASTRO DATE)"));
-    RegistraTela(QStringLiteral("TFrmTesteEdit"), [](QWidget* dono) { return new TFrmTesteEdit(dono); });
+    RegistraTela(QStringLiteral("TFrmTesteEdit"),
+                 [](QWidget* dono) { return new TFrmTesteEdit(dono); });
     UsuarioLogado.Id = 3;
     UsuarioLogado.Nome = QStringLiteral("Operadora de Teste");
     UsuarioLogado.Login = QStringLiteral("operadora");
@@ -210,15 +212,16 @@ void TstZfForm::init()
     ExecutaSQL(QStringLiteral("DELETE FROM GERADORES WHERE TABELA='ZF_TESTE_GER'"));
     ExecutaSQL(QStringLiteral(
         "INSERT INTO ZF_TESTE (NOME, CIDADE, ID_EMPRESA) VALUES ('ANA PAULA', 'Goiânia', 1), "
-        "('BRUNO', 'Anápolis', 1), ('MARIANA', 'Anápolis', 1), ('ANA OUTRA EMPRESA', 'Goiânia', 2)"));
+        "('BRUNO', 'Anápolis', 1), ('MARIANA', 'Anápolis', 1), ('ANA OUTRA EMPRESA', 'Goiânia', "
+        "2)"));
     TZfForm::DefineImpressao({});
     TZfForm::DefineExportacao({});
 }
 
 std::unique_ptr<TFrmTeste> TstZfForm::NovaTela(bool gerador, TTipoForm tipo)
 {
-    return std::make_unique<TFrmTeste>(gerador ? QStringLiteral("ZF_TESTE_GER") : QStringLiteral("ZF_TESTE"),
-                                       gerador, tipo);
+    return std::make_unique<TFrmTeste>(
+        gerador ? QStringLiteral("ZF_TESTE_GER") : QStringLiteral("ZF_TESTE"), gerador, tipo);
 }
 
 void TstZfForm::IncluiPeloDialogo(TFrmTeste& tela, const QString& nome)
@@ -238,9 +241,12 @@ void TstZfForm::layoutEAcoes()
     QCOMPARE(tela->PageFormMain->tabText(1), QStringLiteral("Filtros de Pesquisa"));
     QCOMPARE(tela->PageFormMain->currentWidget(), tela->TsFiltros);
     const QList<QPair<QAction*, QString>> acoes = {
-        {tela->AcIncluir, QStringLiteral("Incluir\nF2")},   {tela->AcAlterar, QStringLiteral("Alterar\nF3")},
-        {tela->AcExcluir, QStringLiteral("Excluir\nF4")},   {tela->AcImprimir, QStringLiteral("Imprimir\nF7")},
-        {tela->AcExportar, QStringLiteral("Exportar\nF8")}, {tela->AcLimpar, QStringLiteral("Limpar\nF9")},
+        {tela->AcIncluir, QStringLiteral("Incluir\nF2")},
+        {tela->AcAlterar, QStringLiteral("Alterar\nF3")},
+        {tela->AcExcluir, QStringLiteral("Excluir\nF4")},
+        {tela->AcImprimir, QStringLiteral("Imprimir\nF7")},
+        {tela->AcExportar, QStringLiteral("Exportar\nF8")},
+        {tela->AcLimpar, QStringLiteral("Limpar\nF9")},
         {tela->AcPesquisar, QStringLiteral("Carregar Dados\nF10")}};
     for (const auto& [acao, legenda] : acoes) {
         QCOMPARE(acao->iconText(), legenda);
@@ -258,7 +264,8 @@ void TstZfForm::pesquisaComFiltrosEEmpresa()
     QString condicaoDaTela;
     tela->AntesPesquisar = [&](TZfCustomForm& form) {
         condicaoDaTela = form.FormQuery->SQLPesquisa;
-        form.FormQuery->SQLPesquisa += QStringLiteral(" AND T.CIDADE = ") + fuQuotedStr(QStringLiteral("Goiânia"));
+        form.FormQuery->SQLPesquisa +=
+            QStringLiteral(" AND T.CIDADE = ") + fuQuotedStr(QStringLiteral("Goiânia"));
     };
     tela->FcNome->SetItens({QStringLiteral("ANA")});
     tela->AcPesquisar->trigger();
@@ -268,26 +275,32 @@ void TstZfForm::pesquisaComFiltrosEEmpresa()
     QVERIFY(condicaoDaTela.contains(QStringLiteral("T.ID_EMPRESA = :ID_EMPRESA")));
     // Other companies' rows never come, whatever the filters say.
     QCOMPARE(tela->TotalRegistros(), 1);
-    QCOMPARE(tela->QuTeste->FieldByName(QStringLiteral("NOME")).AsString(), QStringLiteral("ANA PAULA"));
+    QCOMPARE(tela->QuTeste->FieldByName(QStringLiteral("NOME")).AsString(),
+             QStringLiteral("ANA PAULA"));
     QVERIFY(tela->QuTeste->SQL().endsWith(QStringLiteral("ORDER BY T.NOME")));
     QCOMPARE(tela->PageFormMain->currentWidget(), tela->TsDados);
     QVERIFY(!tela->FcNome->isEnabled());
-    QCOMPARE(tela->StatusBarZfForm->findChild<QLabel*>()->text(), QStringLiteral("Total de Registros: 1"));
+    QCOMPARE(tela->StatusBarZfForm->findChild<QLabel*>()->text(),
+             QStringLiteral("Total de Registros: 1"));
     QCOMPARE(tela->GridZfForm->model()->rowCount(), 1);
-    QCOMPARE(tela->GridZfForm->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Nome"));
+    QCOMPARE(tela->GridZfForm->model()->headerData(1, Qt::Horizontal).toString(),
+             QStringLiteral("Nome"));
 
     tela->AcLimpar->trigger();
     QVERIFY(tela->FcNome->isEnabled());
     QVERIFY(tela->FcNome->Itens().isEmpty());
     QVERIFY(tela->QuTeste->SQLPesquisa.isEmpty());
-    QCOMPARE(tela->StatusBarZfForm->findChild<QLabel*>()->text(), QStringLiteral("Total de Registros: 0"));
+    QCOMPARE(tela->StatusBarZfForm->findChild<QLabel*>()->text(),
+             QStringLiteral("Total de Registros: 0"));
 }
 
 void TstZfForm::pesquisaVazia()
 {
     auto tela = NovaTela();
     QList<TStatusForm> historico;
-    tela->OnMudaStatusForm = [&](TZfCustomForm& form) { historico << form.StatusForm(); };
+    tela->OnMudaStatusForm = [&](TZfCustomForm& form) {
+        historico << form.StatusForm();
+    };
     tela->FcNome->SetItens({QStringLiteral("NINGUEM")});
     TFechaMensagens mensagens;
     tela->AcPesquisar->trigger();
@@ -318,7 +331,8 @@ void TstZfForm::Executa(TFrmTeste& tela, const QString& passo)
             d.AcCancelar->trigger();
         });
         tela.AcIncluir->trigger();
-    } else if (passo == QLatin1String("incluirCancelar") || passo == QLatin1String("alterarCancelar")) {
+    } else if (passo == QLatin1String("incluirCancelar") ||
+               passo == QLatin1String("alterarCancelar")) {
         NoDialogo([](TFrmTesteEdit& d) { d.AcCancelar->trigger(); });
         (passo.startsWith(QLatin1String("incluir")) ? tela.AcIncluir : tela.AcAlterar)->trigger();
     } else if (passo == QLatin1String("alterarSalvar")) {
@@ -345,7 +359,8 @@ void TstZfForm::transicoesDeStatus_data()
     QTest::addColumn<QStringList>("passos");
     QTest::addColumn<TStatusForm>("status");
     QTest::addColumn<TStatusForm>("anterior");
-    const auto linha = [](const char* nome, QStringList passos, TStatusForm status, TStatusForm anterior) {
+    const auto linha = [](const char* nome, QStringList passos, TStatusForm status,
+                          TStatusForm anterior) {
         QTest::newRow(nome) << passos << status << anterior;
     };
     linha("criação limpa", {}, sfLimpo, sfInativo);
@@ -354,11 +369,14 @@ void TstZfForm::transicoesDeStatus_data()
     linha("limpar depois da pesquisa", {"pesquisar", "limpar"}, sfLimpo, sfPesquisando);
     linha("incluir e salvar do limpo", {"incluirSalvar"}, sfPesquisando, sfNovo);
     linha("incluir e cancelar do limpo", {"incluirCancelar"}, sfLimpo, sfNovo);
-    linha("incluir e cancelar da pesquisa", {"pesquisar", "incluirCancelar"}, sfPesquisando, sfPesquisando);
-    linha("salvar recusado fica em novo", {"pesquisar", "incluirFalhaCancelar"}, sfPesquisando, sfPesquisando);
+    linha("incluir e cancelar da pesquisa", {"pesquisar", "incluirCancelar"}, sfPesquisando,
+          sfPesquisando);
+    linha("salvar recusado fica em novo", {"pesquisar", "incluirFalhaCancelar"}, sfPesquisando,
+          sfPesquisando);
     linha("alterar e salvar", {"pesquisar", "alterarSalvar"}, sfPesquisando, sfAlterando);
     linha("alterar e cancelar", {"pesquisar", "alterarCancelar"}, sfPesquisando, sfPesquisando);
-    linha("alterar depois de navegar e cancelar", {"pesquisar", "ultimo", "alterarCancelar"}, sfUltimo, sfUltimo);
+    linha("alterar depois de navegar e cancelar", {"pesquisar", "ultimo", "alterarCancelar"},
+          sfUltimo, sfUltimo);
     linha("excluir com linhas restantes", {"pesquisar", "excluir"}, sfPesquisando, sfPesquisando);
     linha("último", {"pesquisar", "ultimo"}, sfUltimo, sfPesquisando);
     linha("primeiro", {"pesquisar", "ultimo", "primeiro"}, sfPrimeiro, sfUltimo);
@@ -382,7 +400,8 @@ void TstZfForm::acoesPorStatusETipo_data()
 {
     QTest::addColumn<TTipoForm>("tipo");
     QTest::addColumn<TStatusForm>("status");
-    QTest::addColumn<QString>("habilitadas"); // incluir alterar excluir imprimir exportar pesquisar limpar
+    QTest::addColumn<QString>(
+        "habilitadas"); // incluir alterar excluir imprimir exportar pesquisar limpar
     QTest::newRow("cadastro limpo") << tfCadastro << sfLimpo << "1000011";
     QTest::newRow("cadastro pesquisando") << tfCadastro << sfPesquisando << "1111101";
     QTest::newRow("cadastro primeiro") << tfCadastro << sfPrimeiro << "1111101";
@@ -392,7 +411,8 @@ void TstZfForm::acoesPorStatusETipo_data()
     QTest::newRow("consulta limpo") << tfConsulta << sfLimpo << "0000011";
     QTest::newRow("consulta pesquisando") << tfConsulta << sfPesquisando << "0001101";
     QTest::newRow("consulta novo") << tfConsulta << sfNovo << "0000001";
-    QTest::newRow("básico pesquisando mantém os de edição") << tfBasico << sfPesquisando << "1111101";
+    QTest::newRow("básico pesquisando mantém os de edição")
+        << tfBasico << sfPesquisando << "1111101";
     QTest::newRow("básico limpo mantém os de edição") << tfBasico << sfLimpo << "1110011";
 }
 
@@ -426,10 +446,13 @@ void TstZfForm::incluiComChave()
     QCOMPARE(tela->StatusForm(), sfPesquisando);
     QCOMPARE(tela->TotalRegistros(), 2);
     const QString chave = tela->QuTeste->FieldByName(QStringLiteral("ID")).AsString();
-    const QString onde = QStringLiteral(" FROM ") + tabela + QStringLiteral(" WHERE ID = ") + fuQuotedStr(chave);
+    const QString onde =
+        QStringLiteral(" FROM ") + tabela + QStringLiteral(" WHERE ID = ") + fuQuotedStr(chave);
     QCOMPARE(Valor(QStringLiteral("SELECT NOME") + onde).toString(), QStringLiteral("DANIEL"));
     if (gerador)
-        QCOMPARE(chave, Valor(QStringLiteral("SELECT ID FROM GERADORES WHERE TABELA='ZF_TESTE_GER'")).toString());
+        QCOMPARE(chave,
+                 Valor(QStringLiteral("SELECT ID FROM GERADORES WHERE TABELA='ZF_TESTE_GER'"))
+                     .toString());
     else
         QCOMPARE(chave, Valor(QStringLiteral("SELECT MAX(ID) FROM ZF_TESTE")).toString());
     QCOMPARE(Valor(QStringLiteral("SELECT ID_EMPRESA") + onde).toInt(), 1);
@@ -455,7 +478,8 @@ void TstZfForm::campoObrigatorioMensagemEFoco()
         d.AcSalvar->trigger();
     });
     tela->AcIncluir->trigger();
-    QCOMPARE(mensagens.Textos(), QStringList{QStringLiteral("É necessário preencher o campo \"Nome\"")});
+    QCOMPARE(mensagens.Textos(),
+             QStringList{QStringLiteral("É necessário preencher o campo \"Nome\"")});
     QCOMPARE(mensagens.Mensagens().first().titulo, QStringLiteral("Atenção!"));
     QVERIFY(focado);
     QVERIFY(aberto);
@@ -475,17 +499,21 @@ void TstZfForm::falhaNoBancoMantemODigitado()
         Digita(d.edNome, QStringLiteral("BRUNO"));
         Digita(d.edCidade, QStringLiteral("Senador Canedo"));
         d.AcSalvar->trigger();
-        statusNaFalha = QString::number(tela->StatusForm()) + (d.isVisible() ? QStringLiteral(" aberto") : QString());
+        statusNaFalha = QString::number(tela->StatusForm()) +
+                        (d.isVisible() ? QStringLiteral(" aberto") : QString());
         QCOMPARE(d.edCidade->text(), QStringLiteral("Senador Canedo"));
         Digita(d.edNome, QStringLiteral("BRUNA"));
         d.AcSalvar->trigger();
     });
     tela->AcIncluir->trigger();
     QCOMPARE(mensagens.Textos().size(), 1);
-    QVERIFY2(mensagens.Textos().first().contains(QStringLiteral("Duplicate")), qPrintable(mensagens.Textos().first()));
+    QVERIFY2(mensagens.Textos().first().contains(QStringLiteral("Duplicate")),
+             qPrintable(mensagens.Textos().first()));
     QCOMPARE(statusNaFalha, QString::number(sfNovo) + QStringLiteral(" aberto"));
     QCOMPARE(tela->StatusForm(), sfPesquisando);
-    QCOMPARE(Valor(QStringLiteral("SELECT COUNT(*) FROM ZF_TESTE WHERE CIDADE='Senador Canedo'")).toInt(), 1);
+    QCOMPARE(Valor(QStringLiteral("SELECT COUNT(*) FROM ZF_TESTE WHERE CIDADE='Senador Canedo'"))
+                 .toInt(),
+             1);
     QCOMPARE(tela->QuTeste->FieldByName(QStringLiteral("ID")).AsInteger(),
              Valor(QStringLiteral("SELECT ID FROM ZF_TESTE WHERE NOME='BRUNA'")).toInt());
     QVERIFY(!DMPrincipal->EmTransacao());
@@ -497,7 +525,9 @@ void TstZfForm::alteraECancela()
     tela->AcPesquisar->trigger();
     QVERIFY(tela->QuTeste->Locate(QStringLiteral("NOME"), QStringLiteral("BRUNO")));
     int depoisAlterar = 0;
-    tela->DepoisAlterar = [&](TZfCustomForm&) { ++depoisAlterar; };
+    tela->DepoisAlterar = [&](TZfCustomForm&) {
+        ++depoisAlterar;
+    };
 
     NoDialogo([](TFrmTesteEdit& d) {
         QCOMPARE(d.edNome->text(), QStringLiteral("BRUNO"));
@@ -505,7 +535,8 @@ void TstZfForm::alteraECancela()
         d.AcCancelar->trigger();
     });
     tela->AcAlterar->trigger();
-    QCOMPARE(tela->QuTeste->FieldByName(QStringLiteral("NOME")).AsString(), QStringLiteral("BRUNO"));
+    QCOMPARE(tela->QuTeste->FieldByName(QStringLiteral("NOME")).AsString(),
+             QStringLiteral("BRUNO"));
     QCOMPARE(Valor(QStringLiteral("SELECT COUNT(*) FROM ZF_TESTE WHERE NOME='BRUNO'")).toInt(), 1);
 
     NoDialogo([](TFrmTesteEdit& d) {
@@ -527,7 +558,8 @@ void TstZfForm::excluiComConfirmacao_data()
     QTest::addColumn<TStatusForm>("status");
     QTest::newRow("não mantém") << QMessageBox::No << QString() << 3 << sfPesquisando;
     QTest::newRow("sim exclui") << QMessageBox::Yes << QString() << 2 << sfPesquisando;
-    QTest::newRow("sim na última linha limpa") << QMessageBox::Yes << QStringLiteral("BRUNO") << 2 << sfLimpo;
+    QTest::newRow("sim na última linha limpa")
+        << QMessageBox::Yes << QStringLiteral("BRUNO") << 2 << sfLimpo;
 }
 
 void TstZfForm::excluiComConfirmacao()
@@ -542,10 +574,12 @@ void TstZfForm::excluiComConfirmacao()
     tela->AcPesquisar->trigger();
     TFechaMensagens mensagens(resposta);
     tela->AcExcluir->trigger();
-    QCOMPARE(mensagens.Textos(),
-             QStringList{QStringLiteral("Deseja realmente Excluir permanentemente o registro atual?")});
+    QCOMPARE(
+        mensagens.Textos(),
+        QStringList{QStringLiteral("Deseja realmente Excluir permanentemente o registro atual?")});
     QCOMPARE(mensagens.Mensagens().first().titulo, QStringLiteral("Confirma?"));
-    QCOMPARE(Valor(QStringLiteral("SELECT COUNT(*) FROM ZF_TESTE WHERE ID_EMPRESA=1")).toInt(), restantes);
+    QCOMPARE(Valor(QStringLiteral("SELECT COUNT(*) FROM ZF_TESTE WHERE ID_EMPRESA=1")).toInt(),
+             restantes);
     QCOMPARE(tela->StatusForm(), status);
 }
 
@@ -577,7 +611,8 @@ void TstZfForm::teclasDoDialogo()
     tela->AcIncluir->trigger();
     QCOMPARE(mensagens.Textos(), QStringList());
     QCOMPARE(resultado, gravados ? int(mrOk) : int(mrCancel));
-    QCOMPARE(Valor(QStringLiteral("SELECT COUNT(*) FROM ZF_TESTE WHERE NOME='GABRIEL'")).toInt(), gravados);
+    QCOMPARE(Valor(QStringLiteral("SELECT COUNT(*) FROM ZF_TESTE WHERE NOME='GABRIEL'")).toInt(),
+             gravados);
 }
 
 void TstZfForm::perguntaAoFecharDialogo_data()
@@ -589,7 +624,8 @@ void TstZfForm::perguntaAoFecharDialogo_data()
     QTest::newRow("sim grava e fecha") << QStringLiteral("FABIO") << QMessageBox::Yes << true << 1;
     QTest::newRow("sim sem nome fica aberto") << QString() << QMessageBox::Yes << false << 0;
     QTest::newRow("não cancela e fecha") << QStringLiteral("FABIO") << QMessageBox::No << true << 0;
-    QTest::newRow("cancelar fica aberto") << QStringLiteral("FABIO") << QMessageBox::Cancel << false << 0;
+    QTest::newRow("cancelar fica aberto")
+        << QStringLiteral("FABIO") << QMessageBox::Cancel << false << 0;
 }
 
 void TstZfForm::perguntaAoFecharDialogo()
@@ -620,7 +656,8 @@ void TstZfForm::perguntaAoFecharDialogo()
     QCOMPARE(mensagens.Mensagens().first().icone, QMessageBox::Warning);
     QCOMPARE(mensagens.Textos().count(mensagens.Mensagens().first().texto), fechou ? 1 : 2);
     QCOMPARE(fechouAoPedir, fechou);
-    QCOMPARE(Valor(QStringLiteral("SELECT COUNT(*) FROM ZF_TESTE WHERE NOME='FABIO'")).toInt(), gravados);
+    QCOMPARE(Valor(QStringLiteral("SELECT COUNT(*) FROM ZF_TESTE WHERE NOME='FABIO'")).toInt(),
+             gravados);
     QCOMPARE(tela->StatusForm(), gravados ? sfPesquisando : sfLimpo);
 }
 
@@ -629,14 +666,20 @@ void TstZfForm::valoresPadrao_data()
     QTest::addColumn<QString>("padrao");
     QTest::addColumn<QString>("esperado");
     const QString hoje = fuDataServidor().toString(QStringLiteral("dd/MM/yyyy"));
-    QTest::newRow("empresa") << "%EMPRESA%" << "1";
-    QTest::newRow("código do usuário") << "%CODIGO_USUARIO%" << "3";
-    QTest::newRow("nome do usuário") << "%NOME_USUARIO%" << "Operadora de Teste";
-    QTest::newRow("login do usuário") << "%LOGIN_USUARIO%" << "operadora";
+    QTest::newRow("empresa") << "%EMPRESA%"
+                             << "1";
+    QTest::newRow("código do usuário") << "%CODIGO_USUARIO%"
+                                       << "3";
+    QTest::newRow("nome do usuário") << "%NOME_USUARIO%"
+                                     << "Operadora de Teste";
+    QTest::newRow("login do usuário") << "%LOGIN_USUARIO%"
+                                      << "operadora";
     QTest::newRow("data entre apóstrofos em minúsculas") << "'%data_atual%'" << hoje;
     QTest::newRow("data e hora começa pela data") << "%DATA_HORA%" << hoje;
-    QTest::newRow("texto com marcador fica literal") << "Empresa %EMPRESA%" << "Empresa %EMPRESA%";
-    QTest::newRow("texto comum") << "'ATIVO'" << "ATIVO";
+    QTest::newRow("texto com marcador fica literal") << "Empresa %EMPRESA%"
+                                                     << "Empresa %EMPRESA%";
+    QTest::newRow("texto comum") << "'ATIVO'"
+                                 << "ATIVO";
 }
 
 void TstZfForm::valoresPadrao()
