@@ -7,39 +7,73 @@
 #include "collection/CobTitulo.h"
 #include "collection/CobUtil.h"
 
-#include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <span>
+#include <vector>
 
 // Return side of the Caixa layout class: the code tables and the CNAB 240/400 return readers.
 
-TCobRegistroRetorno::TCobRegistroRetorno(std::string_view linha, std::size_t numero)
-    : FLinha(linha), FNumero(numero)
+namespace {
+
+// Number of leading bytes below 0x80 (eight at a time: most records are plain ASCII).
+std::size_t PrefixoAscii(std::string_view texto)
 {
-    const bool ascii = std::all_of(linha.begin(), linha.end(),
-                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    if (ascii)
-        return;
-    for (std::size_t pos = 0; pos < linha.size(); pos += Utf8Caractere(linha, pos).Bytes)
-        FInicios.push_back(static_cast<std::uint32_t>(pos));
-    FInicios.push_back(static_cast<std::uint32_t>(linha.size()));
+    std::size_t i = 0;
+    for (; i + 8 <= texto.size(); i += 8) {
+        std::uint64_t bloco;
+        std::memcpy(&bloco, texto.data() + i, 8);
+        if (bloco & 0x8080808080808080U)
+            break;
+    }
+    while (i < texto.size() && static_cast<unsigned char>(texto[i]) < 0x80)
+        ++i;
+    return i;
+}
+
+std::size_t BytesDoCaractere(std::string_view texto, std::size_t pos)
+{
+    return static_cast<unsigned char>(texto[pos]) < 0x80 ? 1 : Utf8Caractere(texto, pos).Bytes;
+}
+
+} // namespace
+
+TCobRegistroRetorno::TCobRegistroRetorno(std::string_view linha, std::size_t numero)
+    : FLinha(linha), FNumero(numero), FAscii(PrefixoAscii(linha)), FMarcaCaractere(FAscii),
+      FMarcaByte(FAscii)
+{}
+
+std::size_t TCobRegistroRetorno::Offset(std::size_t caractere) const
+{
+    if (caractere <= FAscii)
+        return caractere;
+    // Fields are read left to right: walk on from the last place found when it is not beyond.
+    if (FMarcaCaractere > caractere) {
+        FMarcaCaractere = FAscii;
+        FMarcaByte = FAscii;
+    }
+    for (; FMarcaCaractere < caractere && FMarcaByte < FLinha.size(); ++FMarcaCaractere)
+        FMarcaByte += BytesDoCaractere(FLinha, FMarcaByte);
+    return FMarcaByte;
 }
 
 std::size_t TCobRegistroRetorno::Tamanho() const
 {
-    return FInicios.empty() ? FLinha.size() : FInicios.size() - 1;
+    std::size_t n = FAscii;
+    for (std::size_t pos = FAscii; pos < FLinha.size(); ++n)
+        pos += BytesDoCaractere(FLinha, pos);
+    return n;
 }
 
 std::string_view TCobRegistroRetorno::Campo(std::size_t inicio, std::size_t n) const
 {
-    const std::size_t tamanho = Tamanho();
-    if (inicio == 0 || inicio > tamanho)
+    if (inicio == 0 || n == 0)
         return {};
-    const std::size_t de = inicio - 1;
-    const std::size_t ate = de + std::min(n, tamanho - de);
-    if (FInicios.empty())
-        return FLinha.substr(de, ate - de);
-    return FLinha.substr(FInicios[de], FInicios[ate] - FInicios[de]);
+    const std::size_t de = Offset(inicio - 1);
+    if (de >= FLinha.size())
+        return {};
+    const std::size_t ate = Offset(inicio - 1 + n);
+    return FLinha.substr(de, ate - de);
 }
 
 std::string TCobRegistroRetorno::Aparado(std::size_t inicio, std::size_t n) const
@@ -373,7 +407,7 @@ std::size_t LinhasComRegistro(const std::vector<std::string>& linhas)
     return total;
 }
 
-// Every record must have the layout's width, and the last one must be the file trailer: a file
+// Every record must have the layout's width and the last one must be the file trailer: a file
 // cut short (or a record cut or joined) would otherwise settle wrong amounts or lose titles
 // without a word.
 void ConfereRegistros(const std::vector<std::string>& linhas, std::size_t total,
@@ -381,8 +415,9 @@ void ConfereRegistros(const std::vector<std::string>& linhas, std::size_t total,
 {
     for (std::size_t i = 0; i < total; ++i) {
         const TCobRegistroRetorno registro(linhas[i], i + 1);
-        if (registro.Tamanho() != largura)
-            throw registro.Erro("o registro tem " + std::to_string(registro.Tamanho()) +
+        const std::size_t tamanho = registro.Tamanho();
+        if (tamanho != largura)
+            throw registro.Erro("o registro tem " + std::to_string(tamanho) +
                                 " caracteres; o layout " + layout + " exige " +
                                 std::to_string(largura) + ".");
     }
@@ -549,7 +584,6 @@ void TCobCaixaEconomica::LerRetorno240(const std::vector<std::string>& linhas)
     if (total == 0 || Copy(linhas[0], 1, 3) != "104")
         throw ECobException(boleto.NomeArqRetorno + "não é um arquivo de retorno do " + Nome);
     ConfereRegistros(linhas, total, 240, 8, "CNAB 240");
-
     const TCobRegistroRetorno header(linhas[0], 1);
     const TCobRegistroRetorno lote(linhas[1], 2);
     if (lote.Campo(8, 1) != "1")
@@ -585,6 +619,7 @@ void TCobCaixaEconomica::LerRetorno240(const std::vector<std::string>& linhas)
 
     TListadeBoletos& lista = boleto.ListadeBoletos();
     lista.Clear();
+    lista.Reserve(total / 2);
     TCobTitulo* titulo = nullptr;
     for (std::size_t i = 1; i + 1 < total; ++i) {
         const TCobRegistroRetorno registro(linhas[i], i + 1);
@@ -616,7 +651,6 @@ void TCobCaixaEconomica::LerRetorno400(const std::vector<std::string>& linhas)
     if (total == 0 || TCobRegistroRetorno(linhas[0], 1).Inteiro(77, 3) != 104)
         throw ECobException(boleto.NomeArqRetorno + "não é um arquivo de retorno do " + Nome);
     ConfereRegistros(linhas, total, 400, 1, "CNAB 400");
-
     const TCobRegistroRetorno header(linhas[0], 1);
     const std::string nome = header.Aparado(47, 30);
     const std::string agencia = header.Texto(27, 4);
@@ -632,6 +666,7 @@ void TCobCaixaEconomica::LerRetorno400(const std::vector<std::string>& linhas)
     }
 
     boleto.ListadeBoletos().Clear();
+    boleto.ListadeBoletos().Reserve(total);
     for (std::size_t i = 1; i + 1 < total; ++i) {
         const TCobRegistroRetorno registro(linhas[i], i + 1);
         const std::string_view tipoRegistro = registro.Campo(1, 1);

@@ -9,7 +9,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 // One record of a return file, read at fixed 1-based character positions. A field that runs past
 // the end of the line gives only the characters that exist, so a damaged line can never be read
@@ -44,8 +43,13 @@ public:
     ECobException Erro(std::string_view mensagem) const;
 
 private:
+    // Byte offset of the 0-based character `caractere` (the line's size past its end).
+    std::size_t Offset(std::size_t caractere) const;
+
     std::string_view FLinha;
     std::size_t FNumero;
-    // Byte offset of every character and of the end; empty while the line is plain ASCII.
-    std::vector<std::uint32_t> FInicios;
+    std::size_t FAscii; // leading plain ASCII bytes: characters and bytes coincide there
+    // The last character reached past the ASCII prefix and its byte offset.
+    mutable std::size_t FMarcaCaractere;
+    mutable std::size_t FMarcaByte;
 };
