@@ -517,6 +517,16 @@ void TZfForm::ParametroEmpresa()
 
 // --- Include, alter, save, cancel
 
+// A new row of a screen kept to one company always belongs to the user's.
+void TZfForm::MarcaEmpresa()
+{
+    if (CampoEmpresa.isEmpty())
+        return;
+    if (TZfField* empresa =
+            FormQuery->FindField(CampoEmpresa.section(QLatin1Char('.'), -1).trimmed()))
+        empresa->SetValue(UsuarioLogado.IdEmpresa);
+}
+
 void TZfForm::AbreDialogoEdicao()
 {
     AbreFormularioModal(FormQuery->Formulario, this);
@@ -534,6 +544,7 @@ void TZfForm::Incluir()
         }
         FormQuery->Insert();
         setValorPadrao(*FormQuery);
+        MarcaEmpresa();
         FQueryManager->SetKeyQuery(*FormQuery, QStringLiteral("0"));
         SetStatusForm(sfNovo);
         Dispara(AposIncluir);

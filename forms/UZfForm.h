@@ -155,7 +155,8 @@ public:
     bool ExibeMsgExclusao = true;
     // The column of FormQuery holding the company of its rows (for example
     // "L.ID_EMPRESA"). When set, every search keeps to the signed-in user's
-    // company through the bound parameter :ID_EMPRESA.
+    // company through the bound parameter :ID_EMPRESA, and every new row
+    // takes that company.
     QString CampoEmpresa;
 
     int RegAtual() const override;
@@ -213,6 +214,7 @@ private:
     void MostraPosicao();
     void AplicaEditavel(QWidget* controle, bool editavel);
     void ParametroEmpresa();
+    void MarcaEmpresa();
 
     TZfQueryModel* m_modelo = nullptr;
     QFormLayout* m_layoutFiltros = nullptr;

@@ -76,7 +76,9 @@ public:
         TZfItem& nome = item("NOME");
         nome.Requerido = true;
         nome.Rotulo = QStringLiteral("Nome");
-        item("ID_EMPRESA").ValorPadrao = QStringLiteral("%EMPRESA%");
+        // The generator table takes its company from CampoEmpresa alone.
+        if (!chaveDoGerador)
+            item("ID_EMPRESA").ValorPadrao = QStringLiteral("%EMPRESA%");
         item("USUARIO_CADASTRO").ValorPadrao = QStringLiteral("%CODIGO_USUARIO%");
         item("DATA_CADASTRO").ValorPadrao = QStringLiteral("'%data_atual%'");
         QuTeste->Formulario = QStringLiteral("FrmTesteEdit");
