@@ -7,6 +7,7 @@
 #include "data/ZfException.h"
 #include "data/ZfQuery.h"
 #include "data/ZfSQLTexto.h"
+#include "forms/ZfDataLink.h"
 #include "forms/ZfDialogs.h"
 #include "forms/ZfErrorDisplay.h"
 #include "forms/ZfFiltro.h"
@@ -418,7 +419,8 @@ void TZfForm::AplicaEditavel(QWidget* controle, bool editavel)
 
 void TZfForm::prRefreshEdits()
 {
-    ReleCamposVinculados(this);
+    for (TZfDataLink* vinculo : findChildren<TZfDataLink*>())
+        vinculo->Mostra();
 }
 
 void TZfForm::UpdateControlFocus(TStatusForm)

@@ -6,10 +6,10 @@
 #include "data/ZfQuery.h"
 #include "forms/UZfForm.h"
 #include "forms/UZfFormEdit.h"
+#include "forms/ZfDBEdit.h"
 #include "forms/ZfFiltro.h"
 #include "forms/ZfFramework.h"
 #include "forms/ZfModalResult.h"
-#include "forms/ZfVinculoCampo.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QAction>
@@ -40,16 +40,16 @@ public:
         setWindowTitle(QStringLiteral("Cadastro de Teste"));
         resize(420, 160);
         auto* campos = new QFormLayout(Conteudo);
-        edNome = new QLineEdit(Conteudo);
-        edCidade = new QLineEdit(Conteudo);
+        edNome = new TZfDBEdit(Conteudo);
+        edCidade = new TZfDBEdit(Conteudo);
         campos->addRow(QStringLiteral("Nome"), edNome);
         campos->addRow(QStringLiteral("Cidade"), edCidade);
-        VinculaLineEdit(edNome, FormQuery, QStringLiteral("NOME"));
-        VinculaLineEdit(edCidade, FormQuery, QStringLiteral("CIDADE"));
+        edNome->SetDataField(FormQuery, QStringLiteral("NOME"));
+        edCidade->SetDataField(FormQuery, QStringLiteral("CIDADE"));
     }
 
-    QLineEdit* edNome;
-    QLineEdit* edCidade;
+    TZfDBEdit* edNome;
+    TZfDBEdit* edCidade;
 };
 
 // A register screen over a test table: key by auto-increment or by the
