@@ -1,5 +1,6 @@
 #include "tests/collection/CobRetornoFixture.h"
 
+#include "collection/CobCaixaRetorno.h"
 #include "collection/CobException.h"
 
 #include <gtest/gtest.h>
@@ -198,6 +199,54 @@ TEST(CobRetornoQuebrado, VariantesAleatoriasNuncaDerrubam)
     EXPECT_EQ(lidos + recusados, 3000);
     EXPECT_GT(lidos, 0);
     EXPECT_GT(recusados, 0);
+}
+
+// Fixed positions of one record, in characters: accents (two UTF-8 bytes), a stray byte (one
+// character), fields that run past the end or start beyond it, and fields read out of order.
+TEST(CobRegistroRetorno, CamposPorCaractereNuncaForaDaLinha)
+{
+    const std::string linha = "AB\xC3\x89"
+                              "CD\xFF"
+                              "EF\xC3\xA7"; // A B É C D <FF> E F ç
+    const TCobRegistroRetorno r(linha, 7);
+    EXPECT_EQ(r.Tamanho(), 9u);
+    const struct
+    {
+        std::size_t Inicio;
+        std::size_t N;
+        std::string Esperado;
+    } campos[] = {{7, 3, "EF\xC3\xA7"},
+                  {1, 2, "AB"},
+                  {3, 1, "\xC3\x89"},
+                  {2, 3,
+                   "B\xC3\x89"
+                   "C"},
+                  {6, 1, "\xFF"},
+                  {8, 5, "F\xC3\xA7"},
+                  {9, 1, "\xC3\xA7"},
+                  {10, 1, ""},
+                  {400, 15, ""},
+                  {0, 3, ""},
+                  {1, 0, ""},
+                  {1, 1000, linha},
+                  {4, 2, "CD"}};
+    for (const auto& campo : campos)
+        EXPECT_EQ(r.Texto(campo.Inicio, campo.N), campo.Esperado) << campo.Inicio << "," << campo.N;
+    EXPECT_EQ(r.Erro("teste").what(), std::string("Linha 7 do arquivo de retorno: teste"));
+
+    const TCobRegistroRetorno vazio("", 1);
+    EXPECT_EQ(vazio.Tamanho(), 0u);
+    EXPECT_EQ(vazio.Texto(1, 3), "");
+    EXPECT_FALSE(vazio.Inteiro(1, 3).has_value());
+    EXPECT_TRUE(vazio.Centavos(1, 15).IsZero());
+    EXPECT_FALSE(vazio.DataDMA(1, 3, 5).IsSet());
+    EXPECT_FALSE(vazio.DataDDMMAAAA(1).IsSet());
+
+    const TCobRegistroRetorno numeros(" 0042 12x4", 1);
+    EXPECT_EQ(numeros.Inteiro(1, 5), 42);
+    EXPECT_FALSE(numeros.Inteiro(6, 5).has_value());
+    EXPECT_EQ(numeros.Inteiro(7, 2), 12);
+    EXPECT_FALSE(numeros.Inteiro(1, 0).has_value());
 }
 
 } // namespace
