@@ -188,6 +188,8 @@ TEST(CobRetornoQuebrado, VariantesAleatoriasNuncaDerrubam)
             for (char& c : bytes)
                 c = static_cast<char>(ate(256));
         }
+        if (volta % 7 == 0) // taken as UTF-8: the damage leaves malformed sequences
+            bytes.insert(0, "\xEF\xBB\xBF");
         TCobBoleto boleto;
         try {
             LerRetornoDe(boleto, bytes);
