@@ -183,6 +183,11 @@ bool TZfField::IsText() const
     return m_tipo == ftString || m_tipo == ftMemo;
 }
 
+TZfQuery* TZfField::LookupDataSet() const
+{
+    return m_lookupDataSet;
+}
+
 void TZfField::SetLookup(TZfQuery* dataset, const QString& keyFields,
                          const QString& lookupKeyFields, const QString& lookupResultField)
 {

@@ -107,7 +107,7 @@ public:
     bool IsText() const;
 
     // Lookup definition (fkLookup only); field lists are ";"-separated.
-    TZfQuery* LookupDataSet() const { return m_lookupDataSet; }
+    TZfQuery* LookupDataSet() const;
     void SetLookup(TZfQuery* dataset, const QString& keyFields, const QString& lookupKeyFields,
                    const QString& lookupResultField);
 

@@ -15,8 +15,8 @@
 
 struct TZfQuery::Linha
 {
-    // Data columns, then calculated ones.
-    std::vector<QVariant> valores;
+    // Where the values are in the query's store (data columns, then calculated ones).
+    int registro = -1;
     // Saved values of a changed row; empty while the row is unchanged or new.
     std::vector<QVariant> originais;
     TUpdateStatus estado = usUnmodified;
@@ -371,17 +371,23 @@ void TZfQuery::Open()
             dados[static_cast<std::size_t>(campo->m_coluna)] = campo.get();
     m_linhas.clear();
     m_excluidas.clear();
+    const int tamanho = consulta.size();
+    if (tamanho > 0) {
+        m_armazem.Reserva(tamanho);
+        m_linhas.reserve(static_cast<std::size_t>(tamanho));
+    }
     while (consulta.next()) {
         auto linha = std::make_unique<Linha>();
-        linha->valores.resize(static_cast<std::size_t>(m_colunasTotal));
+        linha->registro = m_armazem.NovoRegistro();
         for (int c = 0; c < m_colunasDados; ++c) {
             const QVariant valor = consulta.value(c);
             if (!valor.isNull())
-                linha->valores[static_cast<std::size_t>(c)] =
-                    dados[static_cast<std::size_t>(c)]->Converte(valor);
+                m_armazem.Grava(linha->registro, c,
+                                dados[static_cast<std::size_t>(c)]->Converte(valor));
         }
         m_linhas.push_back(std::move(linha));
     }
+    m_armazem.Compacta();
     if (!ListaCampos(m_indexFieldNames).isEmpty())
         OrdenaLinhas();
 
@@ -409,6 +415,7 @@ void TZfQuery::Close()
     m_linhas.clear();
     m_excluidas.clear();
     m_antesDaEdicao.clear();
+    m_armazem.Limpa();
     m_atual = -1;
     m_bof = m_eof = true;
     m_estado = dsInactive;
@@ -449,6 +456,11 @@ void TZfQuery::CriaCampos(const QSqlRecord& registro)
             m_campos.push_back(std::move(campo));
         }
     m_colunasTotal = proxima;
+    std::vector<TZfFieldType> tipos(static_cast<std::size_t>(m_colunasTotal), ftUnknown);
+    for (const auto& campo : m_campos)
+        if (campo->m_coluna >= 0)
+            tipos[static_cast<std::size_t>(campo->m_coluna)] = campo->m_tipo;
+    m_armazem.Define(tipos);
     m_metadados.reset();
 }
 
@@ -540,8 +552,7 @@ QVariant TZfQuery::ValorNaLinha(int linha, const TZfField& campo) const
         return QVariant();
     const Linha& l = *m_linhas[static_cast<std::size_t>(linha)];
     if (campo.m_tipoCampo != fkLookup)
-        return campo.m_coluna >= 0 ? l.valores[static_cast<std::size_t>(campo.m_coluna)]
-                                   : QVariant();
+        return campo.m_coluna >= 0 ? m_armazem.Le(l.registro, campo.m_coluna) : QVariant();
 
     TZfQuery* lookup = campo.m_lookupDataSet;
     if (!lookup || !lookup->Active())
@@ -585,7 +596,7 @@ QVariant TZfQuery::ValorAnterior(const TZfField& campo) const
         return QVariant();
     if (m_estado == dsEdit && coluna < m_antesDaEdicao.size())
         return m_antesDaEdicao[coluna];
-    return linha.valores[coluna];
+    return m_armazem.Le(linha.registro, campo.m_coluna);
 }
 
 void TZfQuery::CalculaLinha(int linha)
@@ -616,11 +627,11 @@ void TZfQuery::GravaValor(TZfField& campo, const QVariant& valor)
         ExigeEdicao();
     if (m_atual < 0)
         return;
-    QVariant& destino = m_linhas[static_cast<std::size_t>(m_atual)]
-                            ->valores[static_cast<std::size_t>(campo.m_coluna)];
-    if (destino == valor && destino.isNull() == valor.isNull())
+    const int registro = m_linhas[static_cast<std::size_t>(m_atual)]->registro;
+    const QVariant atual = m_armazem.Le(registro, campo.m_coluna);
+    if (atual == valor && atual.isNull() == valor.isNull())
         return;
-    destino = valor;
+    m_armazem.Grava(registro, campo.m_coluna, valor);
     if (calculadoEmCalculo)
         return;
     if (campo.m_tipoCampo == fkData)
@@ -879,9 +890,9 @@ void TZfQuery::AdotaChaveDoMestre()
         const QVariant chave = destino->Converte(origem->Value());
         for (int r = 0; r < RecordCount(); ++r) {
             Linha& linha = *m_linhas[static_cast<std::size_t>(r)];
-            QVariant& valor = linha.valores[static_cast<std::size_t>(destino->m_coluna)];
-            if (linha.estado == usInserted && ChaveVazia(valor)) {
-                valor = chave;
+            if (linha.estado == usInserted &&
+                ChaveVazia(m_armazem.Le(linha.registro, destino->m_coluna))) {
+                m_armazem.Grava(linha.registro, destino->m_coluna, chave);
                 Emite([this, r] { Q_EMIT RowUpdated(r); });
             }
         }
@@ -905,7 +916,7 @@ void TZfQuery::Edit()
         Insert();
         return;
     }
-    m_antesDaEdicao = m_linhas[static_cast<std::size_t>(m_atual)]->valores;
+    m_antesDaEdicao = m_armazem.Copia(m_linhas[static_cast<std::size_t>(m_atual)]->registro);
     SetState(dsEdit);
 }
 
@@ -915,7 +926,7 @@ void TZfQuery::Insert()
     PostaSeEditando(*this);
     const int posicao = m_atual < 0 ? 0 : m_atual;
     auto linha = std::make_unique<Linha>();
-    linha->valores.resize(static_cast<std::size_t>(m_colunasTotal));
+    linha->registro = m_armazem.NovoRegistro();
     linha->estado = usInserted;
     m_linhaAntesDaInsercao = m_atual;
     m_linhas.insert(m_linhas.begin() + posicao, std::move(linha));
@@ -936,7 +947,7 @@ void TZfQuery::Append()
     PostaSeEditando(*this);
     m_linhaAntesDaInsercao = m_atual;
     auto linha = std::make_unique<Linha>();
-    linha->valores.resize(static_cast<std::size_t>(m_colunasTotal));
+    linha->registro = m_armazem.NovoRegistro();
     linha->estado = usInserted;
     m_linhas.push_back(std::move(linha));
     m_atual = RecordCount() - 1;
@@ -973,8 +984,8 @@ void TZfQuery::Post()
         bool mudou = false;
         for (int c = 0; c < m_colunasDados && !mudou; ++c) {
             const auto i = static_cast<std::size_t>(c);
-            mudou = linha.valores[i] != m_antesDaEdicao[i] ||
-                    linha.valores[i].isNull() != m_antesDaEdicao[i].isNull();
+            const QVariant valor = m_armazem.Le(linha.registro, c);
+            mudou = valor != m_antesDaEdicao[i] || valor.isNull() != m_antesDaEdicao[i].isNull();
         }
         if (mudou) {
             linha.originais = m_antesDaEdicao;
@@ -982,7 +993,8 @@ void TZfQuery::Post()
         }
     }
     if (!m_cachedUpdates && linha.estado != usUnmodified) {
-        if (!AplicaLinha(linha)) {
+        std::map<QString, QSqlQuery> comandos;
+        if (!AplicaLinha(linha, comandos)) {
             const QString erro = linha.erro;
             linha.estado = estadoAntes;
             linha.originais = originaisAntes;
@@ -1025,7 +1037,7 @@ void TZfQuery::Cancel()
         });
         LinhaMudou();
     } else if (m_estado == dsEdit) {
-        m_linhas[static_cast<std::size_t>(m_atual)]->valores = m_antesDaEdicao;
+        m_armazem.Restaura(m_linhas[static_cast<std::size_t>(m_atual)]->registro, m_antesDaEdicao);
         m_antesDaEdicao.clear();
         m_estado = dsBrowse;
         Emite([this] {
@@ -1055,7 +1067,8 @@ void TZfQuery::Delete()
     if (linha.estado != usInserted) {
         const TUpdateStatus estadoAntes = linha.estado;
         linha.estado = usDeleted;
-        if (!m_cachedUpdates && !AplicaLinha(linha)) {
+        std::map<QString, QSqlQuery> comandos;
+        if (!m_cachedUpdates && !AplicaLinha(linha, comandos)) {
             linha.estado = estadoAntes;
             throw EZfErro(linha.erro);
         }
@@ -1080,8 +1093,8 @@ void TZfQuery::ClearFields()
 {
     ExigeEdicao();
     Linha& linha = *m_linhas[static_cast<std::size_t>(m_atual)];
-    for (auto& valor : linha.valores)
-        valor = QVariant();
+    for (int c = 0; c < m_colunasTotal; ++c)
+        m_armazem.Grava(linha.registro, c, QVariant());
     CalculaLinha(m_atual);
     Emite([this] { Q_EMIT RowUpdated(m_atual); });
 }
@@ -1093,6 +1106,7 @@ void TZfQuery::EmptyDataSet()
         Cancel();
     m_linhas.clear();
     m_excluidas.clear();
+    m_armazem.Limpa();
     m_atual = -1;
     m_bof = m_eof = true;
     Emite([this] { Q_EMIT DataSetChanged(); });
@@ -1111,12 +1125,10 @@ std::vector<int> TZfQuery::ColunasDoIndice() const
 }
 
 namespace {
-int ComparaColunas(const std::vector<int>& colunas, const std::vector<QVariant>& a,
-                   const std::vector<QVariant>& b)
+int ComparaColunas(const TZfArmazemLinhas& armazem, const std::vector<int>& colunas, int a, int b)
 {
     for (int c : colunas)
-        if (const int r = Compara(a[static_cast<std::size_t>(c)], b[static_cast<std::size_t>(c)]);
-            r != 0)
+        if (const int r = Compara(armazem.Le(a, c), armazem.Le(b, c)); r != 0)
             return r;
     return 0;
 }
@@ -1125,23 +1137,24 @@ int ComparaColunas(const std::vector<int>& colunas, const std::vector<QVariant>&
 int TZfQuery::PosicaoOrdenada(const Linha& linha) const
 {
     const std::vector<int> colunas = ColunasDoIndice();
-    const auto it = std::upper_bound(m_linhas.begin(), m_linhas.end(), linha,
-                                     [&](const Linha& a, const std::unique_ptr<Linha>& b) {
-                                         return ComparaColunas(colunas, a.valores, b->valores) < 0;
-                                     });
+    const auto it =
+        std::upper_bound(m_linhas.begin(), m_linhas.end(), linha,
+                         [&](const Linha& a, const std::unique_ptr<Linha>& b) {
+                             return ComparaColunas(m_armazem, colunas, a.registro, b->registro) < 0;
+                         });
     return static_cast<int>(it - m_linhas.begin());
 }
 
 bool TZfQuery::EmOrdem(int linha) const
 {
     const std::vector<int> colunas = ColunasDoIndice();
-    const auto& atual = m_linhas[static_cast<std::size_t>(linha)]->valores;
-    if (linha > 0 &&
-        ComparaColunas(colunas, m_linhas[static_cast<std::size_t>(linha - 1)]->valores, atual) > 0)
+    const auto registro = [this](int i) {
+        return m_linhas[static_cast<std::size_t>(i)]->registro;
+    };
+    if (linha > 0 && ComparaColunas(m_armazem, colunas, registro(linha - 1), registro(linha)) > 0)
         return false;
     return linha + 1 >= RecordCount() ||
-           ComparaColunas(colunas, atual, m_linhas[static_cast<std::size_t>(linha + 1)]->valores) <=
-               0;
+           ComparaColunas(m_armazem, colunas, registro(linha), registro(linha + 1)) <= 0;
 }
 
 void TZfQuery::OrdenaLinhas()
@@ -1151,7 +1164,7 @@ void TZfQuery::OrdenaLinhas()
         return;
     std::stable_sort(m_linhas.begin(), m_linhas.end(),
                      [&](const std::unique_ptr<Linha>& a, const std::unique_ptr<Linha>& b) {
-                         return ComparaColunas(colunas, a->valores, b->valores) < 0;
+                         return ComparaColunas(m_armazem, colunas, a->registro, b->registro) < 0;
                      });
 }
 
@@ -1247,7 +1260,7 @@ void TZfQuery::CarregaMetadadosTabela()
     m_metadados = std::move(metadados);
 }
 
-bool TZfQuery::AplicaLinha(Linha& linha)
+bool TZfQuery::AplicaLinha(Linha& linha, std::map<QString, QSqlQuery>& comandos)
 {
     CarregaMetadadosTabela();
     QSqlDatabase db = Connection();
@@ -1258,7 +1271,8 @@ bool TZfQuery::AplicaLinha(Linha& linha)
         db.driver()->escapeIdentifier(m_metadados->tabela, QSqlDriver::TableName);
     const auto valor = [&](const TZfField& campo, bool original) {
         const auto c = static_cast<std::size_t>(campo.m_coluna);
-        return original && !linha.originais.empty() ? linha.originais[c] : linha.valores[c];
+        return original && !linha.originais.empty() ? linha.originais[c]
+                                                    : m_armazem.Le(linha.registro, campo.m_coluna);
     };
     QStringList colunas;
     QVariantList valores;
@@ -1317,13 +1331,19 @@ bool TZfQuery::AplicaLinha(Linha& linha)
         return false;
     }
 
-    QSqlQuery comando(db);
-    if (!comando.prepare(sql)) {
-        linha.erro = MensagemDoBanco(comando.lastError());
-        return false;
+    // One prepared statement per distinct text for the whole apply.
+    auto preparado = comandos.find(sql);
+    if (preparado == comandos.end()) {
+        QSqlQuery novo(db);
+        if (!novo.prepare(sql)) {
+            linha.erro = MensagemDoBanco(novo.lastError());
+            return false;
+        }
+        preparado = comandos.emplace(sql, std::move(novo)).first;
     }
-    for (const QVariant& v : valores)
-        comando.addBindValue(v);
+    QSqlQuery& comando = preparado->second;
+    for (int i = 0; i < valores.size(); ++i)
+        comando.bindValue(i, valores.at(i));
     if (!comando.exec()) {
         linha.erro = MensagemDoBanco(comando.lastError());
         return false;
@@ -1337,9 +1357,9 @@ bool TZfQuery::AplicaLinha(Linha& linha)
     if (linha.estado == usInserted && !m_metadados->autoIncremento.isEmpty()) {
         TZfField* chave = FindField(m_metadados->autoIncremento);
         if (chave && chave->m_coluna >= 0 &&
-            ChaveVazia(linha.valores[static_cast<std::size_t>(chave->m_coluna)]))
-            linha.valores[static_cast<std::size_t>(chave->m_coluna)] =
-                chave->Converte(comando.lastInsertId());
+            ChaveVazia(m_armazem.Le(linha.registro, chave->m_coluna)))
+            m_armazem.Grava(linha.registro, chave->m_coluna,
+                            chave->Converte(comando.lastInsertId()));
     }
     linha.erro.clear();
     return true;
@@ -1353,8 +1373,9 @@ int TZfQuery::ApplyUpdates()
         return 0;
     CarregaMetadadosTabela();
     int falhas = 0;
+    std::map<QString, QSqlQuery> comandos;
     for (auto& linha : m_excluidas)
-        if (!AplicaLinha(*linha))
+        if (!AplicaLinha(*linha, comandos))
             ++falhas;
     bool atualGanhouChave = false;
     for (int r = 0; r < RecordCount(); ++r) {
@@ -1362,7 +1383,7 @@ int TZfQuery::ApplyUpdates()
         if (linha.estado == usUnmodified)
             continue;
         const bool nova = linha.estado == usInserted;
-        if (!AplicaLinha(linha)) {
+        if (!AplicaLinha(linha, comandos)) {
             ++falhas;
             continue;
         }
@@ -1419,7 +1440,7 @@ void TZfQuery::CancelUpdates()
             continue;
         }
         if (linha.estado == usModified)
-            linha.valores = linha.originais;
+            m_armazem.Restaura(linha.registro, linha.originais);
         linha.originais.clear();
         linha.estado = usUnmodified;
         linha.erro.clear();
@@ -1427,7 +1448,7 @@ void TZfQuery::CancelUpdates()
     for (auto it = m_excluidas.rbegin(); it != m_excluidas.rend(); ++it) {
         Linha& linha = **it;
         if (!linha.originais.empty())
-            linha.valores = linha.originais;
+            m_armazem.Restaura(linha.registro, linha.originais);
         linha.originais.clear();
         linha.estado = usUnmodified;
         linha.erro.clear();
@@ -1466,7 +1487,7 @@ void TZfQuery::RevertRecord()
         return;
     }
     if (linha.estado == usModified)
-        linha.valores = linha.originais;
+        m_armazem.Restaura(linha.registro, linha.originais);
     linha.originais.clear();
     linha.estado = usUnmodified;
     linha.erro.clear();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/DMPrincipal.h"
+#include "data/ZfArmazemLinhas.h"
 #include "data/ZfField.h"
 #include "data/ZfSQLTexto.h"
 
@@ -12,6 +13,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -332,7 +334,7 @@ private:
     QVariant ValorAnterior(const TZfField& campo) const;
     void SegueMestreSePendente();
     int IndiceCampoPorNome(const QString& nome) const;
-    bool AplicaLinha(Linha& linha);
+    bool AplicaLinha(Linha& linha, std::map<QString, class QSqlQuery>& comandos);
     void CarregaMetadadosTabela();
     void AdotaChaveDoMestre();
     void Emite(const std::function<void()>& sinal);
@@ -349,6 +351,7 @@ private:
     int m_colunasDados = 0;
     int m_colunasTotal = 0;
 
+    TZfArmazemLinhas m_armazem;
     std::vector<std::unique_ptr<Linha>> m_linhas;
     std::vector<std::unique_ptr<Linha>> m_excluidas;
     int m_atual = -1;
