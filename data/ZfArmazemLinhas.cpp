@@ -3,6 +3,12 @@
 #include <QDate>
 #include <QDateTime>
 
+namespace {
+// Date-times are kept as the wall-clock day and time the database holds,
+// free of time-zone conversions.
+constexpr qint64 MsPorDia = 86400000;
+} // namespace
+
 bool TZfArmazemLinhas::Inteira(TZfFieldType tipo)
 {
     return tipo == ftSmallint || tipo == ftInteger || tipo == ftLargeint || tipo == ftBoolean ||
@@ -97,7 +103,9 @@ QVariant TZfArmazemLinhas::Le(int registro, int coluna) const
     case ftDate:
         return QDate::fromJulianDay(c.inteiros[r]);
     case ftDateTime:
-        return QDateTime::fromMSecsSinceEpoch(c.inteiros[r]);
+        return QDateTime(
+            QDate::fromJulianDay(c.inteiros[r] / MsPorDia),
+            QTime::fromMSecsSinceStartOfDay(static_cast<int>(c.inteiros[r] % MsPorDia)));
     case ftFloat:
         return c.reais[r];
     case ftString:
@@ -131,9 +139,12 @@ void TZfArmazemLinhas::Grava(int registro, int coluna, const QVariant& valor)
     case ftDate:
         c.inteiros[r] = valor.toDate().toJulianDay();
         break;
-    case ftDateTime:
-        c.inteiros[r] = valor.toDateTime().toMSecsSinceEpoch();
+    case ftDateTime: {
+        const QDateTime dataHora = valor.toDateTime();
+        c.inteiros[r] =
+            dataHora.date().toJulianDay() * MsPorDia + dataHora.time().msecsSinceStartOfDay();
         break;
+    }
     case ftFloat:
         c.reais[r] = valor.toDouble();
         break;
