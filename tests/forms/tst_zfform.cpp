@@ -14,6 +14,7 @@
 
 #include <QAction>
 #include <QFormLayout>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStatusBar>
@@ -172,6 +173,8 @@ private Q_SLOTS:
     void campoObrigatorioMensagemEFoco();
     void falhaNoBancoMantemODigitado();
     void alteraECancela();
+    void ganchoInterrompe_data();
+    void ganchoInterrompe();
     void excluiComConfirmacao_data();
     void excluiComConfirmacao();
     void teclasDoDialogo_data();
@@ -550,6 +553,59 @@ void TstZfForm::alteraECancela()
              QStringLiteral("Itaberaí"));
     QCOMPARE(depoisAlterar, 2);
     QCOMPARE(tela->StatusForm(), sfPesquisando);
+}
+
+void TstZfForm::ganchoInterrompe_data()
+{
+    QTest::addColumn<QString>("gancho");
+    QTest::addColumn<TStatusForm>("status");
+    QTest::newRow("AntesIncluir") << "AntesIncluir" << sfPesquisando;
+    QTest::newRow("AntesSalvar") << "AntesSalvar" << sfPesquisando;
+    QTest::newRow("AposAtualizarChave") << "AposAtualizarChave" << sfPesquisando;
+    QTest::newRow("AntesCommit desfaz a gravação") << "AntesCommit" << sfPesquisando;
+    QTest::newRow("AntesExcluir") << "AntesExcluir" << sfPesquisando;
+    // Right after the search the failed delete's cancel clears the screen.
+    QTest::newRow("AposExcluir desfaz a exclusão") << "AposExcluir" << sfLimpo;
+}
+
+// A hook stops its operation by throwing: its message is shown, nothing
+// reaches the database and no transaction stays open.
+void TstZfForm::ganchoInterrompe()
+{
+    QFETCH(QString, gancho);
+    QFETCH(TStatusForm, status);
+    const QHash<QString, TZfEventoForm TZfCustomForm::*> ganchos = {
+        {QStringLiteral("AntesIncluir"), &TZfCustomForm::AntesIncluir},
+        {QStringLiteral("AntesSalvar"), &TZfCustomForm::AntesSalvar},
+        {QStringLiteral("AposAtualizarChave"), &TZfCustomForm::AposAtualizarChave},
+        {QStringLiteral("AntesCommit"), &TZfCustomForm::AntesCommit},
+        {QStringLiteral("AntesExcluir"), &TZfCustomForm::AntesExcluir},
+        {QStringLiteral("AposExcluir"), &TZfCustomForm::AposExcluir}};
+    auto tela = NovaTela();
+    tela->AcPesquisar->trigger();
+    (*tela).*ganchos.value(gancho) = [](TZfCustomForm&) {
+        throw EZfErro(QStringLiteral("Parado pelo gancho"));
+    };
+    TFechaMensagens mensagens(QMessageBox::Yes);
+    bool abertoNaFalha = false;
+    if (gancho.contains(QLatin1String("Excluir"))) {
+        tela->AcExcluir->trigger();
+    } else {
+        if (gancho != QLatin1String("AntesIncluir"))
+            NoDialogo([&](TFrmTesteEdit& d) {
+                Digita(d.edNome, QStringLiteral("HENRIQUE"));
+                d.AcSalvar->trigger();
+                abertoNaFalha = d.isVisible() && tela->StatusForm() == sfNovo;
+                d.AcCancelar->trigger();
+            });
+        tela->AcIncluir->trigger();
+        QCOMPARE(abertoNaFalha, gancho != QLatin1String("AntesIncluir"));
+    }
+    QVERIFY(mensagens.Textos().contains(QStringLiteral("Parado pelo gancho")));
+    QCOMPARE(Valor(QStringLiteral("SELECT COUNT(*) FROM ZF_TESTE WHERE ID_EMPRESA=1")).toInt(), 3);
+    QVERIFY(!DMPrincipal->EmTransacao());
+    QCOMPARE(tela->StatusForm(), status);
+    QCOMPARE(tela->QuTeste->UpdatesPending(), false);
 }
 
 void TstZfForm::excluiComConfirmacao_data()
