@@ -173,6 +173,7 @@ private Q_SLOTS:
     void campoObrigatorioMensagemEFoco();
     void falhaNoBancoMantemODigitado();
     void alteraECancela();
+    void dialogoNaoRegistrado();
     void ganchoInterrompe_data();
     void ganchoInterrompe();
     void excluiComConfirmacao_data();
@@ -553,6 +554,21 @@ void TstZfForm::alteraECancela()
              QStringLiteral("Itaberaí"));
     QCOMPARE(depoisAlterar, 2);
     QCOMPARE(tela->StatusForm(), sfPesquisando);
+}
+
+void TstZfForm::dialogoNaoRegistrado()
+{
+    auto tela = NovaTela();
+    tela->AcPesquisar->trigger();
+    tela->QuTeste->Formulario = QStringLiteral("FrmInexistente");
+    TFechaMensagens mensagens;
+    tela->AcIncluir->trigger();
+    QCOMPARE(mensagens.Textos(),
+             QStringList{QStringLiteral(
+                 "Formulário não configurado para este sistema, contate o suporte!")});
+    QCOMPARE(tela->StatusForm(), sfPesquisando);
+    QCOMPARE(tela->TotalRegistros(), 3);
+    QCOMPARE(tela->QuTeste->UpdatesPending(), false);
 }
 
 void TstZfForm::ganchoInterrompe_data()
