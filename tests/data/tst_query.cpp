@@ -85,6 +85,9 @@ private Q_SLOTS:
     void atualizaCep();
     void modeloDaGrade();
     void campoCalculadoEPesquisa();
+    void condicaoDoCampo_data();
+    void condicaoDoCampo();
+    void filtrosDaLinha();
 };
 
 void TstQuery::initTestCase()
@@ -792,6 +795,61 @@ void TstQuery::campoCalculadoEPesquisa()
     parcelas.FieldByName(QStringLiteral("VALOR")).SetValue(10);
     QCOMPARE(parcelas.FieldByName(QStringLiteral("DOBRO")).AsFloat(), 20.0);
     parcelas.Cancel();
+}
+
+void TstQuery::condicaoDoCampo_data()
+{
+    QTest::addColumn<QString>("coluna");
+    QTest::addColumn<QString>("operador");
+    QTest::addColumn<int>("banco");
+    QTest::addColumn<QString>("esperado");
+    const int oracle = int(TDriverSQL::ORACLE);
+    QTest::newRow("data Oracle") << "DIA"
+                                 << "=" << oracle
+                                 << "X AND TO_CHAR(DIA, 'DD/MM/RRRR')  = '05/03/2024' AND ";
+    QTest::newRow("data SQL Server")
+        << "MOMENTO"
+        << "=" << int(TDriverSQL::MSSQL)
+        << "X AND CONVERT(VARCHAR, MOMENTO, 111)  LIKE '2024/03/05%' AND ";
+    QTest::newRow("data MySQL sem termo") << "DIA"
+                                          << "=" << int(TDriverSQL::MYSQL) << "X AND ";
+    QTest::newRow("real com ponto") << "VALOR"
+                                    << "=" << oracle << "X AND VALOR = 1234.56 AND ";
+    QTest::newRow("inteiro") << "MEDIO"
+                             << "=" << oracle << "X AND MEDIO = 123456789 AND ";
+    QTest::newRow("texto com LIKE") << "NOME"
+                                    << "LIKE" << oracle << "X AND NOME LIKE 'Nome%' AND ";
+    QTest::newRow("texto que enche o campo vira igual")
+        << "CODIGO"
+        << "LIKE" << oracle << "X AND CODIGO = 'ABCDE' AND ";
+    QTest::newRow("texto MySQL sem termo") << "NOME"
+                                           << "LIKE" << int(TDriverSQL::MYSQL) << "X AND ";
+    QTest::newRow("nulo") << "CARIMBO"
+                          << "=" << oracle << "X AND CARIMBO IS NULL  AND ";
+}
+
+void TstQuery::condicaoDoCampo()
+{
+    QFETCH(QString, coluna);
+    QFETCH(QString, operador);
+    QFETCH(int, banco);
+    QFETCH(QString, esperado);
+    ExecutaSQL(QStringLiteral("UPDATE ZT_TIPOS SET CODIGO='ABCDE', CARIMBO=NULL"));
+    TZfQuery q;
+    q.SetSQL(QStringLiteral("SELECT * FROM ZT_TIPOS"));
+    q.Open();
+    QCOMPARE(MontaCondicaoCampo(q.FieldByName(coluna), QStringLiteral("X AND "), operador,
+                                QStringLiteral("AND"), TDriverSQL(banco)),
+             esperado);
+}
+
+void TstQuery::filtrosDaLinha()
+{
+    TZfQuery q;
+    q.SetSQL(QStringLiteral("SELECT ID, NOME FROM ZT_CLIENTE WHERE ID=2"));
+    q.Open();
+    QCOMPARE(q.getFiltrosEmSQL(), QStringLiteral("ID = 2 AND NOME LIKE 'Bia%'"));
+    QCOMPARE(q.getFiltrosPorExtenso(), QStringLiteral("ID = 2,NOME  contendo  'Bia%'"));
 }
 
 QTEST_GUILESS_MAIN(TstQuery)
