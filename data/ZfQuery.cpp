@@ -243,6 +243,9 @@ void TZfQuery::Emite(const std::function<void()>& sinal)
 
 void TZfQuery::SetSQL(const QString& sql)
 {
+    // Rows of another statement are not kept: a new text closes the query.
+    if (Active() && sql != m_sql)
+        Close();
     m_sql = sql;
     std::vector<std::unique_ptr<TZfParam>> novos;
     const auto existente = [&](const QString& nome) {

@@ -150,7 +150,7 @@ public:
     // --- SQL and parameters
     const QString& SQL() const { return m_sql; }
     // Parameters are parsed from the text; values of parameters that keep
-    // their name are kept.
+    // their name are kept. A different text closes an open query.
     void SetSQL(const QString& sql);
     int ParamCount() const { return static_cast<int>(m_params.size()); }
     TZfParam& Params(int indice) { return *m_params.at(static_cast<std::size_t>(indice)); }

@@ -224,6 +224,10 @@ void TstQuery::parametroLigadoNaoViraSQL()
     query.Open();
     QCOMPARE(query.RecordCount(), 1);
     QCOMPARE(query.FieldByName(QStringLiteral("NOME")).AsString(), QStringLiteral("Bia"));
+    query.SetSQL(QStringLiteral("SELECT * FROM ZT_CLIENTE"));
+    QVERIFY(!query.Active());
+    query.Open();
+    QCOMPARE(query.RecordCount(), 2);
 }
 
 void TstQuery::detalheSegueOMestre()
