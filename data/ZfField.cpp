@@ -5,6 +5,7 @@
 #include "data/ZfQuery.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QTime>
 
@@ -28,7 +29,12 @@ double TextoParaNumero(const QString& texto, bool& ok)
 
 QDate TextoParaData(const QString& texto)
 {
+    // Whole dates only: an unfinished "31/12/202" is not a date.
+    static const QRegularExpression forma(
+        QStringLiteral("^(\\d{1,2}/\\d{1,2}/(\\d{2}|\\d{4})|\\d{4}-\\d{2}-\\d{2})$"));
     const QString t = texto.trimmed();
+    if (!forma.match(t).hasMatch())
+        return QDate();
     for (const char* formato : {"dd/MM/yyyy", "d/M/yyyy", "yyyy-MM-dd"}) {
         const QDate data = QDate::fromString(t, QLatin1String(formato));
         if (data.isValid())
@@ -42,11 +48,14 @@ QDate TextoParaData(const QString& texto)
 
 QDateTime TextoParaDataHora(const QString& texto)
 {
+    static const QRegularExpression forma(
+        QStringLiteral("^(\\d{1,2}/\\d{1,2}/\\d{4} \\d{1,2}:\\d{2}(:\\d{2})?|\\d{4}-\\d{2}-\\d{2}[ "
+                       "T]\\d{2}:\\d{2}:\\d{2})$"));
     const QString t = texto.trimmed();
     for (const char* formato : {"dd/MM/yyyy hh:mm:ss", "dd/MM/yyyy hh:mm", "d/M/yyyy h:mm:ss",
                                 "yyyy-MM-dd hh:mm:ss", "yyyy-MM-ddThh:mm:ss"}) {
         const QDateTime dataHora = QDateTime::fromString(t, QLatin1String(formato));
-        if (dataHora.isValid())
+        if (dataHora.isValid() && forma.match(t).hasMatch())
             return dataHora;
     }
     const QDate data = TextoParaData(t);

@@ -199,6 +199,14 @@ void TstQuery::textoDosCampos()
     query.FieldByName(QStringLiteral("DIA")).SetAsString(QStringLiteral("31/12/2024"));
     QCOMPARE(query.FieldByName(QStringLiteral("DIA")).AsDate(), QDate(2024, 12, 31));
     QVERIFY_THROWS_EXCEPTION(
+        EZfErro, query.FieldByName(QStringLiteral("DIA")).SetAsString(QStringLiteral("31/12/202")));
+    QVERIFY_THROWS_EXCEPTION(
+        EZfErro,
+        query.FieldByName(QStringLiteral("MOMENTO")).SetAsString(QStringLiteral("31/12/202 ")));
+    query.FieldByName(QStringLiteral("MOMENTO")).SetAsString(QStringLiteral("31/12/2024 08:30"));
+    QCOMPARE(query.FieldByName(QStringLiteral("MOMENTO")).AsDateTime(),
+             QDateTime(QDate(2024, 12, 31), QTime(8, 30)));
+    QVERIFY_THROWS_EXCEPTION(
         EZfErro, query.FieldByName(QStringLiteral("MEDIO")).SetAsString(QStringLiteral("abc")));
     query.FieldByName(QStringLiteral("MEDIO")).SetAsString(QString());
     QVERIFY(query.FieldByName(QStringLiteral("MEDIO")).IsNull());
