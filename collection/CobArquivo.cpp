@@ -2,9 +2,9 @@
 
 #include "collection/CobException.h"
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -63,29 +63,39 @@ std::string CobLerArquivo(const std::string& caminho)
     if (!CobArquivoExiste(caminho))
         throw ECobException("Arquivo não encontrado:\r\n" + caminho);
     std::ifstream entrada(caminho, std::ios::binary);
-    std::string conteudo((std::istreambuf_iterator<char>(entrada)),
-                         std::istreambuf_iterator<char>());
+    std::error_code erro;
+    const std::uintmax_t tamanho = fs::file_size(fs::path(caminho), erro);
+    if (!entrada || erro)
+        throw ECobException("Não foi possível ler o arquivo:\r\n" + caminho);
+    std::string conteudo;
+    // Room to decode the text in place: an accented letter takes one byte more in UTF-8.
+    conteudo.reserve(static_cast<std::size_t>(tamanho + tamanho / 4));
+    conteudo.resize(static_cast<std::size_t>(tamanho));
+    entrada.read(conteudo.data(), static_cast<std::streamsize>(tamanho));
     if (entrada.bad())
         throw ECobException("Não foi possível ler o arquivo:\r\n" + caminho);
+    conteudo.resize(static_cast<std::size_t>(entrada.gcount())); // the file shrank meanwhile
     return conteudo;
 }
 
-std::vector<std::string> CobDividirLinhas(std::string_view texto)
+std::vector<std::string_view> CobDividirLinhas(std::string_view texto)
 {
-    std::vector<std::string> linhas;
-    std::size_t inicio = 0;
-    std::size_t i = 0;
-    while (i < texto.size()) {
-        const char c = texto[i];
-        if (c == '\r' || c == '\n') {
-            linhas.emplace_back(texto.substr(inicio, i - inicio));
-            i += (c == '\r' && i + 1 < texto.size() && texto[i + 1] == '\n') ? 2 : 1;
-            inicio = i;
-        } else {
-            ++i;
-        }
+    std::vector<std::string_view> linhas;
+    const char* const fim = texto.data() + texto.size();
+    const char* inicio = texto.data();
+    while (inicio < fim) {
+        // Records end in CR LF; a lone CR or LF also ends a line.
+        const auto* lf = static_cast<const char*>(
+            std::memchr(inicio, '\n', static_cast<std::size_t>(fim - inicio)));
+        const char* ate = lf != nullptr ? lf : fim;
+        const auto* cr = static_cast<const char*>(
+            std::memchr(inicio, '\r', static_cast<std::size_t>(ate - inicio)));
+        if (cr != nullptr)
+            ate = cr;
+        linhas.emplace_back(inicio, static_cast<std::size_t>(ate - inicio));
+        if (ate == fim)
+            break;
+        inicio = ate + ((*ate == '\r' && ate + 1 < fim && ate[1] == '\n') ? 2 : 1);
     }
-    if (inicio < texto.size())
-        linhas.emplace_back(texto.substr(inicio));
     return linhas;
 }

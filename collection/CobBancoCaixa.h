@@ -54,8 +54,10 @@ public:
     std::string CodMotivoRejeicaoToDescricao(TCobTipoOcorrencia tipo, int motivo) const override;
     std::string CodMotivoRejeicaoToDescricao(TCobTipoOcorrencia tipo,
                                              std::string_view motivo) const override;
-    void LerRetorno240(const std::vector<std::string>& linhas) override;
-    void LerRetorno400(const std::vector<std::string>& linhas) override;
+    using TCobBancoClass::LerRetorno240;
+    using TCobBancoClass::LerRetorno400;
+    void LerRetorno240(std::span<const std::string_view> linhas) override;
+    void LerRetorno400(std::span<const std::string_view> linhas) override;
 
 private:
     TCobCaixaRemessa240 FRemessa240;

@@ -244,14 +244,26 @@ void TCobBancoClass::GerarRegistroTrailler400(std::vector<std::string>&)
     NaoImplementado(Nome, "Geração de remessa CNAB400");
 }
 
-void TCobBancoClass::LerRetorno240(const std::vector<std::string>&)
+void TCobBancoClass::LerRetorno240(std::span<const std::string_view>)
 {
     NaoImplementado(Nome, "Leitura de retorno CNAB240");
 }
 
-void TCobBancoClass::LerRetorno400(const std::vector<std::string>&)
+void TCobBancoClass::LerRetorno400(std::span<const std::string_view>)
 {
     NaoImplementado(Nome, "Leitura de retorno CNAB400");
+}
+
+void TCobBancoClass::LerRetorno240(const std::vector<std::string>& linhas)
+{
+    const std::vector<std::string_view> vistas(linhas.begin(), linhas.end());
+    LerRetorno240(std::span<const std::string_view>(vistas));
+}
+
+void TCobBancoClass::LerRetorno400(const std::vector<std::string>& linhas)
+{
+    const std::vector<std::string_view> vistas(linhas.begin(), linhas.end());
+    LerRetorno400(std::span<const std::string_view>(vistas));
 }
 
 std::string TCobBancoClass::CalcularNomeArquivoRemessa() const

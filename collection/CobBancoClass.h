@@ -5,6 +5,7 @@
 #include "collection/CobOcorrencia.h"
 #include "collection/CobTipos.h"
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -91,8 +92,12 @@ public:
     virtual void GerarRegistroTrailler400(std::vector<std::string>& remessa);
 
     // 10. Return reading: the lines of a recognised file (UTF-8, without line ends) into titles.
-    virtual void LerRetorno240(const std::vector<std::string>& linhas);
-    virtual void LerRetorno400(const std::vector<std::string>& linhas);
+    // The lines are views into the decoded file.
+    virtual void LerRetorno240(std::span<const std::string_view> linhas);
+    virtual void LerRetorno400(std::span<const std::string_view> linhas);
+    // The same from lines held as strings.
+    void LerRetorno240(const std::vector<std::string>& linhas);
+    void LerRetorno400(const std::vector<std::string>& linhas);
 
     // 11. Folder + "cb" + ddmm of today + two-digit counter + ".rem", the first name not in use.
     virtual std::string CalcularNomeArquivoRemessa() const;

@@ -8,7 +8,6 @@
 #include "collection/CobUtil.h"
 
 #include <istream>
-#include <iterator>
 
 namespace {
 
@@ -95,29 +94,36 @@ void TCobBoleto::LerRetorno()
                                     ? NomeArqRetorno
                                     : CobCaminho(DirArqRetorno, NomeArqRetorno);
     FListadeBoletos.Clear();
-    LerRetornoLinhas(CobLerArquivo(caminho), caminho);
+    std::string conteudo = CobLerArquivo(caminho);
+    LerRetornoLinhas(conteudo, caminho);
 }
 
 void TCobBoleto::LerRetorno(std::istream& entrada)
 {
     FListadeBoletos.Clear();
-    const std::string conteudo((std::istreambuf_iterator<char>(entrada)),
-                               std::istreambuf_iterator<char>());
+    std::string conteudo;
+    char bloco[65536];
+    while (entrada.read(bloco, sizeof bloco) || entrada.gcount() > 0)
+        conteudo.append(bloco, static_cast<std::size_t>(entrada.gcount()));
     LerRetornoLinhas(conteudo, NomeArqRetorno);
 }
 
-void TCobBoleto::LerRetornoLinhas(const std::string& conteudo, const std::string& caminho)
+void TCobBoleto::LerRetornoLinhas(std::string& conteudo, const std::string& caminho)
 {
     static constexpr std::string_view BomUtf8 = "\xEF\xBB\xBF";
-    const std::string texto = std::string_view(conteudo).starts_with(BomUtf8)
-                                  ? conteudo.substr(BomUtf8.size())
-                                  : Cp1252ToUtf8(conteudo);
-    const std::vector<std::string> linhas = CobDividirLinhas(texto);
+    std::string_view texto = conteudo;
+    if (texto.starts_with(BomUtf8)) {
+        texto.remove_prefix(BomUtf8.size());
+    } else {
+        Cp1252ToUtf8NoLugar(conteudo);
+        texto = conteudo;
+    }
+    const std::vector<std::string_view> linhas = CobDividirLinhas(texto);
     if (linhas.empty())
         throw ECobException("O Arquivo de Retorno:\r\n" + caminho + "\r\nestá vazio.\r\n" +
                             " Não há dados para processar");
 
-    const std::string& primeira = linhas.front();
+    const std::string_view primeira = linhas.front();
     const std::size_t tamanho = Utf8Length(primeira);
     std::string bancoArquivo;
     if (tamanho == 240) {

@@ -69,7 +69,8 @@ public:
     void GerarPDF();
 
 private:
-    void LerRetornoLinhas(const std::string& conteudo, const std::string& caminho);
+    // Decodes `conteudo` where it stands and hands its lines to the layout class.
+    void LerRetornoLinhas(std::string& conteudo, const std::string& caminho);
 
     TCobBanco FBanco;
     TCobCedente FCedente;

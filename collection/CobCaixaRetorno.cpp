@@ -399,10 +399,10 @@ bool AceitaMotivoRejeicao240(TCobTipoOcorrencia tipo)
 }
 
 // Lines that count: blank lines and end-of-file marks after the last record are dropped.
-std::size_t LinhasComRegistro(const std::vector<std::string>& linhas)
+std::size_t LinhasComRegistro(std::span<const std::string_view> linhas)
 {
     std::size_t total = linhas.size();
-    while (total > 0 && linhas[total - 1].find_first_not_of(" \t\x1A") == std::string::npos)
+    while (total > 0 && linhas[total - 1].find_first_not_of(" \t\x1A") == std::string_view::npos)
         --total;
     return total;
 }
@@ -410,7 +410,7 @@ std::size_t LinhasComRegistro(const std::vector<std::string>& linhas)
 // Every record must have the layout's width and the last one must be the file trailer: a file
 // cut short (or a record cut or joined) would otherwise settle wrong amounts or lose titles
 // without a word.
-void ConfereRegistros(const std::vector<std::string>& linhas, std::size_t total,
+void ConfereRegistros(std::span<const std::string_view> linhas, std::size_t total,
                       std::size_t largura, std::size_t posicaoTipo, const char* layout)
 {
     for (std::size_t i = 0; i < total; ++i) {
@@ -458,24 +458,24 @@ void LerSegmentoT(const TCobCaixaEconomica& caixa, const TCobRegistroRetorno& t,
     titulo.OcorrenciaOriginal.Tipo = tipo;
     titulo.SetCarteira(t.Campo(40, 2));
     titulo.SetNossoNumero(t.Campo(42, 15));
-    titulo.NumeroDocumento = t.Texto(59, 11);
+    titulo.NumeroDocumento.assign(t.Campo(59, 11));
     titulo.SetVencimento(t.DataDMA(74, 76, 80));
     titulo.SetValorDocumento(t.Centavos(82, 15));
     const int bancoLiquidacao = static_cast<int>(t.Inteiro(97, 3).value_or(-1));
     titulo.Liquidacao.Banco = bancoLiquidacao == 0 ? 104 : bancoLiquidacao;
-    titulo.Liquidacao.Agencia = t.Texto(100, 5);
+    titulo.Liquidacao.Agencia.assign(t.Campo(100, 5));
     titulo.Liquidacao.Origem.clear();
     titulo.SeuNumero = t.Aparado(106, 25);
     const std::string_view tipoPagador = t.Campo(133, 1);
     titulo.Sacado.TipoPessoa = tipoPagador == "1"   ? pFisica
                                : tipoPagador == "2" ? pJuridica
                                                     : pOutras;
-    titulo.Sacado.CNPJCPF = t.Texto(134, 15);
-    titulo.Sacado.NomeSacado = t.Texto(149, 40);
+    titulo.Sacado.CNPJCPF.assign(t.Campo(134, 15));
+    titulo.Sacado.NomeSacado.assign(t.Campo(149, 40));
     titulo.ValorDespesaCobranca = t.Centavos(199, 15);
 
     if (codigo == 6 || codigo == 9 || codigo == 17) {
-        titulo.CodigoLiquidacao = t.Texto(214, 2);
+        titulo.CodigoLiquidacao.assign(t.Campo(214, 2));
         titulo.CodigoLiquidacaoDescricao =
             caixa.CodMotivoRejeicaoToDescricao(tipo, titulo.CodigoLiquidacao);
         const std::string_view forma = t.Campo(216, 2);
@@ -504,7 +504,7 @@ void LerSegmentoU(const TCobRegistroRetorno& u, TCobTitulo& titulo)
 void LerDetalhe400(const TCobCaixaEconomica& caixa, const TCobRegistroRetorno& d,
                    TCobTitulo& titulo)
 {
-    titulo.SeuNumero = d.Texto(32, 25);
+    titulo.SeuNumero.assign(d.Campo(32, 25));
     titulo.SetCarteira(d.Campo(57, 2));
     titulo.SetNossoNumero(d.Campo(59, 15));
     const TCobTipoOcorrencia tipo =
@@ -516,7 +516,7 @@ void LerDetalhe400(const TCobCaixaEconomica& caixa, const TCobRegistroRetorno& d
             AdicionaMotivo(titulo, caixa, tipo, d.Texto(80, 2), motivo);
     }
     titulo.DataOcorrencia = d.DataDMA(111, 113, 115);
-    titulo.NumeroDocumento = d.Texto(117, 10);
+    titulo.NumeroDocumento.assign(d.Campo(117, 10));
     titulo.SetVencimento(d.DataDMA(147, 149, 151));
     titulo.SetValorDocumento(d.Centavos(153, 13));
     titulo.ValorDespesaCobranca = d.Centavos(176, 13);
@@ -577,7 +577,7 @@ std::string TCobCaixaEconomica::CodMotivoRejeicaoToDescricao(TCobTipoOcorrencia 
     return codigo ? CodMotivoRejeicaoToDescricao(tipo, static_cast<int>(*codigo)) : std::string();
 }
 
-void TCobCaixaEconomica::LerRetorno240(const std::vector<std::string>& linhas)
+void TCobCaixaEconomica::LerRetorno240(std::span<const std::string_view> linhas)
 {
     TCobBoleto& boleto = Boleto();
     const std::size_t total = LinhasComRegistro(linhas);
@@ -643,7 +643,7 @@ void TCobCaixaEconomica::LerRetorno240(const std::vector<std::string>& linhas)
     }
 }
 
-void TCobCaixaEconomica::LerRetorno400(const std::vector<std::string>& linhas)
+void TCobCaixaEconomica::LerRetorno400(std::span<const std::string_view> linhas)
 {
     const TLarguraNossoNumero largura(*this);
     TCobBoleto& boleto = Boleto();

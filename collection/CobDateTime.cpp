@@ -6,16 +6,22 @@
 
 TCobDateTime TCobDateTime::Agora()
 {
+    // Every title stamps its creation: a return file creates thousands within one second, and
+    // the conversion to local time costs far more than reading the clock.
+    thread_local std::time_t ultimo = -1;
+    thread_local TCobDateTime valor;
     const std::time_t agora = std::time(nullptr);
+    if (agora == ultimo)
+        return valor;
     std::tm local{};
     localtime_r(&agora, &local);
-    TCobDateTime r;
-    r.Data = TCobDate::FromYMD(local.tm_year + 1900, static_cast<unsigned>(local.tm_mon + 1),
-                               static_cast<unsigned>(local.tm_mday));
-    r.Hora = local.tm_hour;
-    r.Minuto = local.tm_min;
-    r.Segundo = local.tm_sec;
-    return r;
+    valor.Data = TCobDate::FromYMD(local.tm_year + 1900, static_cast<unsigned>(local.tm_mon + 1),
+                                   static_cast<unsigned>(local.tm_mday));
+    valor.Hora = local.tm_hour;
+    valor.Minuto = local.tm_min;
+    valor.Segundo = local.tm_sec;
+    ultimo = agora;
+    return valor;
 }
 
 TCobDateTime TCobDateTime::FromIso(std::string_view texto)

@@ -1,5 +1,8 @@
 #include "collection/CobEncoding.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace {
 
 constexpr char32_t Invalido = 0xFFFFFFFF;
@@ -98,20 +101,87 @@ std::string Utf8ToCp1252(std::string_view texto)
     return saida;
 }
 
+namespace {
+
+char32_t CodePointCp1252(unsigned char b)
+{
+    if (b < 0x80 || b >= 0xA0)
+        return b;
+    return Cp1252Alto[b - 0x80] != 0 ? Cp1252Alto[b - 0x80] : 0xFFFD;
+}
+
+constexpr std::uint64_t BitsAltos = 0x8080808080808080U;
+
+// Whether the eight bytes at `p` are all plain ASCII (most of every record is).
+bool OitoAscii(const char* p)
+{
+    std::uint64_t bloco;
+    std::memcpy(&bloco, p, 8);
+    return (bloco & BitsAltos) == 0;
+}
+
+// Bytes of the UTF-8 form of the Windows-1252 text.
+std::size_t TamanhoUtf8(std::string_view texto)
+{
+    std::size_t total = texto.size();
+    std::size_t i = 0;
+    while (i < texto.size()) {
+        if (i + 8 <= texto.size() && OitoAscii(texto.data() + i)) {
+            i += 8;
+            continue;
+        }
+        const auto b = static_cast<unsigned char>(texto[i++]);
+        if (b >= 0x80)
+            total += CodePointCp1252(b) < 0x800 ? 1 : 2;
+    }
+    return total;
+}
+
+// Converts the `n` Windows-1252 bytes at the start of `p` into the `total` UTF-8 bytes that
+// follow from them, from the last byte back: the UTF-8 form is never shorter, so no byte is
+// overwritten before it is read.
+void ConverteDoFim(char* p, std::size_t n, std::size_t total)
+{
+    std::size_t de = n;
+    std::size_t para = total;
+    while (de < para) {
+        // Plain ASCII runs, the bulk of every record, are moved as they stand.
+        std::size_t inicio = de;
+        while (inicio >= 8 && OitoAscii(p + inicio - 8))
+            inicio -= 8;
+        while (inicio > 0 && static_cast<unsigned char>(p[inicio - 1]) < 0x80)
+            --inicio;
+        para -= de - inicio;
+        std::memmove(p + para, p + inicio, de - inicio);
+        if (inicio == 0)
+            break;
+        de = inicio - 1;
+        std::string utf8;
+        AcrescentaUtf8(utf8, CodePointCp1252(static_cast<unsigned char>(p[de])));
+        para -= utf8.size();
+        std::memcpy(p + para, utf8.data(), utf8.size());
+    }
+}
+
+} // namespace
+
 std::string Cp1252ToUtf8(std::string_view texto)
 {
+    const std::size_t total = TamanhoUtf8(texto);
     std::string saida;
-    saida.reserve(texto.size() + texto.size() / 8);
-    for (char ch : texto) {
-        const auto b = static_cast<unsigned char>(ch);
-        if (b < 0x80)
-            saida.push_back(ch);
-        else if (b < 0xA0)
-            AcrescentaUtf8(saida, Cp1252Alto[b - 0x80] != 0 ? Cp1252Alto[b - 0x80] : 0xFFFD);
-        else
-            AcrescentaUtf8(saida, b);
-    }
+    saida.reserve(total);
+    saida.assign(texto);
+    saida.resize(total);
+    ConverteDoFim(saida.data(), texto.size(), total);
     return saida;
+}
+
+void Cp1252ToUtf8NoLugar(std::string& texto)
+{
+    const std::size_t n = texto.size();
+    const std::size_t total = TamanhoUtf8(texto);
+    texto.resize(total);
+    ConverteDoFim(texto.data(), n, total);
 }
 
 std::string RemoverAcentos(std::string_view texto)

@@ -11,6 +11,8 @@ void Utf8ToCp1252(std::string_view texto, std::string& saida);
 std::string Utf8ToCp1252(std::string_view texto);
 // Each Windows-1252 byte becomes its UTF-8 character (the five unassigned bytes become U+FFFD).
 std::string Cp1252ToUtf8(std::string_view texto);
+// The same, converting the text where it stands (no new buffer when its capacity has room).
+void Cp1252ToUtf8NoLugar(std::string& texto);
 // Accented Latin letters as their plain letters ("ç" -> "c", "Ã" -> "A"); the rest unchanged.
 std::string RemoverAcentos(std::string_view texto);
 

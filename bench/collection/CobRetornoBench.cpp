@@ -108,8 +108,9 @@ void LinhasDoArquivo(benchmark::State& state)
 {
     const std::string& caminho = ArquivoRetorno();
     for (auto _ : state) {
-        const std::vector<std::string> linhas =
-            CobDividirLinhas(Cp1252ToUtf8(CobLerArquivo(caminho)));
+        std::string texto = CobLerArquivo(caminho);
+        Cp1252ToUtf8NoLugar(texto);
+        const std::vector<std::string_view> linhas = CobDividirLinhas(texto);
         benchmark::DoNotOptimize(linhas.data());
     }
 }
@@ -138,7 +139,8 @@ void LerRetorno240SoOLeitor(benchmark::State& state)
     std::ifstream entrada(ArquivoRetorno(), std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(entrada)),
                             std::istreambuf_iterator<char>());
-    const std::vector<std::string> linhas = CobDividirLinhas(Cp1252ToUtf8(bytes));
+    const std::string texto = Cp1252ToUtf8(bytes);
+    const std::vector<std::string_view> linhas = CobDividirLinhas(texto);
     TCobBoleto boleto;
     boleto.Banco().SetTipoCobranca(cobCaixaEconomica);
     boleto.LeCedenteRetorno = true;
