@@ -14,8 +14,7 @@ EZfErro::EZfErro(QString mensagem) : m_mensagem(std::move(mensagem)), m_utf8(m_m
 
 EZfValidateError::EZfValidateError(QString mensagem, QObject* controle)
     : EZfErro(std::move(mensagem)), m_controle(controle)
-{
-}
+{}
 
 void EZfValidateError::Setfocus() const
 {
@@ -30,7 +29,6 @@ void EZfValidateError::DefineFocador(std::function<void(QObject*)> focador)
 
 EZfOpenQueryError::EZfOpenQueryError(QString mensagem, QString detalhe)
     : EZfErro(std::move(mensagem)), m_detalhe(std::move(detalhe))
-{
-}
+{}
 
 EZfAbort::EZfAbort() : EZfErro(QString()) {}

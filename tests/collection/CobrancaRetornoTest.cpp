@@ -172,6 +172,12 @@ struct TCasoErro
     std::string Mensagem; // "<arquivo>" stands for the file's path
 };
 
+// Keeps the test names readable in the test runner's listing.
+void PrintTo(const TCasoErro& caso, std::ostream* saida)
+{
+    *saida << caso.Nome;
+}
+
 class CobrancaRetornoErro : public testing::TestWithParam<TCasoErro>
 {};
 
