@@ -1,0 +1,27 @@
+#include "sales/RegistraTelasVendas.h"
+
+#include "app/ZfRegistroTelas.h"
+#include "data/ZfException.h"
+#include "sales/UDmLote.h"
+#include "sales/UFrmCliente.h"
+#include "sales/UFrmClienteEdit.h"
+#include "sales/UFrmLote.h"
+#include "sales/UFrmLoteEdit.h"
+#include "sales/UFrmLoteParcelaEdit.h"
+
+void RegistraTelasVendas()
+{
+    RegistraTela(QStringLiteral("TFrmCliente"),
+                 [](QWidget* dono) { return new TFrmCliente(dono); });
+    RegistraTela(QStringLiteral("TFrmClienteEdit"),
+                 [](QWidget* dono) { return new TFrmClienteEdit(dono); });
+    RegistraTela(QStringLiteral("TFrmLote"), [](QWidget* dono) { return new TFrmLote(dono); });
+    RegistraTela(QStringLiteral("TFrmLoteEdit"),
+                 [](QWidget* dono) { return new TFrmLoteEdit(dono); });
+    // The installment dialog edits the open lot screen's installments.
+    RegistraTela(QStringLiteral("TFrmLoteParcelaEdit"), [](QWidget* dono) -> QWidget* {
+        if (!DmLote)
+            throw EZfErro(QStringLiteral("Abra o cadastro de lotes para editar uma parcela."));
+        return new TFrmLoteParcelaEdit(*DmLote, dono);
+    });
+}

@@ -1,0 +1,89 @@
+#include "sales/UFrmCliente.h"
+
+#include "data/DMPrincipal.h"
+#include "data/ZfException.h"
+#include "data/ZfQuery.h"
+#include "forms/ZfErrorDisplay.h"
+#include "forms/ZfFiltro.h"
+#include "sales/UDmCliente.h"
+
+namespace {
+
+TZfColunaGrade Coluna(const QString& campo, const QString& titulo, int largura)
+{
+    TZfColunaGrade coluna;
+    coluna.Campo = campo;
+    coluna.Titulo = titulo;
+    coluna.LarguraCaracteres = largura;
+    return coluna;
+}
+
+} // namespace
+
+TFrmCliente::TFrmCliente(QWidget* parent) : TZfForm(parent)
+{
+    setObjectName(QStringLiteral("FrmCliente"));
+    setWindowTitle(QStringLiteral("Cadastro de Clientes"));
+    Dm = new TDmCliente(this);
+    DmCliente = Dm;
+    FormQuery = Dm->QuCliente;
+    CampoEmpresa = QStringLiteral("ID_EMPRESA");
+
+    FcCPF_CNPJ = new TZfFiltro(TsFiltros);
+    FcCPF_CNPJ->setObjectName(QStringLiteral("FcCPF_CNPJ"));
+    FcCPF_CNPJ->SetCampo(QStringLiteral("CPF_CNPJ"));
+    FcCPF_CNPJ->SetCampoRotulo(QStringLiteral("CPF/CNPJ"));
+    FcCPF_CNPJ->SetMaxLength(20);
+    AdicionaFiltro(QStringLiteral("CPF/CNPJ:"), FcCPF_CNPJ);
+    FcNome = new TZfFiltro(TsFiltros);
+    FcNome->setObjectName(QStringLiteral("FcNome"));
+    FcNome->SetCampo(QStringLiteral("NOME"));
+    FcNome->SetCampoRotulo(QStringLiteral("Nome"));
+    FcNome->SetOperador(TOperador::Contendo);
+    FcNome->SetMaxLength(60);
+    AdicionaFiltro(QStringLiteral("Nome:"), FcNome);
+
+    AntesSalvar = [this](TZfCustomForm&) {
+        ZfCustomFormAntesSalvar();
+    };
+    AntesLimpar = [this](TZfCustomForm&) {
+        ReabreQuery(*Dm->QuUF);
+    };
+
+    FormCreate();
+    DefineColunasGrade({
+        Coluna(QStringLiteral("CK_CPF_CNPJ_FORMATADO"), QStringLiteral("CPF/CNPJ"), 18),
+        Coluna(QStringLiteral("NOME"), QStringLiteral("Nome"), 40),
+        Coluna(QStringLiteral("EMAIL"), QStringLiteral("Email"), 30),
+        Coluna(QStringLiteral("CELULAR"), QStringLiteral("Celular"), 15),
+        Coluna(QStringLiteral("CELULAR2"), QStringLiteral("Celular 2"), 15),
+        Coluna(QStringLiteral("FIXO"), QStringLiteral("Tel. Fixo"), 15),
+    });
+}
+
+TFrmCliente::~TFrmCliente()
+{
+    if (DmCliente == Dm)
+        DmCliente = nullptr;
+}
+
+void TFrmCliente::ZfCustomFormAntesSalvar()
+{
+    // Over every company: a document number belongs to one client only.
+    if (fuExisteDuplicidade(*FormQuery, QStringLiteral("CPF_CNPJ"), StatusForm()))
+        throw EZfErro(QStringLiteral("CPF/CNPJ já cadastro!"));
+}
+
+void TFrmCliente::AbreCliente(int id)
+{
+    ExecutaAcao([this, id] {
+        Limpar();
+        FormQuery->SQLPesquisa = QStringLiteral("ID=") + QString::number(id);
+        Pesquisar();
+        if (TotalRegistros() == 1)
+            Alterar();
+    });
+    // Created hidden just for this client: nothing is left behind.
+    if (!isVisible())
+        deleteLater();
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+// The record form header needs the complete dataset type.
+#include "data/ZfQuery.h"
+#include "forms/UZfForm.h"
+
+class QLineEdit;
+class QToolButton;
+class QWidget;
+class TDmLote;
+class TZfFiltro;
+
+// "Cadastro de Lotes": the lots of the signed-in user's company with their
+// buyers, a quick-locate bar over the rows found and the search by contract,
+// block, lot and client; lots are included and altered in TFrmLoteEdit.
+class TFrmLote : public TZfForm
+{
+    Q_OBJECT
+
+public:
+    explicit TFrmLote(QWidget* parent = nullptr);
+    ~TFrmLote() override;
+
+    TDmLote* Dm = nullptr;
+    TZfFiltro* FcContrato = nullptr;
+    TZfFiltro* FcQuadra = nullptr;
+    TZfFiltro* FcLote = nullptr;
+    QWidget* pnFiltroCliente = nullptr;
+    TZfFiltro* FcCPF_CNPJ = nullptr;
+    TZfFiltro* FcNome = nullptr;
+
+    // Quick locate: contract, block, lot, CPF/CNPJ, client name.
+    QLineEdit* edLocContrato = nullptr;
+    QLineEdit* edLocQuadra = nullptr;
+    QLineEdit* edLocLote = nullptr;
+    QLineEdit* edLocCPF_CNPJ = nullptr;
+    QLineEdit* edLocNome = nullptr;
+    QToolButton* btLimpaLocalizacao = nullptr;
+
+    // Moves to the first loaded lot whose columns start with the typed texts.
+    void LocalizaRapido();
+    void LimpaLocalizacao();
+
+private:
+    void MontaLocalizacao();
+    void MontaFiltros();
+    void ZfCustomFormAntesPesquisar();
+    void ZfCustomFormAntesSalvar();
+    void ZfCustomFormAposLimpar();
+    void EsvaziaLocalizacao();
+};

@@ -1,0 +1,510 @@
+#include "sales/UFrmLoteEdit.h"
+
+#include "app/ZfRegistroTelas.h"
+#include "data/DMPrincipal.h"
+#include "data/UsuarioLogado.h"
+#include "data/ZfException.h"
+#include "data/ZfQuery.h"
+#include "data/ZfQueryModel.h"
+#include "forms/UZfForm.h"
+#include "forms/ZfDBDateEdit.h"
+#include "forms/ZfDBEdit.h"
+#include "forms/ZfDBLookupComboBox.h"
+#include "forms/ZfDBNumero.h"
+#include "forms/ZfErrorDisplay.h"
+#include "forms/ZfSelecao.h"
+#include "sales/ParcelasLote.h"
+#include "sales/UDmLote.h"
+#include "sales/UFrmAplicarValores.h"
+#include "sales/UFrmBaixarParcelas.h"
+#include "sales/UFrmGerarParcelas.h"
+
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QSortFilterProxyModel>
+#include <QTabWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+TZfColunaGrade Coluna(const QString& campo, const QString& titulo, int largura,
+                      Qt::Alignment alinhamento = Qt::AlignLeft | Qt::AlignVCenter)
+{
+    TZfColunaGrade coluna;
+    coluna.Campo = campo;
+    coluna.Titulo = titulo;
+    coluna.LarguraCaracteres = largura;
+    coluna.Alinhamento = alinhamento;
+    return coluna;
+}
+
+const Qt::Alignment Direita = Qt::AlignRight | Qt::AlignVCenter;
+
+QTableView* NovaGrade(QWidget* pai, const char* nome, TZfQueryModel* modelo,
+                      const std::vector<TZfColunaGrade>& colunas)
+{
+    auto* grade = new QTableView(pai);
+    grade->setObjectName(QLatin1String(nome));
+    modelo->setParent(grade);
+    modelo->DefineColunas(colunas);
+    grade->setModel(modelo);
+    grade->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grade->setSelectionMode(QAbstractItemView::SingleSelection);
+    grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grade->setAlternatingRowColors(true);
+    grade->verticalHeader()->hide();
+    grade->verticalHeader()->setDefaultSectionSize(grade->fontMetrics().height() + 6);
+    grade->horizontalHeader()->setStretchLastSection(true);
+    const int largura = grade->fontMetrics().horizontalAdvance(QLatin1Char('0'));
+    for (std::size_t i = 0; i < colunas.size(); ++i)
+        grade->setColumnWidth(
+            static_cast<int>(i),
+            std::max(colunas[i].LarguraCaracteres * largura + 12,
+                     grade->fontMetrics().horizontalAdvance(colunas[i].Titulo) + 16));
+    return grade;
+}
+
+TZfDBEdit* SomenteLeitura(QWidget* pai, const char* nome, TZfQuery* query, const char* campo)
+{
+    auto* edit = new TZfDBEdit(pai);
+    edit->setObjectName(QLatin1String(nome));
+    edit->SetDataField(query, QLatin1String(campo));
+    edit->setReadOnly(true);
+    edit->setFocusPolicy(Qt::NoFocus);
+    return edit;
+}
+
+// The record search over the company's clients: a name typed narrows the
+// list; returns the chosen ID_CLIENTE or null.
+QVariant EscolheCliente(QWidget* dono, TZfQuery& clientes)
+{
+    QDialog dialogo(dono);
+    dialogo.setObjectName(QStringLiteral("FrmLocalizaCliente"));
+    dialogo.setWindowTitle(QStringLiteral("Localizar Cliente"));
+    auto* nome = new QLineEdit(&dialogo);
+    nome->setObjectName(QStringLiteral("edNome"));
+    auto* modelo = new TZfQueryModel(&clientes, &dialogo);
+    TZfColunaGrade colunaNome = Coluna(QStringLiteral("NOME"), QStringLiteral("Nome"), 50);
+    TZfColunaGrade colunaDocumento =
+        Coluna(QStringLiteral("CPF_CNPJ"), QStringLiteral("CPF/CNPJ"), 16);
+    modelo->DefineColunas({colunaNome, colunaDocumento});
+    auto* filtro = new QSortFilterProxyModel(&dialogo);
+    filtro->setSourceModel(modelo);
+    filtro->setFilterKeyColumn(0);
+    filtro->setFilterCaseSensitivity(Qt::CaseInsensitive);
+    filtro->sort(0);
+    auto* grade = new QTableView(&dialogo);
+    grade->setObjectName(QStringLiteral("GridClientes"));
+    grade->setModel(filtro);
+    grade->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grade->setSelectionMode(QAbstractItemView::SingleSelection);
+    grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grade->horizontalHeader()->setStretchLastSection(true);
+    grade->verticalHeader()->hide();
+    grade->setColumnWidth(0, 360);
+    auto* botoes = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialogo);
+    auto* layout = new QVBoxLayout(&dialogo);
+    auto* campos = new QFormLayout;
+    campos->addRow(QStringLiteral("Nome:"), nome);
+    layout->addLayout(campos);
+    layout->addWidget(grade, 1);
+    layout->addWidget(botoes);
+    dialogo.resize(600, 420);
+    QObject::connect(nome, &QLineEdit::textChanged, filtro,
+                     [filtro](const QString& texto) { filtro->setFilterFixedString(texto); });
+    QObject::connect(botoes, &QDialogButtonBox::accepted, &dialogo, &QDialog::accept);
+    QObject::connect(botoes, &QDialogButtonBox::rejected, &dialogo, &QDialog::reject);
+    QObject::connect(grade, &QTableView::doubleClicked, &dialogo, &QDialog::accept);
+    if (dialogo.exec() != QDialog::Accepted)
+        return QVariant();
+    const QModelIndex atual = grade->currentIndex();
+    if (!atual.isValid())
+        return QVariant();
+    const int linha = filtro->mapToSource(atual).row();
+    return clientes.FieldByName(QStringLiteral("ID_CLIENTE")).ValorNaLinha(linha);
+}
+
+} // namespace
+
+TFrmLoteEdit::TFrmLoteEdit(QWidget* owner) : TZfFormEdit(owner)
+{
+    setObjectName(QStringLiteral("FrmLoteEdit"));
+    setWindowTitle(QStringLiteral("Cadastro de Lotes"));
+    m_dm = DmLote;
+    if (!m_dm || !FormQuery)
+        throw EZfErro(QStringLiteral("O lote só é editado pelo cadastro de lotes."));
+
+    auto* layout = new QVBoxLayout(Conteudo);
+    MontaCabecalho(Conteudo);
+    PageLote = new QTabWidget(Conteudo);
+    PageLote->setObjectName(QStringLiteral("PageLote"));
+    auto* parcelamento = new QWidget(PageLote);
+    parcelamento->setObjectName(QStringLiteral("TsParcelamento"));
+    MontaParcelamento(parcelamento);
+    PageLote->addTab(parcelamento, QStringLiteral("Parcelamento"));
+    auto* historico = new QWidget(PageLote);
+    historico->setObjectName(QStringLiteral("TsHistorico"));
+    MontaTransferencias(historico);
+    PageLote->addTab(historico, QStringLiteral("Histórico de Transferência"));
+    layout->addWidget(PageLote, 1);
+
+    IniciaDialogo();
+    resize(1000, 680);
+}
+
+void TFrmLoteEdit::MontaCabecalho(QWidget* pai)
+{
+    TZfQuery* lote = FormQuery;
+    const auto edit = [&](const char* nome, const char* campo) {
+        auto* controle = new TZfDBEdit(pai);
+        controle->setObjectName(QLatin1String(nome));
+        controle->SetDataField(lote, QLatin1String(campo));
+        return controle;
+    };
+    const auto numero = [&](const char* nome, const char* campo) {
+        auto* controle = new TZfDBNumero(pai);
+        controle->setObjectName(QLatin1String(nome));
+        controle->SetDataField(lote, QLatin1String(campo));
+        return controle;
+    };
+    edContrato = edit("edContrato", "CONTRATO");
+    edContrato->setMaxLength(10);
+    edQuadra = edit("edQuadra", "QUADRA");
+    edLote = edit("edLote", "LOTE");
+    cbSituacao = new TZfDBLookupComboBox(pai);
+    cbSituacao->setObjectName(QStringLiteral("cbSituacao"));
+    cbSituacao->SetListSource(m_dm->QuSituacaoLote, QStringLiteral("ID"),
+                              QStringLiteral("DESCRICAO"));
+    cbSituacao->SetDataField(lote, QStringLiteral("SITUACAO_LOTE"));
+    edCliente = SomenteLeitura(pai, "edCliente", lote, "NOME");
+    btAlterarCliente = new QPushButton(QStringLiteral("..."), pai);
+    btAlterarCliente->setObjectName(QStringLiteral("btAlterarCliente"));
+    btAlterarCliente->setToolTip(QStringLiteral("Escolher o cliente"));
+    btAlterarCliente->setFixedWidth(32);
+    btVerCliente = new QPushButton(QStringLiteral("Ver Dados Cliente"), pai);
+    btVerCliente->setObjectName(QStringLiteral("sBitBtn1"));
+    btTransferencia = new QPushButton(QStringLiteral("Transferência de Cliente"), pai);
+    btTransferencia->setObjectName(QStringLiteral("btTransferencia"));
+    // The owner transfer arrives with its own dialog.
+    btTransferencia->setEnabled(false);
+
+    auto* cabecalho = new QGridLayout;
+    cabecalho->addWidget(new QLabel(QStringLiteral("Nº do Contrato:"), pai), 0, 0);
+    cabecalho->addWidget(edContrato, 0, 1);
+    cabecalho->addWidget(new QLabel(QStringLiteral("Quadra:"), pai), 0, 2);
+    cabecalho->addWidget(edQuadra, 0, 3);
+    cabecalho->addWidget(new QLabel(QStringLiteral("Lote:"), pai), 0, 4);
+    cabecalho->addWidget(edLote, 0, 5);
+    cabecalho->addWidget(new QLabel(QStringLiteral("Situação:"), pai), 0, 6);
+    cabecalho->addWidget(cbSituacao, 0, 7);
+    cabecalho->addWidget(new QLabel(QStringLiteral("Cliente:"), pai), 1, 0);
+    auto* linhaCliente = new QHBoxLayout;
+    linhaCliente->addWidget(edCliente, 1);
+    linhaCliente->addWidget(btAlterarCliente);
+    linhaCliente->addWidget(btVerCliente);
+    linhaCliente->addWidget(btTransferencia);
+    cabecalho->addLayout(linhaCliente, 1, 1, 1, 7);
+    cabecalho->setColumnStretch(7, 1);
+
+    edDataCompra = new TZfDBDateEdit(pai);
+    edDataCompra->setObjectName(QStringLiteral("edDataCompra"));
+    edDataCompra->SetDataField(lote, QStringLiteral("DATA_COMPRA"));
+    edValorEntrada = numero("edValorEntrada", "VALOR_ENTRADA");
+    edValorCompra = numero("edValorCompra", "VALOR_ORIGINAL");
+    // Worked out by the totals: shown with the money format, never typed.
+    edValorPago = numero("edValorPago", "VALOR_PAGO");
+    edTotalParcelas = numero("edTotalParcelas", "VALOR_ATUAL");
+    for (TZfDBNumero* valor : {edValorPago, edTotalParcelas}) {
+        valor->setReadOnly(true);
+        valor->setFocusPolicy(Qt::NoFocus);
+    }
+    auto* compra = new QGroupBox(QStringLiteral("Informações da Compra"), pai);
+    auto* gc = new QGridLayout(compra);
+    gc->addWidget(new QLabel(QStringLiteral("Data Compra:"), compra), 0, 0);
+    gc->addWidget(edDataCompra, 0, 1);
+    gc->addWidget(new QLabel(QStringLiteral("Valor da Entrada:"), compra), 0, 2);
+    gc->addWidget(edValorEntrada, 0, 3);
+    gc->addWidget(new QLabel(QStringLiteral("Valor Compra:"), compra), 0, 4);
+    gc->addWidget(edValorCompra, 0, 5);
+    gc->addWidget(new QLabel(QStringLiteral("Valor Pago:"), compra), 1, 2);
+    gc->addWidget(edValorPago, 1, 3);
+    gc->addWidget(new QLabel(QStringLiteral("Total Parcelas:"), compra), 1, 4);
+    gc->addWidget(edTotalParcelas, 1, 5);
+
+    auto* layout = qobject_cast<QVBoxLayout*>(pai->layout());
+    layout->addLayout(cabecalho);
+    layout->addWidget(compra);
+
+    connect(btAlterarCliente, &QPushButton::clicked, this,
+            [this] { ExecutaAcao([this] { btAlterarClienteClick(); }); });
+    connect(btVerCliente, &QPushButton::clicked, this,
+            [this] { ExecutaAcao([this] { sBitBtn1Click(); }); });
+}
+
+void TFrmLoteEdit::MontaParcelamento(QWidget* pagina)
+{
+    TZfQuery* lote = FormQuery;
+    edPrimeiraParcela = SomenteLeitura(pagina, "edPrimeiraParcela", lote, "DATA_PRIMEIRA_PARCELA");
+    edUltimaParcela = SomenteLeitura(pagina, "edUltimaParcela", lote, "DATA_ULTIMA_PARCELA");
+    edQuantidadeParcelas =
+        SomenteLeitura(pagina, "edQuantidadeParcelas", lote, "QUANTIDADE_PARCELAS");
+    const auto botao = [&](const char* nome, const QString& texto) {
+        auto* b = new QPushButton(texto, pagina);
+        b->setObjectName(QLatin1String(nome));
+        return b;
+    };
+    btGerarParcelas = botao("sBitBtn2", QStringLiteral("Gerar Parcelas"));
+    btAplicarValores = botao("btAplicarValores", QStringLiteral("Alterar Valores"));
+    btBaixarParcelas = botao("btBaixarParcelas", QStringLiteral("Baixar Parcelas"));
+    btExcluirParcelas = botao("btExcluirParcelas", QStringLiteral("Excluir Parcelas"));
+    btGerarBoleto = botao("btGerarBoleto", QStringLiteral("Gerar Boleto"));
+    btGerarNegociacao = botao("btGerarNegociacao", QStringLiteral("Gerar Negociação"));
+    // Boleto issuance arrives with the bank flows.
+    btGerarBoleto->setEnabled(false);
+    btGerarNegociacao->setEnabled(false);
+
+    auto* modelo = new TZfQueryModel(m_dm->QuTitulo);
+    TZfColunaGrade selecao = Coluna(QStringLiteral("SELECAO"), QStringLiteral("Selecione"), 1);
+    selecao.CheckBox = true;
+    selecao.Alinhamento = Qt::AlignCenter;
+    GridParcelas = NovaGrade(
+        pagina, "GridParcelas", modelo,
+        {selecao, Coluna(QStringLiteral("PARCELA"), QStringLiteral("Parcela"), 6, Direita),
+         Coluna(QStringLiteral("DATA_VENCIMENTO"), QStringLiteral("Data Vencimento"), 12),
+         Coluna(QStringLiteral("DATA_BAIXA"), QStringLiteral("Data Baixa"), 12),
+         Coluna(QStringLiteral("VALOR_DESCONTO"), QStringLiteral("Desconto"), 10, Direita),
+         Coluna(QStringLiteral("VALOR_JUROS"), QStringLiteral("Juros"), 10, Direita),
+         Coluna(QStringLiteral("VALOR_PAGO"), QStringLiteral("Valor Pago"), 14, Direita),
+         Coluna(QStringLiteral("VALOR_TITULO"), QStringLiteral("Valor Titulo"), 13, Direita),
+         Coluna(QStringLiteral("CK_VALOR_TOTAL"), QStringLiteral("Valor Total"), 13, Direita),
+         Coluna(QStringLiteral("LK_TITULO_SITUACAO"), QStringLiteral("Situação"), 20)});
+    SegueGrade(GridParcelas, modelo);
+    GridParcelas->setContextMenuPolicy(Qt::CustomContextMenu);
+
+    PopupParcelas = new QMenu(GridParcelas);
+    PopupParcelas->setObjectName(QStringLiteral("PopupParcelas"));
+    const auto item = [this](const char* nome, const QString& texto, void (TFrmLoteEdit::*acao)()) {
+        QAction* a = PopupParcelas->addAction(texto);
+        a->setObjectName(QLatin1String(nome));
+        connect(a, &QAction::triggered, this,
+                [this, acao] { ExecutaAcao([this, acao] { (this->*acao)(); }); });
+    };
+    item("S1", QStringLiteral("Selecionar Todas"), &TFrmLoteEdit::S1Click);
+    item("S2", QStringLiteral("Selecionar as próximas 12 parcelas"), &TFrmLoteEdit::S2Click);
+    item("Selecionarasprximas12parcelas1", QStringLiteral("Selecionar as próximas 24 parcelas"),
+         &TFrmLoteEdit::Selecionarasprximas12parcelas1Click);
+    PopupParcelas->addSeparator();
+    item("D1", QStringLiteral("Desmarcar Todas"), &TFrmLoteEdit::D1Click);
+
+    auto* datas = new QHBoxLayout;
+    const auto rotulo = [&](const QString& texto, QWidget* campo) {
+        datas->addWidget(new QLabel(texto, pagina));
+        datas->addWidget(campo);
+    };
+    rotulo(QStringLiteral("Primeira Parcela:"), edPrimeiraParcela);
+    rotulo(QStringLiteral("Última Parcela:"), edUltimaParcela);
+    rotulo(QStringLiteral("Quantidade Parcelas:"), edQuantidadeParcelas);
+    datas->addStretch(1);
+    auto* operacoes = new QHBoxLayout;
+    for (QPushButton* b : {btGerarParcelas, btAplicarValores, btBaixarParcelas, btExcluirParcelas})
+        operacoes->addWidget(b);
+    operacoes->addStretch(1);
+    auto* lateral = new QVBoxLayout;
+    lateral->addWidget(btGerarBoleto);
+    lateral->addWidget(btGerarNegociacao);
+    lateral->addStretch(1);
+    auto* corpo = new QHBoxLayout;
+    corpo->addWidget(GridParcelas, 1);
+    corpo->addLayout(lateral);
+    auto* layout = new QVBoxLayout(pagina);
+    layout->addLayout(datas);
+    layout->addLayout(operacoes);
+    layout->addLayout(corpo, 1);
+
+    const auto liga = [this](QPushButton* b, void (TFrmLoteEdit::*acao)()) {
+        connect(b, &QPushButton::clicked, this,
+                [this, acao] { ExecutaAcao([this, acao] { (this->*acao)(); }); });
+    };
+    liga(btGerarParcelas, &TFrmLoteEdit::sBitBtn2Click);
+    liga(btAplicarValores, &TFrmLoteEdit::btAplicarValoresClick);
+    liga(btBaixarParcelas, &TFrmLoteEdit::btBaixarParcelasClick);
+    liga(btExcluirParcelas, &TFrmLoteEdit::btExcluirParcelasClick);
+    connect(GridParcelas, &QTableView::doubleClicked, this,
+            [this] { ExecutaAcao([this] { GridParcelasDblClick(); }); });
+    connect(GridParcelas, &QTableView::clicked, this, [this](const QModelIndex& indice) {
+        ExecutaAcao([this, indice] { GridParcelasMouseUp(indice.row(), indice.column()); });
+    });
+    connect(GridParcelas, &QWidget::customContextMenuRequested, this, [this](const QPoint& ponto) {
+        PopupParcelas->popup(GridParcelas->viewport()->mapToGlobal(ponto));
+    });
+}
+
+void TFrmLoteEdit::MontaTransferencias(QWidget* pagina)
+{
+    auto* modelo = new TZfQueryModel(m_dm->QuTransferencia);
+    GridTransferencias = NovaGrade(
+        pagina, "GridTransferencias", modelo,
+        {Coluna(QStringLiteral("DATA_TRANSFERENCIA"), QStringLiteral("Dt. Transferência"), 12),
+         Coluna(QStringLiteral("LK_NOME_CLIENTE_ANTERIOR"), QStringLiteral("Cliente Anterior"), 50),
+         Coluna(QStringLiteral("LK_NOME_CLIENTE"), QStringLiteral("Cliente Transferido"), 60)});
+    SegueGrade(GridTransferencias, modelo);
+    auto* layout = new QVBoxLayout(pagina);
+    layout->addWidget(GridTransferencias);
+}
+
+void TFrmLoteEdit::SegueGrade(QTableView* grade, TZfQueryModel* modelo)
+{
+    TZfQuery* query = modelo->Query();
+    connect(modelo, &TZfQueryModel::LinhaAtualMudou, grade, [grade](int linha) {
+        if (linha >= 0 && grade->currentIndex().row() != linha)
+            grade->selectRow(linha);
+    });
+    connect(grade->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [query](const QModelIndex& atual) {
+                if (atual.isValid() && query->Active() && query->RecNo() != atual.row() + 1)
+                    ExecutaAcao([&] { query->SetRecNo(atual.row() + 1); });
+            });
+}
+
+void TFrmLoteEdit::IniciaDialogo()
+{
+    TZfQuery& titulo = *m_dm->QuTitulo;
+    for (TZfQuery* detalhe : {m_dm->QuTitulo, m_dm->QuTransferencia})
+        if (!detalhe->Active())
+            detalhe->Open();
+    if (!titulo.IsEmpty() && !titulo.Locate(QStringLiteral("ID_TITULO_SITUACAO"), 1))
+        titulo.First();
+    if (titulo.RecNo() > 0)
+        GridParcelas->selectRow(titulo.RecNo() - 1);
+    HabilitaBotoesCliente();
+    m_dm->AtualizaTotais();
+}
+
+void TFrmLoteEdit::HabilitaBotoesCliente()
+{
+    const int cliente = FormQuery->FieldByName(QStringLiteral("ID_CLIENTE")).AsInteger();
+    btAlterarCliente->setEnabled(cliente <= 0);
+    btVerCliente->setEnabled(cliente > 0);
+}
+
+void TFrmLoteEdit::ExecutaDialogo(QDialog& dialogo)
+{
+    dialogo.setWindowModality(Qt::ApplicationModal);
+    dialogo.exec();
+}
+
+void TFrmLoteEdit::btAlterarClienteClick()
+{
+    const QVariant escolhido = EscolheCliente(this, *m_dm->QuLkCliente);
+    if (!escolhido.isNull())
+        DefineCliente(escolhido);
+}
+
+void TFrmLoteEdit::DefineCliente(const QVariant& idCliente)
+{
+    if (FormQuery->FieldByName(QStringLiteral("ID_CLIENTE")).AsInteger() > 0)
+        throw EZfErro(QStringLiteral("O lote já tem cliente: use a transferência de cliente."));
+    TZfQuery& cliente = *m_dm->QuCliente;
+    cliente.Close();
+    cliente.ParamByName(QStringLiteral("ID_EMPRESA")).SetValue(UsuarioLogado.IdEmpresa);
+    cliente.ParamByName(QStringLiteral("ID_CLIENTE")).SetValue(idCliente);
+    cliente.Open();
+    // Only a client of the signed-in user's company is attached.
+    if (cliente.IsEmpty())
+        throw EZfErro(QStringLiteral("Cliente não encontrado!"));
+    FormQuery->EditaSeNecessario();
+    FormQuery->FieldByName(QStringLiteral("ID_CLIENTE")).SetValue(idCliente);
+    // The client's name is worked out with the row: shown again here.
+    edCliente->Mostra();
+    HabilitaBotoesCliente();
+}
+
+void TFrmLoteEdit::sBitBtn1Click()
+{
+    AbreFormCliente(FormQuery->FieldByName(QStringLiteral("ID_CLIENTE")).AsInteger());
+}
+
+void TFrmLoteEdit::sBitBtn2Click()
+{
+    // A new lot is posted into the cache first, so that the installments belong to it.
+    if (Form)
+        Form->FormQueryAutoPost();
+    TFrmGerarParcelas dialogo(*m_dm, this);
+    ExecutaDialogo(dialogo);
+}
+
+void TFrmLoteEdit::btAplicarValoresClick()
+{
+    TFrmAplicarValores dialogo(*m_dm, this);
+    ExecutaDialogo(dialogo);
+}
+
+void TFrmLoteEdit::btBaixarParcelasClick()
+{
+    TFrmBaixarParcelas dialogo(*m_dm, this);
+    ExecutaDialogo(dialogo);
+}
+
+void TFrmLoteEdit::btExcluirParcelasClick()
+{
+    ExcluiParcelas(*m_dm);
+}
+
+void TFrmLoteEdit::GridParcelasDblClick()
+{
+    TZfQuery& titulo = *m_dm->QuTitulo;
+    if (titulo.IsEmpty())
+        throw EZfErro(QStringLiteral("Selecione uma parcela!"));
+    titulo.Edit();
+    try {
+        AbreFormularioModal(QStringLiteral("FrmLoteParcelaEdit"), this);
+    } catch (...) {
+        titulo.Cancel();
+        throw;
+    }
+    // Closed without F5 or F6 (the question answered): nothing half-edited stays.
+    if (titulo.State() == dsEdit)
+        titulo.Cancel();
+}
+
+void TFrmLoteEdit::GridParcelasMouseUp(int linha, int coluna)
+{
+    TZfQuery& titulo = *m_dm->QuTitulo;
+    if (coluna != 0 || linha < 0 || linha >= titulo.RecordCount())
+        return;
+    titulo.SetRecNo(linha + 1);
+    titulo.Edit();
+    TZfField& selecao = titulo.FieldByName(QStringLiteral("SELECAO"));
+    selecao.SetValue(selecao.AsString() == QLatin1String("1") ? QStringLiteral("0")
+                                                              : QStringLiteral("1"));
+    titulo.Post();
+}
+
+void TFrmLoteEdit::S1Click()
+{
+    prMarcaTodos(*m_dm->QuTitulo, QStringLiteral("SELECAO"), true);
+}
+
+void TFrmLoteEdit::S2Click()
+{
+    prMarcaProximos(*m_dm->QuTitulo, QStringLiteral("SELECAO"), true, 12);
+}
+
+void TFrmLoteEdit::Selecionarasprximas12parcelas1Click()
+{
+    prMarcaProximos(*m_dm->QuTitulo, QStringLiteral("SELECAO"), true, 24);
+}
+
+void TFrmLoteEdit::D1Click()
+{
+    prMarcaTodos(*m_dm->QuTitulo, QStringLiteral("SELECAO"), false);
+}

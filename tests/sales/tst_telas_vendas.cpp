@@ -1,0 +1,468 @@
+#include "app/ZfRegistroTelas.h"
+#include "data/DMPrincipal.h"
+#include "data/UsuarioLogado.h"
+#include "data/ZfQuery.h"
+#include "forms/ZfDBComboBox.h"
+#include "forms/ZfDBEdit.h"
+#include "forms/ZfDBNumero.h"
+#include "forms/ZfDateEdit.h"
+#include "forms/ZfEditNumerico.h"
+#include "forms/ZfFiltro.h"
+#include "forms/ZfFramework.h"
+#include "forms/ZfInterfaceQuery.h"
+#include "sales/RegistraTelasVendas.h"
+#include "sales/UDmLote.h"
+#include "sales/UFrmAplicarValores.h"
+#include "sales/UFrmBaixarParcelas.h"
+#include "sales/UFrmCliente.h"
+#include "sales/UFrmClienteEdit.h"
+#include "sales/UFrmGerarParcelas.h"
+#include "sales/UFrmLote.h"
+#include "sales/UFrmLoteEdit.h"
+#include "sales/UFrmLoteParcelaEdit.h"
+#include "tests/forms/ZfTesteModal.h"
+#include "tests/support/TestDatabase.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+
+#include <functional>
+
+// The client and lot screens as the office uses them, on the demo database:
+// include, alter, the installment plan in the lot dialog, saving in one
+// transaction and opening the client from the lot.
+class TstTelasVendas : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void incluiCliente_data();
+    void incluiCliente();
+    void tipoPessoaLimpaDocumentoQueNaoECPF();
+    void loteComPlanoDeParcelas();
+    void falhaAoGravarNaoDeixaNadaNoBanco();
+    void cancelaInclusaoDaTelaLimpa();
+    void abreClienteDoLote();
+    void excluiPlanoDoLote();
+    void buscaSoDaEmpresa();
+
+private:
+    int Conta(const QString& sql) { return fuGetFieldSelectRaise(sql).toInt(); }
+};
+
+namespace {
+
+template <typename T> T* Modal(QWidget* janela)
+{
+    auto* tela = qobject_cast<T*>(janela);
+    if (!tela)
+        qWarning("janela modal inesperada: %s", janela ? janela->metaObject()->className() : "-");
+    return tela;
+}
+
+// Runs the action inside the next modal window of class T.
+template <typename T> void QuandoAbrir(std::function<void(T*)> acao)
+{
+    ExecutaQuandoModal([acao](QWidget* janela) {
+        if (T* tela = Modal<T>(janela))
+            acao(tela);
+        else
+            janela->close();
+    });
+}
+
+TZfField& Campo(TZfQuery* query, const char* nome)
+{
+    return query->FieldByName(QString::fromLatin1(nome));
+}
+
+// Chooses the person type as the user does, then types the rest.
+void PreencheCliente(TFrmClienteEdit* d, const QString& tipo, const QString& documento,
+                     const QString& nome, const QString& email)
+{
+    TZfQuery* q = d->FormQuery;
+    const int item = tipo == QLatin1String("J") ? 1 : 0;
+    d->cbTipoPessoa->setCurrentIndex(item);
+    Q_EMIT d->cbTipoPessoa->activated(item);
+    q->EditaSeNecessario();
+    Campo(q, "CPF_CNPJ").SetValue(documento.isEmpty() ? QVariant() : QVariant(documento));
+    Campo(q, "NOME").SetValue(nome.isEmpty() ? QVariant() : QVariant(nome));
+    Campo(q, "EMAIL").SetValue(email.isEmpty() ? QVariant() : QVariant(email));
+}
+
+// Types the lot header of a new lot in its dialog.
+void PreencheLote(TFrmLoteEdit* d, const QString& contrato, int quadra, int lote)
+{
+    TZfQuery* q = d->FormQuery;
+    q->EditaSeNecessario();
+    Campo(q, "CONTRATO").SetValue(contrato);
+    Campo(q, "QUADRA").SetValue(quadra);
+    Campo(q, "LOTE").SetValue(lote);
+    Campo(q, "SITUACAO_LOTE").SetValue(2);
+}
+
+void GeraPlano(TFrmLoteEdit* d, const QDate& primeira, int quantidade, const QString& valor)
+{
+    QuandoAbrir<TFrmGerarParcelas>([=](TFrmGerarParcelas* g) {
+        g->edPrimeiraParcela->SetData(primeira);
+        g->edQuantidadeParcelas->setValue(quantidade);
+        g->edValorParcela->setText(valor);
+        g->btGerarParcelas->click();
+    });
+    d->btGerarParcelas->click();
+}
+
+} // namespace
+
+void TstTelasVendas::initTestCase()
+{
+    InstalaFramework();
+    InstalaInterfaceQuery();
+    TestDatabase::Prepara(QStringLiteral("tst_telas_vendas"), true);
+    UsuarioLogado.Id = 1;
+    UsuarioLogado.IdEmpresa = 1;
+    // Another company's client, which the screens of company 1 never show.
+    ExecutaSQL(QStringLiteral(
+        "INSERT INTO CLIENTE (ID, TIPO_PESSOA, CPF_CNPJ, NOME, EMAIL, ID_EMPRESA) "
+        "VALUES (900, 'F', '39053344705', 'Cliente Outra Empresa', 'x@example.com', 2)"));
+    RegistraTelasVendas();
+    // What the main window does for "Ver Dados Cliente".
+    DefineAbridorCliente([](int id) {
+        QWidget* tela = CriaTela(QStringLiteral("FRMCLIENTE"), nullptr);
+        QMetaObject::invokeMethod(tela, "AbreCliente", Q_ARG(int, id));
+    });
+}
+
+void TstTelasVendas::incluiCliente_data()
+{
+    QTest::addColumn<QString>("tipo");
+    QTest::addColumn<QString>("documento");
+    QTest::addColumn<QString>("nome");
+    QTest::addColumn<QString>("email");
+    QTest::addColumn<QString>("mensagem");
+    QTest::newRow("pessoa física") << "F"
+                                   << "52998224725"
+                                   << "Ana Pereira"
+                                   << "ana@example.com"
+                                   << "";
+    QTest::newRow("pessoa jurídica") << "J"
+                                     << "11222333000181"
+                                     << "Loteadora Exemplo Ltda"
+                                     << "contato@example.com"
+                                     << "";
+    QTest::newRow("CPF de outro cliente") << "F"
+                                          << "02611742901"
+                                          << "Repetido"
+                                          << "r@example.com"
+                                          << "CPF/CNPJ já cadastro!";
+    QTest::newRow("CPF de cliente de outra empresa") << "F"
+                                                     << "39053344705"
+                                                     << "Repetido"
+                                                     << "r@example.com"
+                                                     << "CPF/CNPJ já cadastro!";
+    QTest::newRow("sem nome") << "F"
+                              << "15350946056"
+                              << ""
+                              << "s@example.com"
+                              << "É necessário preencher o campo \"Nome\"";
+    QTest::newRow("sem email") << "F"
+                               << "15350946056"
+                               << "Sem Email"
+                               << ""
+                               << "É necessário preencher o campo \"Email\"";
+}
+
+void TstTelasVendas::incluiCliente()
+{
+    QFETCH(QString, tipo);
+    QFETCH(QString, documento);
+    QFETCH(QString, nome);
+    QFETCH(QString, email);
+    QFETCH(QString, mensagem);
+    const int antes = Conta(QStringLiteral("SELECT COUNT(*) FROM CLIENTE"));
+    TFrmCliente tela;
+    TFechaMensagens mensagens;
+    bool ficouAberto = false;
+    QuandoAbrir<TFrmClienteEdit>([&](TFrmClienteEdit* d) {
+        PreencheCliente(d, tipo, documento, nome, email);
+        d->btSalvar->click();
+        ficouAberto = d->isVisible();
+        if (ficouAberto)
+            d->btCancelar->click();
+    });
+    tela.AcIncluir->trigger();
+    if (mensagem.isEmpty()) {
+        QVERIFY2(!ficouAberto, qPrintable(mensagens.Textos().join(u'|')));
+        QCOMPARE(Conta(QStringLiteral("SELECT COUNT(*) FROM CLIENTE")), antes + 1);
+        QCOMPARE(Conta(QStringLiteral("SELECT ID_EMPRESA FROM CLIENTE WHERE CPF_CNPJ = '%1'")
+                           .arg(documento)),
+                 1);
+        QCOMPARE(tela.StatusForm(), sfPesquisando);
+    } else {
+        QVERIFY(ficouAberto);
+        QVERIFY2(mensagens.Textos().contains(mensagem), qPrintable(mensagens.Textos().join(u'|')));
+        QCOMPARE(Conta(QStringLiteral("SELECT COUNT(*) FROM CLIENTE")), antes);
+        QCOMPARE(tela.StatusForm(), sfLimpo);
+    }
+}
+
+void TstTelasVendas::tipoPessoaLimpaDocumentoQueNaoECPF()
+{
+    TFrmCliente tela;
+    QString rotuloJ;
+    QString rotuloNomeJ;
+    QVariant documentoAoVoltar;
+    QuandoAbrir<TFrmClienteEdit>([&](TFrmClienteEdit* d) {
+        PreencheCliente(d, QStringLiteral("J"), QStringLiteral("11222333000181"),
+                        QStringLiteral("X"), QStringLiteral("x@example.com"));
+        rotuloJ = d->lbCPFCNPJ->text();
+        rotuloNomeJ = d->lbNome->text();
+        d->cbTipoPessoa->setCurrentIndex(0);
+        Q_EMIT d->cbTipoPessoa->activated(0);
+        documentoAoVoltar = d->FormQuery->FieldByName(QStringLiteral("CPF_CNPJ")).Value();
+        d->btCancelar->click();
+    });
+    tela.AcIncluir->trigger();
+    QCOMPARE(rotuloJ, QStringLiteral("CNPJ:"));
+    QCOMPARE(rotuloNomeJ, QStringLiteral("Razao Social"));
+    QVERIFY(documentoAoVoltar.isNull());
+}
+
+void TstTelasVendas::loteComPlanoDeParcelas()
+{
+    TFrmLote tela;
+    TFechaMensagens mensagens;
+    // Checked after the dialog closed: a failed check inside would leave it open.
+    QString nomeCliente;
+    bool escolhaHabilitada = true;
+    QList<QDate> vencimentos;
+    QList<double> valores;
+    bool parcelaAberta = false;
+    int situacaoDepois = 0;
+    QString totalNaTela;
+    QuandoAbrir<TFrmLoteEdit>([&](TFrmLoteEdit* d) {
+        PreencheLote(d, QStringLiteral("T-100"), 70, 1);
+        d->DefineCliente(3);
+        nomeCliente = d->edCliente->text();
+        escolhaHabilitada = d->btAlterarCliente->isEnabled();
+        GeraPlano(d, QDate(2025, 1, 31), 12, QStringLiteral("850,00"));
+        TZfQuery* titulo = DmLote->QuTitulo;
+        for (titulo->First(); !titulo->Eof(); titulo->Next())
+            vencimentos << Campo(titulo, "DATA_VENCIMENTO").AsDateTime().date();
+
+        // Ticks installments 5 and 6 in the selection column and re-values them.
+        d->GridParcelasMouseUp(4, 0);
+        d->GridParcelasMouseUp(5, 0);
+        QuandoAbrir<TFrmAplicarValores>([](TFrmAplicarValores* a) {
+            a->edValorParcela->setText(QStringLiteral("500,00"));
+            a->btAplicar->click();
+        });
+        d->btAplicarValores->click();
+
+        QuandoAbrir<TFrmBaixarParcelas>([](TFrmBaixarParcelas* b) {
+            b->edQtdParcelas->setValue(3);
+            b->edValorPago->setText(QStringLiteral("100,00"));
+            b->btBaixarParcelas->click();
+        });
+        d->btBaixarParcelas->click();
+        for (titulo->First(); !titulo->Eof(); titulo->Next())
+            valores << Campo(titulo, "VALOR_TITULO").AsFloat();
+
+        // "PAGO" without a payment date is refused and the dialog stays open.
+        titulo->SetRecNo(8);
+        QuandoAbrir<TFrmLoteParcelaEdit>([&](TFrmLoteParcelaEdit* p) {
+            p->cbSituacao->setCurrentText(QStringLiteral("PAGO"));
+            p->edValorPago->setText(QStringLiteral("850,00"));
+            p->btSalvar->click();
+            parcelaAberta = p->isVisible();
+            p->btCancelar->click();
+        });
+        d->GridParcelasDblClick();
+        situacaoDepois = Campo(titulo, "ID_TITULO_SITUACAO").AsInteger();
+        totalNaTela = d->edTotalParcelas->text();
+        d->btSalvar->click();
+        if (d->isVisible())
+            d->btCancelar->click();
+    });
+    tela.AcIncluir->trigger();
+    QCOMPARE(nomeCliente, QStringLiteral("Carlos Moreira Souza"));
+    QVERIFY(!escolhaHabilitada);
+    QCOMPARE(vencimentos.size(), 12);
+    QCOMPARE(vencimentos.at(0), QDate(2025, 1, 31));
+    QCOMPARE(vencimentos.at(1), QDate(2025, 2, 28));
+    QCOMPARE(vencimentos.at(11), QDate(2025, 12, 28));
+    const QList<double> esperados{33.34, 33.33, 33.33, 850, 500, 500, 850, 850, 850, 850, 850, 850};
+    QCOMPARE(valores, esperados);
+    QVERIFY(parcelaAberta);
+    QCOMPARE(situacaoDepois, 1);
+    QCOMPARE(totalNaTela, QStringLiteral("7.050,00"));
+    QVERIFY2(mensagens.Textos().contains(QStringLiteral("Informe a data de pagamento")),
+             qPrintable(mensagens.Textos().join(u'|')));
+    QCOMPARE(mensagens.Textos().size(), 1);
+    QCOMPARE(tela.StatusForm(), sfPesquisando);
+
+    const int id = Conta(QStringLiteral("SELECT ID FROM LOTE WHERE CONTRATO = 'T-100'"));
+    QVERIFY(id > 0);
+    QCOMPARE(Conta(QStringLiteral("SELECT COUNT(*) FROM TITULO WHERE ID_LOTE = %1").arg(id)), 12);
+    QCOMPARE(Conta(QStringLiteral("SELECT ID_EMPRESA FROM LOTE WHERE ID = %1").arg(id)), 1);
+    QCOMPARE(
+        fuGetFieldSelectRaise(QStringLiteral("SELECT VALOR_PAGO FROM LOTE WHERE ID = %1").arg(id))
+            .toDouble(),
+        100.0);
+
+    // Reopened, the lot shows its totals.
+    tela.AcLimpar->trigger();
+    tela.FcContrato->SetItens({QStringLiteral("T-100")});
+    tela.AcPesquisar->trigger();
+    QCOMPARE(tela.TotalRegistros(), 1);
+    QString total;
+    QString pago;
+    QString ultima;
+    QuandoAbrir<TFrmLoteEdit>([&](TFrmLoteEdit* d) {
+        total = d->edTotalParcelas->text();
+        pago = d->edValorPago->text();
+        ultima = d->edUltimaParcela->text();
+        d->btCancelar->click();
+    });
+    tela.AcAlterar->trigger();
+    QCOMPARE(total, QStringLiteral("7.050,00"));
+    QCOMPARE(pago, QStringLiteral("100,00"));
+    QCOMPARE(ultima, QStringLiteral("28/12/2025"));
+}
+
+void TstTelasVendas::falhaAoGravarNaoDeixaNadaNoBanco()
+{
+    TFrmLote tela;
+    TFechaMensagens mensagens;
+    bool ficouAberto = false;
+    int parcelasNaTela = 0;
+    QString contratoNaTela;
+    int lotesDuranteAFalha = -1;
+    QuandoAbrir<TFrmLoteEdit>([&](TFrmLoteEdit* d) {
+        PreencheLote(d, QStringLiteral("T-200"), 71, 1);
+        d->DefineCliente(4);
+        GeraPlano(d, QDate(2025, 3, 10), 6, QStringLiteral("300,00"));
+        // The fourth installment breaks a constraint of the database (no such
+        // situation): the lot and the first three rows are written before it.
+        TZfQuery* titulo = DmLote->QuTitulo;
+        titulo->SetRecNo(4);
+        titulo->Edit();
+        Campo(titulo, "ID_TITULO_SITUACAO").SetValue(99);
+        titulo->Post();
+        d->btSalvar->click();
+        ficouAberto = d->isVisible();
+        parcelasNaTela = titulo->RecordCount();
+        contratoNaTela = d->edContrato->text();
+        lotesDuranteAFalha =
+            Conta(QStringLiteral("SELECT COUNT(*) FROM LOTE WHERE CONTRATO = 'T-200'")) +
+            Conta(QStringLiteral("SELECT COUNT(*) FROM TITULO WHERE VALOR_TITULO = 300"));
+        // Corrected, the same data saves.
+        titulo->SetRecNo(4);
+        titulo->Edit();
+        Campo(titulo, "ID_TITULO_SITUACAO").SetValue(1);
+        titulo->Post();
+        d->btSalvar->click();
+        if (d->isVisible())
+            d->btCancelar->click();
+    });
+    tela.AcIncluir->trigger();
+    QVERIFY(ficouAberto);
+    QCOMPARE(parcelasNaTela, 6);
+    QCOMPARE(contratoNaTela, QStringLiteral("T-200"));
+    QCOMPARE(lotesDuranteAFalha, 0);
+    QVERIFY(!mensagens.Textos().isEmpty());
+    const int id = Conta(QStringLiteral("SELECT ID FROM LOTE WHERE CONTRATO = 'T-200'"));
+    QVERIFY(id > 0);
+    QCOMPARE(Conta(QStringLiteral("SELECT COUNT(*) FROM TITULO WHERE ID_LOTE = %1").arg(id)), 6);
+}
+
+void TstTelasVendas::cancelaInclusaoDaTelaLimpa()
+{
+    TFrmLote tela;
+    QCOMPARE(tela.StatusForm(), sfLimpo);
+    QuandoAbrir<TFrmLoteEdit>([](TFrmLoteEdit* d) {
+        PreencheLote(d, QStringLiteral("T-300"), 72, 1);
+        d->btCancelar->click();
+    });
+    tela.AcIncluir->trigger();
+    QCOMPARE(tela.StatusForm(), sfLimpo);
+    QCOMPARE(tela.PageFormMain->currentWidget(), tela.TsFiltros);
+    QCOMPARE(Conta(QStringLiteral("SELECT COUNT(*) FROM LOTE WHERE CONTRATO = 'T-300'")), 0);
+}
+
+void TstTelasVendas::abreClienteDoLote()
+{
+    TFrmLote tela;
+    tela.FcContrato->SetItens({QStringLiteral("2024001")});
+    tela.AcPesquisar->trigger();
+    QCOMPARE(tela.TotalRegistros(), 1);
+    int clienteAberto = 0;
+    QString tituloCliente;
+    QuandoAbrir<TFrmLoteEdit>([&](TFrmLoteEdit* d) {
+        QuandoAbrir<TFrmClienteEdit>([&](TFrmClienteEdit* c) {
+            clienteAberto = c->FormQuery->FieldByName(QStringLiteral("ID")).AsInteger();
+            tituloCliente = c->windowTitle();
+            c->btCancelar->click();
+        });
+        d->btVerCliente->click();
+        // A screenshot of the dialog with the demo lot, for a look at it.
+        d->PageLote->setCurrentIndex(0);
+        d->grab().save(QDir::temp().filePath(QStringLiteral("glebrano_lote_edit.png")));
+        d->btCancelar->click();
+    });
+    tela.AcAlterar->trigger();
+    QCOMPARE(clienteAberto, 8);
+    QCOMPARE(tituloCliente, QStringLiteral("Clientes"));
+}
+
+void TstTelasVendas::excluiPlanoDoLote()
+{
+    TFrmLote tela;
+    tela.FcContrato->SetItens({QStringLiteral("2025004")});
+    tela.AcPesquisar->trigger();
+    const int id = Campo(tela.FormQuery, "ID").AsInteger();
+    QVERIFY(Conta(QStringLiteral("SELECT COUNT(*) FROM TITULO WHERE ID_LOTE = %1").arg(id)) > 0);
+    int depoisDeExcluir = -1;
+    QString totalNaTela;
+    QuandoAbrir<TFrmLoteEdit>([&](TFrmLoteEdit* d) {
+        d->btExcluirParcelas->click();
+        depoisDeExcluir =
+            Conta(QStringLiteral("SELECT COUNT(*) FROM TITULO WHERE ID_LOTE = %1").arg(id));
+        totalNaTela = d->edTotalParcelas->text();
+        d->btSalvar->click();
+        if (d->isVisible())
+            d->btCancelar->click();
+    });
+    tela.AcAlterar->trigger();
+    QCOMPARE(depoisDeExcluir, 0);
+    QCOMPARE(totalNaTela, QStringLiteral("0,00"));
+    QCOMPARE(
+        fuGetFieldSelectRaise(QStringLiteral("SELECT VALOR_ATUAL FROM LOTE WHERE ID = %1").arg(id))
+            .toDouble(),
+        0.0);
+}
+
+void TstTelasVendas::buscaSoDaEmpresa()
+{
+    ExecutaSQL(
+        QStringLiteral("INSERT INTO LOTE (QUADRA, LOTE, CONTRATO, SITUACAO_LOTE, ID_EMPRESA) "
+                       "VALUES (99, 99, 'OUTRA', 1, 2)"));
+    TFrmLote tela;
+    tela.AcPesquisar->trigger();
+    QCOMPARE(tela.TotalRegistros(),
+             Conta(QStringLiteral("SELECT COUNT(*) FROM LOTE WHERE ID_EMPRESA = 1")));
+    QVERIFY(!tela.FormQuery->Locate(QStringLiteral("CONTRATO"), QStringLiteral("OUTRA")));
+    TFrmCliente clientes;
+    clientes.AcPesquisar->trigger();
+    QVERIFY(!clientes.FormQuery->Locate(QStringLiteral("CPF_CNPJ"), QStringLiteral("39053344705")));
+}
+
+QTEST_MAIN(TstTelasVendas)
+#include "tst_telas_vendas.moc"
