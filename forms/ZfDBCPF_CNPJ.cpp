@@ -26,6 +26,19 @@ TZfField* TZfDBCPF_CNPJ::CampoAberto() const
     return m_link->Campo();
 }
 
+void TZfDBCPF_CNPJ::Mostra()
+{
+    TZfDBEdit::Mostra();
+    // Without a mask the user may type the punctuation of the longest layout.
+    if (m_mascara.isEmpty())
+        setMaxLength(static_cast<int>(MascaraCNPJ().indexOf(u';')));
+}
+
+QString TZfDBCPF_CNPJ::TextoParaGravar() const
+{
+    return SemPontuacao(TZfDBEdit::TextoParaGravar()).trimmed();
+}
+
 void TZfDBCPF_CNPJ::DefineMascaraCampo(const QString& mascara)
 {
     TZfField* campo = CampoAberto();
@@ -84,8 +97,8 @@ void TZfDBCPF_CNPJ::ValidaDocumento()
         m_valido = false;
     }
     if (!m_valido) {
-        CaixaMensagem(QApplication::activeWindow(), mensagem,
-                      QStringLiteral("Erro de validação"), QMessageBox::Critical);
+        CaixaMensagem(QApplication::activeWindow(), mensagem, QStringLiteral("Erro de validação"),
+                      QMessageBox::Critical);
         throw EZfErro(mensagem);
     }
 }
@@ -109,7 +122,7 @@ void TZfDBCPF_CNPJ::focusOutEvent(QFocusEvent* evento)
     TZfField* campo = CampoAberto();
     if (!campo)
         return;
-    const QString numero = SemPontuacao(TextoParaGravar()).trimmed();
+    const QString numero = TextoParaGravar();
     TZfQuery& query = campo->DataSet();
     if ((query.State() == dsEdit || query.State() == dsInsert) && campo->AsString() != numero)
         m_link->Grava([&numero](TZfField& f) { f.SetAsString(numero); });

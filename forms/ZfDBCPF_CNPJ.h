@@ -3,7 +3,12 @@
 #include "forms/ZfDBEdit.h"
 
 // Document kind of the taxpayer-number input.
-enum class TPessoa { CPF, CGC, AUTO };
+enum class TPessoa
+{
+    CPF,
+    CGC,
+    AUTO
+};
 
 // Taxpayer number (CPF or CNPJ) bound to a field that stores the bare
 // digits. The CPF or CNPJ mask is set on the field itself, so grids show the
@@ -32,7 +37,11 @@ public:
     static QString MascaraCPF() { return QStringLiteral("000.000.000-00;0; "); }
     static QString MascaraCNPJ() { return QStringLiteral("00.000.000/0000-00;0; "); }
 
+    void Mostra() override;
+
 protected:
+    // The bare digits, whatever punctuation the user typed.
+    QString TextoParaGravar() const override;
     void focusInEvent(QFocusEvent* evento) override;
     void focusOutEvent(QFocusEvent* evento) override;
 

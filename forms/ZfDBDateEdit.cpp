@@ -43,7 +43,8 @@ void TZfDBDateEdit::Grava()
 bool TZfDBDateEdit::eventFilter(QObject* objeto, QEvent* evento)
 {
     const bool saiu = objeto == Editor() && evento->type() == QEvent::FocusOut &&
-                      !QApplication::activePopupWidget() && QApplication::activeModalWidget() == nullptr;
+                      !QApplication::activePopupWidget() &&
+                      QApplication::activeModalWidget() == nullptr;
     if (saiu && !Vazia() && !Data().isValid() && !Editor()->isReadOnly()) {
         // After the focus change is over: the message takes the focus itself.
         QTimer::singleShot(0, this, [this] {

@@ -25,7 +25,7 @@ public:
 
 protected:
     // The text as it is stored in the field (without literals when the mask says so).
-    QString TextoParaGravar() const;
+    virtual QString TextoParaGravar() const;
     void AplicaMascara(const QString& mascaraWindows);
     void Grava();
 

@@ -39,7 +39,7 @@ void TZfDBNumero::Grava()
 void TZfDBNumero::focusInEvent(QFocusEvent* evento)
 {
     TZfEditNumerico::focusInEvent(evento);
-    if (evento->reason() != Qt::PopupFocusReason && evento->reason() != Qt::ActiveWindowFocusReason)
+    if (evento->reason() != Qt::PopupFocusReason)
         Mostra();
 }
 

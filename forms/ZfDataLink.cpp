@@ -9,8 +9,7 @@
 
 TZfDataLink::TZfDataLink(QWidget* controle, std::function<void()> mostra)
     : QObject(controle), m_controle(controle), m_mostra(std::move(mostra))
-{
-}
+{}
 
 void TZfDataLink::Vincula(TZfQuery* query, const QString& campo)
 {
@@ -23,10 +22,6 @@ void TZfDataLink::Vincula(TZfQuery* query, const QString& campo)
         connect(query, &TZfQuery::AfterScroll, this, &TZfDataLink::Mostra);
         connect(query, &TZfQuery::DataSetChanged, this, &TZfDataLink::Mostra);
         connect(query, &TZfQuery::StateChanged, this, &TZfDataLink::Mostra);
-        connect(query, &TZfQuery::RowUpdated, this, [this](int linha) {
-            if (m_query && linha == m_query->RecNo() - 1)
-                Mostra();
-        });
         connect(query, &TZfQuery::FieldChanged, this, [this](TZfField* campoMudou) {
             if (campoMudou && campoMudou->FieldName().compare(m_campo, Qt::CaseInsensitive) == 0)
                 Mostra();

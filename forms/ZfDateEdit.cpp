@@ -69,7 +69,8 @@ bool TZfDateEdit::Vazia() const
 
 QDate TZfDateEdit::Data() const
 {
-    return fuTextoParaData(Texto());
+    // Every position typed: "31/12/20" on the way to 2025 is not a date yet.
+    return QDate::fromString(Texto(), kFormato);
 }
 
 void TZfDateEdit::SetData(const QDate& data)

@@ -24,7 +24,7 @@ public:
     void SetTexto(const QString& texto);
     // Only the separators are shown.
     bool Vazia() const;
-    // The date typed; null when empty or not a date.
+    // The date typed in full; null when empty, partly typed or not a date.
     QDate Data() const;
     void SetData(const QDate& data);
     void Limpa();
