@@ -16,16 +16,19 @@
 
 namespace {
 
+bool OitoAscii(std::string_view texto, std::size_t pos)
+{
+    std::uint64_t bloco;
+    std::memcpy(&bloco, texto.data() + pos, 8);
+    return (bloco & 0x8080808080808080U) == 0;
+}
+
 // Number of leading bytes below 0x80 (eight at a time: most records are plain ASCII).
 std::size_t PrefixoAscii(std::string_view texto)
 {
     std::size_t i = 0;
-    for (; i + 8 <= texto.size(); i += 8) {
-        std::uint64_t bloco;
-        std::memcpy(&bloco, texto.data() + i, 8);
-        if (bloco & 0x8080808080808080U)
-            break;
-    }
+    while (i + 8 <= texto.size() && OitoAscii(texto, i))
+        i += 8;
     while (i < texto.size() && static_cast<unsigned char>(texto[i]) < 0x80)
         ++i;
     return i;
@@ -52,16 +55,33 @@ std::size_t TCobRegistroRetorno::Offset(std::size_t caractere) const
         FMarcaCaractere = FAscii;
         FMarcaByte = FAscii;
     }
-    for (; FMarcaCaractere < caractere && FMarcaByte < FLinha.size(); ++FMarcaCaractere)
-        FMarcaByte += BytesDoCaractere(FLinha, FMarcaByte);
+    while (FMarcaCaractere < caractere && FMarcaByte < FLinha.size()) {
+        if (caractere - FMarcaCaractere >= 8 && FMarcaByte + 8 <= FLinha.size() &&
+            OitoAscii(FLinha, FMarcaByte)) {
+            // Eight ASCII bytes are eight characters.
+            FMarcaCaractere += 8;
+            FMarcaByte += 8;
+        } else {
+            FMarcaByte += BytesDoCaractere(FLinha, FMarcaByte);
+            ++FMarcaCaractere;
+        }
+    }
     return FMarcaByte;
 }
 
 std::size_t TCobRegistroRetorno::Tamanho() const
 {
     std::size_t n = FAscii;
-    for (std::size_t pos = FAscii; pos < FLinha.size(); ++n)
-        pos += BytesDoCaractere(FLinha, pos);
+    std::size_t pos = FAscii;
+    while (pos < FLinha.size()) {
+        if (pos + 8 <= FLinha.size() && OitoAscii(FLinha, pos)) {
+            n += 8;
+            pos += 8;
+        } else {
+            ++n;
+            pos += BytesDoCaractere(FLinha, pos);
+        }
+    }
     return n;
 }
 

@@ -7,6 +7,7 @@
 #include "collection/CobSacado.h"
 #include "collection/CobTipos.h"
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,6 +34,11 @@ public:
     TCobTitulo& operator=(const TCobTitulo&) = delete;
 
     TCobBoleto& Owner() const { return FOwner; }
+
+    // A return file creates and frees titles by the thousand: the memory of freed titles is
+    // kept for the next ones (up to a large file's worth) instead of going back to the system.
+    static void* operator new(std::size_t tamanho);
+    static void operator delete(void* memoria, std::size_t tamanho) noexcept;
 
     TCobDate DataDocumento;
     std::string NumeroDocumento;
