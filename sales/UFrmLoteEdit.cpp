@@ -158,7 +158,7 @@ TFrmLoteEdit::TFrmLoteEdit(QWidget* owner) : TZfFormEdit(owner)
     layout->addWidget(PageLote, 1);
 
     IniciaDialogo();
-    resize(1000, 680);
+    resize(1200, 680);
 }
 
 void TFrmLoteEdit::MontaCabecalho(QWidget* pai)

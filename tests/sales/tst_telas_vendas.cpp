@@ -26,6 +26,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -52,6 +53,7 @@ private Q_SLOTS:
     void abreClienteDoLote();
     void excluiPlanoDoLote();
     void buscaSoDaEmpresa();
+    void localizaRapidoEFiltroDeCliente();
 
 private:
     int Conta(const QString& sql) { return fuGetFieldSelectRaise(sql).toInt(); }
@@ -462,6 +464,37 @@ void TstTelasVendas::buscaSoDaEmpresa()
     TFrmCliente clientes;
     clientes.AcPesquisar->trigger();
     QVERIFY(!clientes.FormQuery->Locate(QStringLiteral("CPF_CNPJ"), QStringLiteral("39053344705")));
+}
+
+void TstTelasVendas::localizaRapidoEFiltroDeCliente()
+{
+    TFrmLote tela;
+    tela.FcNome->SetItens({QStringLiteral("Souza")});
+    tela.AcPesquisar->trigger();
+    QVERIFY(tela.TotalRegistros() > 0);
+    QCOMPARE(
+        tela.TotalRegistros(),
+        Conta(QStringLiteral("SELECT COUNT(*) FROM LOTE L JOIN CLIENTE C ON C.ID = L.ID_CLIENTE "
+                             "WHERE L.ID_EMPRESA = 1 AND C.NOME LIKE '%Souza%'")));
+    for (int linha = 1; linha <= tela.TotalRegistros(); ++linha) {
+        tela.FormQuery->SetRecNo(linha);
+        QVERIFY(Campo(tela.FormQuery, "NOME").AsString().contains(QStringLiteral("Souza")));
+    }
+
+    // The quick locate moves among the rows found by a partial, case-sensitive match.
+    tela.AcLimpar->trigger();
+    tela.AcPesquisar->trigger();
+    tela.edLocContrato->setText(QStringLiteral("2026"));
+    QVERIFY(Campo(tela.FormQuery, "CONTRATO").AsString().startsWith(QStringLiteral("2026")));
+    tela.edLocNome->setText(QStringLiteral("C"));
+    QVERIFY(Campo(tela.FormQuery, "CONTRATO").AsString().startsWith(QStringLiteral("2026")));
+    QVERIFY(Campo(tela.FormQuery, "NOME").AsString().startsWith(QStringLiteral("C")));
+    const int antes = tela.FormQuery->RecNo();
+    tela.edLocNome->setText(QStringLiteral("c"));
+    QCOMPARE(tela.FormQuery->RecNo(), antes);
+    tela.btLimpaLocalizacao->click();
+    QCOMPARE(tela.FormQuery->RecNo(), 1);
+    QVERIFY(tela.edLocContrato->text().isEmpty());
 }
 
 QTEST_MAIN(TstTelasVendas)
