@@ -47,6 +47,7 @@ private Q_SLOTS:
     void incluiCliente_data();
     void incluiCliente();
     void tipoPessoaLimpaDocumentoQueNaoECPF();
+    void mascarasECep();
     void loteComPlanoDeParcelas();
     void falhaAoGravarNaoDeixaNadaNoBanco();
     void cancelaInclusaoDaTelaLimpa();
@@ -235,6 +236,34 @@ void TstTelasVendas::tipoPessoaLimpaDocumentoQueNaoECPF()
     QCOMPARE(rotuloJ, QStringLiteral("CNPJ:"));
     QCOMPARE(rotuloNomeJ, QStringLiteral("Razao Social"));
     QVERIFY(documentoAoVoltar.isNull());
+}
+
+void TstTelasVendas::mascarasECep()
+{
+    TFrmCliente tela;
+    QVariant cep;
+    QVariant celular;
+    QString endereco;
+    QString cidade;
+    QuandoAbrir<TFrmClienteEdit>([&](TFrmClienteEdit* d) {
+        d->edCelular->setFocus();
+        d->edCelular->home(false);
+        QTest::keyClicks(d->edCelular, QStringLiteral("34991234567"));
+        d->edCEP->setFocus();
+        d->edCEP->home(false);
+        QTest::keyClicks(d->edCEP, QStringLiteral("38400027"));
+        Q_EMIT d->edCEP->editingFinished();
+        cep = d->FormQuery->FieldByName(QStringLiteral("CEP")).Value();
+        celular = d->FormQuery->FieldByName(QStringLiteral("CELULAR")).Value();
+        endereco = d->FormQuery->FieldByName(QStringLiteral("ENDERECO")).AsString();
+        cidade = d->FormQuery->FieldByName(QStringLiteral("CIDADE")).AsString();
+        d->btCancelar->click();
+    });
+    tela.AcIncluir->trigger();
+    QCOMPARE(cep.toString(), QStringLiteral("38400027"));
+    QCOMPARE(celular.toString(), QStringLiteral("34991234567"));
+    QCOMPARE(endereco, QStringLiteral("Rua Goiás"));
+    QVERIFY(!cidade.isEmpty());
 }
 
 void TstTelasVendas::loteComPlanoDeParcelas()
