@@ -9,6 +9,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <sys/mman.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -102,6 +104,28 @@ void LerArquivoNaMemoria(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(tamanho));
 }
 BENCHMARK(LerArquivoNaMemoria)->Unit(benchmark::kMillisecond);
+
+// The floor of a program that reads one return file: the same read into pages never touched
+// before (mapped for the iteration and returned after), so every page is faulted in.
+void LerArquivoEmMemoriaNova(benchmark::State& state)
+{
+    const std::string& caminho = ArquivoRetorno();
+    const auto tamanho = static_cast<std::size_t>(std::filesystem::file_size(caminho));
+    for (auto _ : state) {
+        void* memoria =
+            mmap(nullptr, tamanho, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (memoria == MAP_FAILED) {
+            state.SkipWithError("sem memória");
+            break;
+        }
+        std::ifstream entrada(caminho, std::ios::binary);
+        entrada.read(static_cast<char*>(memoria), static_cast<std::streamsize>(tamanho));
+        benchmark::DoNotOptimize(memoria);
+        munmap(memoria, tamanho);
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(tamanho));
+}
+BENCHMARK(LerArquivoEmMemoriaNova)->Unit(benchmark::kMillisecond);
 
 // The framework's part: the file read, decoded from Windows-1252 and split into lines.
 void LinhasDoArquivo(benchmark::State& state)
