@@ -23,13 +23,16 @@
 #include "tests/forms/ZfTesteModal.h"
 #include "tests/support/TestDatabase.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 #include <QToolButton>
 
@@ -53,6 +56,7 @@ private Q_SLOTS:
     void cancelaInclusaoDaTelaLimpa();
     void abreClienteDoLote();
     void excluiPlanoDoLote();
+    void marcacaoDasParcelas();
     void buscaSoDaEmpresa();
     void localizaRapidoEFiltroDeCliente();
 
@@ -478,6 +482,49 @@ void TstTelasVendas::excluiPlanoDoLote()
         fuGetFieldSelectRaise(QStringLiteral("SELECT VALOR_ATUAL FROM LOTE WHERE ID = %1").arg(id))
             .toDouble(),
         0.0);
+}
+
+void TstTelasVendas::marcacaoDasParcelas()
+{
+    TFrmLote tela;
+    tela.FcContrato->SetItens({QStringLiteral("2024005")});
+    tela.AcPesquisar->trigger();
+    TFechaMensagens mensagens;
+    QList<int> marcadas;
+    int linhaDepois = 0;
+    int todas = 0;
+    int nenhuma = -1;
+    QuandoAbrir<TFrmLoteEdit>([&](TFrmLoteEdit* d) {
+        TZfQuery* titulo = DmLote->QuTitulo;
+        titulo->SetRecNo(5);
+        d->PopupParcelas->findChild<QAction*>(QStringLiteral("S2"))->trigger();
+        linhaDepois = titulo->RecNo();
+        const TZfField& selecao = Campo(titulo, "SELECAO");
+        for (int linha = 0; linha < titulo->RecordCount(); ++linha)
+            if (selecao.ValorNaLinha(linha).toString() == QLatin1String("1"))
+                marcadas << linha + 1;
+        d->PopupParcelas->findChild<QAction*>(QStringLiteral("S1"))->trigger();
+        todas = 0;
+        for (int linha = 0; linha < titulo->RecordCount(); ++linha)
+            todas += selecao.ValorNaLinha(linha).toString() == QLatin1String("1");
+        d->PopupParcelas->findChild<QAction*>(QStringLiteral("D1"))->trigger();
+        nenhuma = 0;
+        for (int linha = 0; linha < titulo->RecordCount(); ++linha)
+            nenhuma += selecao.ValorNaLinha(linha).toString() == QLatin1String("1");
+        // Without installments a double click asks for one.
+        d->btExcluirParcelas->click();
+        Q_EMIT d->GridParcelas->doubleClicked(QModelIndex());
+        d->btCancelar->click();
+    });
+    tela.AcAlterar->trigger();
+    QCOMPARE(marcadas.size(), 12);
+    QCOMPARE(marcadas.first(), 5);
+    QCOMPARE(marcadas.last(), 16);
+    QCOMPARE(linhaDepois, 5);
+    QCOMPARE(todas, 100);
+    QCOMPARE(nenhuma, 0);
+    QVERIFY2(mensagens.Textos().contains(QStringLiteral("Selecione uma parcela!")),
+             qPrintable(mensagens.Textos().join(u'|')));
 }
 
 void TstTelasVendas::buscaSoDaEmpresa()
