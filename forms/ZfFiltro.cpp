@@ -3,6 +3,7 @@
 #include "data/DMPrincipal.h"
 #include "data/ZfException.h"
 #include "forms/USysFuncs.h"
+#include "forms/UZfLocalizaRegistro.h"
 #include "forms/ZfDateEdit.h"
 #include "forms/ZfDialogs.h"
 #include "forms/ZfEditNumerico.h"
@@ -872,4 +873,40 @@ void TZfFiltro::AoEscolherOperador(int posicao)
     }
 }
 
-void TZfFiltro::AbreLookup() {}
+void TZfFiltro::AbreLookup()
+{
+    TZfQuery* lista = m_listSource.ListSource;
+    if (!isEnabled() || !lista)
+        return;
+    try {
+        TZfLocalizaRegistro dialogo(window());
+        dialogo.setWindowTitle(QStringLiteral("Adicionar/Remover Itens Selecionados"));
+        const QString chave = m_listSource.KeyField;
+        const TZfLinhasSelecionadas& escolhidas =
+            dialogo.fuSelecaoPesquisa(*lista, chave, chave, ValoresDigitados());
+        if (dialogo.result() != QDialog::Accepted)
+            return;
+        const TZfField* campo = lista->FindField(chave);
+        QStringList valores;
+        for (int linha = 0; linha < escolhidas.Count(); ++linha) {
+            const QVariant valor = escolhidas.Valor(linha, chave);
+            const QString texto = campo ? campo->ParaTexto(valor) : valor.toString();
+            if (!valores.contains(texto))
+                valores.append(texto);
+        }
+        if (m_operador == TOperador::Nulo || m_operador == TOperador::NaoNulo ||
+            m_operador == TOperador::SemOperador)
+            valores.clear();
+        else if (m_operador == TOperador::Intervalo)
+            valores = valores.mid(0, 2);
+        else if (!EhLista(m_operador))
+            valores = valores.mid(0, 1);
+        SetItens(valores);
+    } catch (const std::exception& erro) {
+        const auto* doPrograma = dynamic_cast<const EZfErro*>(&erro);
+        MostraErro(
+            QStringLiteral("Não foi possível inicializar a lista para consulta!\rMotivo: \"") +
+            (doPrograma ? doPrograma->Mensagem() : QString::fromUtf8(erro.what())) +
+            QStringLiteral("\"."));
+    }
+}
