@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/ZfFormTypes.h"
+#include "data/ZfQuery.h"
 #include "data/ZfQueryModel.h"
 
 #include <QPointer>
