@@ -1,5 +1,6 @@
 #include "app/UFrmPrincipal.h"
 #include "forms/ZfFramework.h"
+#include "sales/RegistraTelasVendas.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -12,6 +13,7 @@ int main(int argc, char* argv[])
     QApplication::setApplicationVersion(QStringLiteral(GLEBRANO_VERSION));
 
     InstalaFramework();
+    RegistraTelasVendas();
 
     TFrmPrincipal principal;
     if (!principal.Inicializa())
