@@ -402,9 +402,11 @@ void TZfQuery::Open()
     AplicaConfiguracaoAposAbrir();
     for (int i = 0; i < RecordCount(); ++i)
         CalculaLinha(i);
+    Emite([this] { Q_EMIT StateChanged(m_estado); });
+    // Not a display update: screens put their own field settings back here,
+    // also when the query is reopened with the display suspended.
+    Q_EMIT AfterOpen();
     Emite([this] {
-        Q_EMIT StateChanged(m_estado);
-        Q_EMIT AfterOpen();
         Q_EMIT DataSetChanged();
         Q_EMIT AfterScroll();
     });
@@ -422,11 +424,9 @@ void TZfQuery::Close()
     m_atual = -1;
     m_bof = m_eof = true;
     m_estado = dsInactive;
-    Emite([this] {
-        Q_EMIT StateChanged(m_estado);
-        Q_EMIT AfterClose();
-        Q_EMIT DataSetChanged();
-    });
+    Emite([this] { Q_EMIT StateChanged(m_estado); });
+    Q_EMIT AfterClose();
+    Emite([this] { Q_EMIT DataSetChanged(); });
 }
 
 void TZfQuery::CriaCampos(const QSqlRecord& registro)
@@ -1291,8 +1291,12 @@ bool TZfQuery::AplicaLinha(Linha& linha, std::map<QString, QSqlQuery>& comandos)
     switch (linha.estado) {
     case usInserted:
         for (const auto& campo : m_campos) {
+            // Calculated and looked-up fields are no columns of the table
+            // (a looked-up one has no place in the row store at all).
+            if (!campo->m_gravavel)
+                continue;
             const QVariant v = valor(*campo, false);
-            if (!campo->m_gravavel || v.isNull() || (campo->m_autoIncremento && ChaveVazia(v)))
+            if (v.isNull() || (campo->m_autoIncremento && ChaveVazia(v)))
                 continue;
             colunas << nome(campo->m_nome);
             valores << v;
@@ -1737,6 +1741,29 @@ QString TZfQuery::getFiltrosPorExtenso() const
 
 // --- Dataset helpers
 
+namespace {
+
+// The current row's key values are filled and no other row holds them.
+bool ChaveUnica(const TZfQuery& query, const TZfPosicao& posicao)
+{
+    std::vector<const TZfField*> campos;
+    for (const QString& nome : posicao.Campos)
+        campos.push_back(query.FindField(nome));
+    if (std::any_of(posicao.Valores.begin(), posicao.Valores.end(), ChaveVazia))
+        return false;
+    int iguais = 0;
+    for (int r = 0; r < query.RecordCount() && iguais < 2; ++r) {
+        bool igual = true;
+        for (std::size_t i = 0; i < campos.size() && igual; ++i)
+            igual =
+                Compara(campos[i]->ValorNaLinha(r), posicao.Valores.at(static_cast<int>(i))) == 0;
+        iguais += igual ? 1 : 0;
+    }
+    return iguais == 1;
+}
+
+} // namespace
+
 TZfPosicao SalvaPosicao(TZfQuery& query)
 {
     TZfPosicao posicao;
@@ -1755,6 +1782,12 @@ TZfPosicao SalvaPosicao(TZfQuery& query)
         posicao.Campos << chave;
         posicao.Valores << campo->Value();
     }
+    // A row not saved yet (key still empty) or a key shared by other rows
+    // cannot be found again by the key: the position brings it back.
+    if (!posicao.Campos.isEmpty() && !ChaveUnica(query, posicao)) {
+        posicao.Campos.clear();
+        posicao.Valores.clear();
+    }
     return posicao;
 }
 
@@ -1766,7 +1799,8 @@ void RestauraPosicao(TZfQuery& query, const TZfPosicao& posicao)
             const QVariant valores =
                 posicao.Campos.size() == 1 ? posicao.Valores.first() : QVariant(posicao.Valores);
             achou = query.Locate(posicao.Campos.join(QLatin1Char(';')), valores);
-        } else if (posicao.RecNo > 0 && posicao.RecNo <= query.RecordCount()) {
+        } else if (posicao.RecNo > 0 && posicao.RecNo <= query.RecordCount() &&
+                   posicao.RecNo != query.RecNo()) {
             query.SetRecNo(posicao.RecNo);
         }
         Q_UNUSED(achou);

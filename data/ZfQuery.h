@@ -211,7 +211,8 @@ public:
     bool IsEmpty() const { return m_linhas.empty(); }
     // Fields ";"-separated; several values as a QVariantList.
     bool Locate(const QString& campos, const QVariant& valores, TLocateOptions opcoes = 0);
-    // Nested: signals and detail following resume when the count is back to 0.
+    // Nested: signals (all but AfterOpen and AfterClose) and detail following
+    // resume when the count is back to 0.
     void DisableControls();
     void EnableControls();
     bool ControlsDisabled() const { return m_controlesDesligados > 0; }

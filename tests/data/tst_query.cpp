@@ -85,6 +85,11 @@ private Q_SLOTS:
     void atualizaCep();
     void modeloDaGrade();
     void campoCalculadoEPesquisa();
+    void inclusaoComCamposCalculadoEPesquisa_data();
+    void inclusaoComCamposCalculadoEPesquisa();
+    void posicaoDeLinhaSemChaveUnica_data();
+    void posicaoDeLinhaSemChaveUnica();
+    void configuracaoAoReabrir();
     void condicaoDoCampo_data();
     void condicaoDoCampo();
     void filtrosDaLinha();
@@ -807,6 +812,152 @@ void TstQuery::campoCalculadoEPesquisa()
     parcelas.FieldByName(QStringLiteral("VALOR")).SetValue(10);
     QCOMPARE(parcelas.FieldByName(QStringLiteral("DOBRO")).AsFloat(), 20.0);
     parcelas.Cancel();
+}
+
+void TstQuery::inclusaoComCamposCalculadoEPesquisa_data()
+{
+    QTest::addColumn<bool>("emCache");
+    QTest::newRow("gravada ao aplicar") << true;
+    QTest::newRow("gravada ao postar") << false;
+}
+
+// Calculated and looked-up fields are shown with the row but are no columns
+// of the table: the write leaves them out.
+void TstQuery::inclusaoComCamposCalculadoEPesquisa()
+{
+    QFETCH(bool, emCache);
+    TZfQuery lotes;
+    lotes.SetSQL(QStringLiteral("SELECT ID, QUADRA FROM ZT_LOTE"));
+    lotes.Open();
+    TZfQuery parcelas;
+    parcelas.SetSQL(QStringLiteral("SELECT P.* FROM ZT_PARCELA P ORDER BY P.ID"));
+    parcelas.SetUpdateData(true);
+    parcelas.Loaded();
+    parcelas.SetCachedUpdates(emCache);
+    parcelas.AddLookupField(QStringLiteral("QUADRA"), lotes, QStringLiteral("ID_LOTE"),
+                            QStringLiteral("ID"), QStringLiteral("QUADRA"));
+    parcelas.AddCalculatedField(QStringLiteral("DOBRO"), ftFloat);
+    parcelas.OnCalcFields = [](TZfQuery& q) {
+        q.FieldByName(QStringLiteral("DOBRO"))
+            .SetValue(q.FieldByName(QStringLiteral("VALOR")).AsFloat() * 2);
+    };
+    parcelas.Open();
+
+    parcelas.Append();
+    parcelas.FieldByName(QStringLiteral("ID_LOTE")).SetValue(3);
+    parcelas.FieldByName(QStringLiteral("PARCELA")).SetValue(9);
+    parcelas.FieldByName(QStringLiteral("VALOR")).SetValue(75);
+    QCOMPARE(parcelas.FieldByName(QStringLiteral("QUADRA")).AsString(), QStringLiteral("B"));
+    parcelas.Post();
+    QCOMPARE(parcelas.ApplyUpdates(), 0);
+    QVERIFY(parcelas.ErrosPendentes().isEmpty());
+    parcelas.CommitUpdates();
+
+    const int id = parcelas.FieldByName(QStringLiteral("ID")).AsInteger();
+    QVERIFY(id > 0);
+    QCOMPARE(fuGetFieldSelectRaise(QStringLiteral("SELECT VALOR FROM ZT_PARCELA WHERE ID_LOTE=3 "
+                                                  "AND PARCELA=9"))
+                 .toDouble(),
+             75.0);
+    QCOMPARE(parcelas.FieldByName(QStringLiteral("DOBRO")).AsFloat(), 150.0);
+
+    parcelas.Edit();
+    parcelas.FieldByName(QStringLiteral("VALOR")).SetValue(80);
+    parcelas.Post();
+    QCOMPARE(parcelas.ApplyUpdates(), 0);
+    parcelas.CommitUpdates();
+    QCOMPARE(fuGetFieldSelectRaise(QStringLiteral("SELECT VALOR FROM ZT_PARCELA WHERE ID=") +
+                                   QString::number(id))
+                 .toDouble(),
+             80.0);
+}
+
+void TstQuery::posicaoDeLinhaSemChaveUnica_data()
+{
+    QTest::addColumn<QString>("chave");
+    QTest::addColumn<int>("recNo");
+    QTest::addColumn<bool>("excluiPrimeira");
+    // Rows by ID: 1/1, 1/2, 1/3, 2/1 (lot/installment), then new 1/7 and 1/8.
+    QTest::newRow("nova, chave ainda vazia") << "ID" << 6 << false;
+    QTest::newRow("chave repetida em outras linhas") << "ID_LOTE" << 3 << false;
+    QTest::newRow("chave única volta pela chave") << "ID" << 3 << true;
+}
+
+void TstQuery::posicaoDeLinhaSemChaveUnica()
+{
+    QFETCH(QString, chave);
+    QFETCH(int, recNo);
+    QFETCH(bool, excluiPrimeira);
+    TZfQuery q;
+    q.SetSQL(QStringLiteral("SELECT * FROM ZT_PARCELA ORDER BY ID"));
+    q.ConfigItens.Add().Campo = chave;
+    q.ConfigItens.GetItem(0).Chave = true;
+    q.Open();
+    for (int numero : {7, 8}) {
+        q.Append();
+        q.FieldByName(QStringLiteral("ID_LOTE")).SetValue(1);
+        q.FieldByName(QStringLiteral("PARCELA")).SetValue(numero);
+        q.FieldByName(QStringLiteral("VALOR")).SetValue(10);
+        q.Post();
+    }
+    const auto linha = [&q] {
+        return q.FieldByName(QStringLiteral("ID_LOTE")).AsString() + QLatin1Char('/') +
+               q.FieldByName(QStringLiteral("PARCELA")).AsString();
+    };
+    q.SetRecNo(recNo);
+    const QString esperada = linha();
+
+    const TZfPosicao posicao = SalvaPosicao(q);
+    q.First();
+    if (excluiPrimeira)
+        q.Delete();
+    RestauraPosicao(q, posicao);
+    QCOMPARE(linha(), esperada);
+    QVERIFY(!q.ControlsDisabled());
+}
+
+// Each opening gives the fields the configuration's settings again and drops
+// the required marks; the screen puts its own back in AfterOpen, which comes
+// also while the display updates are suspended (ReabreQuery).
+void TstQuery::configuracaoAoReabrir()
+{
+    TZfQuery q;
+    q.SetSQL(QStringLiteral("SELECT ID, NOME, CPF FROM ZT_CLIENTE ORDER BY ID"));
+    TZfItem& id = q.ConfigItens.Add();
+    id.Campo = QStringLiteral("ID");
+    id.Chave = true;
+    id.Visivel = false;
+    TZfItem& cpf = q.ConfigItens.Add();
+    cpf.Campo = QStringLiteral("CPF");
+    cpf.Rotulo = QStringLiteral("CPF/CNPJ");
+    QSignalSpy aberturas(&q, &TZfQuery::AfterOpen);
+    connect(&q, &TZfQuery::AfterOpen, &q,
+            [&q] { q.FieldByName(QStringLiteral("CPF")).SetRequired(true); });
+    q.Open();
+    QCOMPARE(aberturas.count(), 1);
+    q.SetRecNo(2);
+
+    q.FieldByName(QStringLiteral("ID")).SetVisible(true);
+    q.FieldByName(QStringLiteral("CPF")).SetDisplayLabel(QStringLiteral("Documento"));
+    q.FieldByName(QStringLiteral("CPF")).SetRequired(false);
+    q.FieldByName(QStringLiteral("NOME")).SetRequired(true);
+    ReabreQuery(q);
+    QCOMPARE(aberturas.count(), 2);
+    QCOMPARE(q.RecNo(), 2);
+    QVERIFY(!q.FieldByName(QStringLiteral("ID")).Visible());
+    QCOMPARE(q.FieldByName(QStringLiteral("CPF")).DisplayLabel(), QStringLiteral("CPF/CNPJ"));
+    QVERIFY(q.FieldByName(QStringLiteral("CPF")).Required());
+    QVERIFY(!q.FieldByName(QStringLiteral("NOME")).Required());
+
+    QSignalSpy fechamentos(&q, &TZfQuery::AfterClose);
+    q.DisableControls();
+    q.Close();
+    q.FieldByName(QStringLiteral("CPF")).SetRequired(false);
+    q.Open();
+    q.EnableControls();
+    QCOMPARE(fechamentos.count(), 1);
+    QCOMPARE(aberturas.count(), 3);
+    QVERIFY(q.FieldByName(QStringLiteral("CPF")).Required());
 }
 
 void TstQuery::condicaoDoCampo_data()
