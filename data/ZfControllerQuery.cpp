@@ -3,6 +3,7 @@
 #include "data/DMPrincipal.h"
 #include "data/ZfException.h"
 #include "data/ZfQuery.h"
+#include "data/ZfSQLTexto.h"
 
 #include <QStringList>
 
@@ -14,15 +15,6 @@ namespace {
 bool Editando(const TZfQuery& query)
 {
     return query.State() == dsEdit || query.State() == dsInsert;
-}
-
-QStringList Campos(const QString& lista)
-{
-    QStringList campos;
-    for (const QString& campo : lista.split(QLatin1Char(';'), Qt::SkipEmptyParts))
-        if (!campo.trimmed().isEmpty())
-            campos << campo.trimmed();
-    return campos;
 }
 
 // Display updates off, calculated fields off and, when asked, the master link
@@ -351,8 +343,8 @@ void TZfQueryManager::UpdateKeys(const QString& AKeyField, const QString& AKeyVa
     for (int b = 0; b < m_branches.Count(); ++b)
         for (int i = m_branches.Branch(b).Count() - 1; i >= 0; --i) {
             TZfQuery& q = *m_branches.Branch(b).Items(i);
-            const QStringList mestres = Campos(q.MasterFields());
-            const QStringList indices = Campos(q.IndexFieldNames());
+            const QStringList mestres = ListaCampos(q.MasterFields());
+            const QStringList indices = ListaCampos(q.IndexFieldNames());
             // Only the form query's own details carry its key: a detail of a
             // detail links to its master's key, whatever that column is named.
             if (mestres.isEmpty() || indices.isEmpty() || !q.Active() || q.MasterSource() != &form)
@@ -519,7 +511,7 @@ void TZfQueryManager::MountSQLQuerys(const QString& paCodUsuario, bool paRestric
             existe = AdicionaCondicaoSQL(existe, condicao, true, QStringLiteral("AND"));
             const QString prefixo =
                 mestre->GetAliasName().isEmpty() ? mestre->GetTableName() : mestre->GetAliasName();
-            for (const QString& campo : Campos(q.MasterFields()))
+            for (const QString& campo : ListaCampos(q.MasterFields()))
                 existe.replace(QLatin1Char(':') + campo, prefixo + QLatin1Char('.') + campo,
                                Qt::CaseInsensitive);
             mestre->ListaSubConsultas << QStringLiteral("EXISTS(") + existe + QLatin1Char(')');

@@ -1,6 +1,7 @@
 #include "data/ZfQuery.h"
 
 #include "data/ZfException.h"
+#include "data/ZfSQLTexto.h"
 
 #include <QSqlDriver>
 #include <QSqlError>
@@ -62,15 +63,6 @@ QString MensagemDoBanco(const QSqlError& erro)
 {
     const QString banco = erro.databaseText().trimmed();
     return banco.isEmpty() ? erro.text().trimmed() : banco;
-}
-
-QStringList ListaCampos(const QString& campos)
-{
-    QStringList lista;
-    for (const QString& campo : campos.split(QLatin1Char(';'), Qt::SkipEmptyParts))
-        if (!campo.trimmed().isEmpty())
-            lista << campo.trimmed();
-    return lista;
 }
 
 // Type, size, precision and scale of a result column, by the connection's mapping.

@@ -177,3 +177,14 @@ QVariant TZfQueryModel::headerData(int section, Qt::Orientation orientation, int
     TZfField* campo = Campo(section);
     return campo ? campo->DisplayLabel() : coluna.Campo;
 }
+
+TZfColunaGrade ColunaGrade(const QString& campo, const QString& titulo, int largura,
+                           Qt::Alignment alinhamento)
+{
+    TZfColunaGrade coluna;
+    coluna.Campo = campo;
+    coluna.Titulo = titulo;
+    coluna.LarguraCaracteres = largura;
+    coluna.Alinhamento = alinhamento;
+    return coluna;
+}

@@ -21,6 +21,10 @@ struct TZfColunaGrade
     bool SomenteLeitura = true;
 };
 
+// A read-only column of the given field, caption, width and alignment.
+TZfColunaGrade ColunaGrade(const QString& campo, const QString& titulo, int largura,
+                           Qt::Alignment alinhamento = Qt::AlignLeft | Qt::AlignVCenter);
+
 // Table model over a TZfQuery: one row per row of the query, the columns
 // given (or every visible field when none are). Edits go through the query:
 // the row becomes current, is edited and posted; a failed post is cancelled

@@ -320,3 +320,12 @@ QString AliasDaTabelaSQL(const QString& sql, const QString& tabela)
         alias = alias.mid(3).trimmed();
     return alias;
 }
+
+QStringList ListaCampos(const QString& campos)
+{
+    QStringList lista;
+    for (const QString& campo : campos.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        if (!campo.trimmed().isEmpty())
+            lista << campo.trimmed();
+    return lista;
+}

@@ -2,6 +2,7 @@
 
 #include <QChar>
 #include <QString>
+#include <QStringList>
 
 // Helpers on SELECT texts written by the program. Keywords are searched in an
 // upper-cased copy; parenthesised parts (sub-queries) can be masked so that
@@ -28,5 +29,8 @@ QString ConverteDataMDA(const QString& data);
 
 // The first table of the FROM clause, as written.
 QString PrimeiraTabelaSQL(const QString& sql);
+
+// Field names of a ";"-separated list (MasterFields, IndexFieldNames, key lists), trimmed.
+QStringList ListaCampos(const QString& campos);
 // The alias the FROM clause gives the table, or empty.
 QString AliasDaTabelaSQL(const QString& sql, const QString& tabela);

@@ -7,19 +7,6 @@
 #include "forms/ZfFiltro.h"
 #include "sales/UDmCliente.h"
 
-namespace {
-
-TZfColunaGrade Coluna(const QString& campo, const QString& titulo, int largura)
-{
-    TZfColunaGrade coluna;
-    coluna.Campo = campo;
-    coluna.Titulo = titulo;
-    coluna.LarguraCaracteres = largura;
-    return coluna;
-}
-
-} // namespace
-
 TFrmCliente::TFrmCliente(QWidget* parent) : TZfForm(parent)
 {
     setObjectName(QStringLiteral("FrmCliente"));
@@ -52,12 +39,12 @@ TFrmCliente::TFrmCliente(QWidget* parent) : TZfForm(parent)
 
     FormCreate();
     DefineColunasGrade({
-        Coluna(QStringLiteral("CK_CPF_CNPJ_FORMATADO"), QStringLiteral("CPF/CNPJ"), 18),
-        Coluna(QStringLiteral("NOME"), QStringLiteral("Nome"), 40),
-        Coluna(QStringLiteral("EMAIL"), QStringLiteral("Email"), 30),
-        Coluna(QStringLiteral("CELULAR"), QStringLiteral("Celular"), 15),
-        Coluna(QStringLiteral("CELULAR2"), QStringLiteral("Celular 2"), 15),
-        Coluna(QStringLiteral("FIXO"), QStringLiteral("Tel. Fixo"), 15),
+        ColunaGrade(QStringLiteral("CK_CPF_CNPJ_FORMATADO"), QStringLiteral("CPF/CNPJ"), 18),
+        ColunaGrade(QStringLiteral("NOME"), QStringLiteral("Nome"), 40),
+        ColunaGrade(QStringLiteral("EMAIL"), QStringLiteral("Email"), 30),
+        ColunaGrade(QStringLiteral("CELULAR"), QStringLiteral("Celular"), 15),
+        ColunaGrade(QStringLiteral("CELULAR2"), QStringLiteral("Celular 2"), 15),
+        ColunaGrade(QStringLiteral("FIXO"), QStringLiteral("Tel. Fixo"), 15),
     });
 }
 

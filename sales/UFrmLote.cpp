@@ -20,17 +20,6 @@
 
 namespace {
 
-TZfColunaGrade Coluna(const QString& campo, const QString& titulo, int largura,
-                      Qt::Alignment alinhamento = Qt::AlignLeft | Qt::AlignVCenter)
-{
-    TZfColunaGrade coluna;
-    coluna.Campo = campo;
-    coluna.Titulo = titulo;
-    coluna.LarguraCaracteres = largura;
-    coluna.Alinhamento = alinhamento;
-    return coluna;
-}
-
 TZfFiltro* NovoFiltro(QWidget* pai, const char* nome, const QString& campo, const QString& rotulo)
 {
     auto* filtro = new TZfFiltro(pai);
@@ -71,11 +60,11 @@ TFrmLote::TFrmLote(QWidget* parent) : TZfForm(parent)
     MontaLocalizacao();
     const Qt::Alignment direita = Qt::AlignRight | Qt::AlignVCenter;
     DefineColunasGrade({
-        Coluna(QStringLiteral("CONTRATO"), QStringLiteral("Contrato"), 12),
-        Coluna(QStringLiteral("QUADRA"), QStringLiteral("Quadra"), 8, direita),
-        Coluna(QStringLiteral("LOTE"), QStringLiteral("Lote"), 8, direita),
-        Coluna(QStringLiteral("CPF_CNPJ"), QStringLiteral("CPF/CNPJ"), 16),
-        Coluna(QStringLiteral("NOME"), QStringLiteral("Nome Cliente"), 50),
+        ColunaGrade(QStringLiteral("CONTRATO"), QStringLiteral("Contrato"), 12),
+        ColunaGrade(QStringLiteral("QUADRA"), QStringLiteral("Quadra"), 8, direita),
+        ColunaGrade(QStringLiteral("LOTE"), QStringLiteral("Lote"), 8, direita),
+        ColunaGrade(QStringLiteral("CPF_CNPJ"), QStringLiteral("CPF/CNPJ"), 16),
+        ColunaGrade(QStringLiteral("NOME"), QStringLiteral("Nome Cliente"), 50),
     });
     resize(900, 560);
 }

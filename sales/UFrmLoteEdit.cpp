@@ -36,17 +36,6 @@
 
 namespace {
 
-TZfColunaGrade Coluna(const QString& campo, const QString& titulo, int largura,
-                      Qt::Alignment alinhamento = Qt::AlignLeft | Qt::AlignVCenter)
-{
-    TZfColunaGrade coluna;
-    coluna.Campo = campo;
-    coluna.Titulo = titulo;
-    coluna.LarguraCaracteres = largura;
-    coluna.Alinhamento = alinhamento;
-    return coluna;
-}
-
 const Qt::Alignment Direita = Qt::AlignRight | Qt::AlignVCenter;
 
 QTableView* NovaGrade(QWidget* pai, const char* nome, TZfQueryModel* modelo,
@@ -93,9 +82,9 @@ QVariant EscolheCliente(QWidget* dono, TZfQuery& clientes)
     auto* nome = new QLineEdit(&dialogo);
     nome->setObjectName(QStringLiteral("edNome"));
     auto* modelo = new TZfQueryModel(&clientes, &dialogo);
-    TZfColunaGrade colunaNome = Coluna(QStringLiteral("NOME"), QStringLiteral("Nome"), 50);
+    TZfColunaGrade colunaNome = ColunaGrade(QStringLiteral("NOME"), QStringLiteral("Nome"), 50);
     TZfColunaGrade colunaDocumento =
-        Coluna(QStringLiteral("CPF_CNPJ"), QStringLiteral("CPF/CNPJ"), 16);
+        ColunaGrade(QStringLiteral("CPF_CNPJ"), QStringLiteral("CPF/CNPJ"), 16);
     modelo->DefineColunas({colunaNome, colunaDocumento});
     auto* filtro = new QSortFilterProxyModel(&dialogo);
     filtro->setSourceModel(modelo);
@@ -273,20 +262,20 @@ void TFrmLoteEdit::MontaParcelamento(QWidget* pagina)
     btGerarNegociacao->setEnabled(false);
 
     auto* modelo = new TZfQueryModel(m_dm->QuTitulo);
-    TZfColunaGrade selecao = Coluna(QStringLiteral("SELECAO"), QStringLiteral("Selecione"), 1);
+    TZfColunaGrade selecao = ColunaGrade(QStringLiteral("SELECAO"), QStringLiteral("Selecione"), 1);
     selecao.CheckBox = true;
     selecao.Alinhamento = Qt::AlignCenter;
     GridParcelas = NovaGrade(
         pagina, "GridParcelas", modelo,
-        {selecao, Coluna(QStringLiteral("PARCELA"), QStringLiteral("Parcela"), 6, Direita),
-         Coluna(QStringLiteral("DATA_VENCIMENTO"), QStringLiteral("Data Vencimento"), 12),
-         Coluna(QStringLiteral("DATA_BAIXA"), QStringLiteral("Data Baixa"), 12),
-         Coluna(QStringLiteral("VALOR_DESCONTO"), QStringLiteral("Desconto"), 10, Direita),
-         Coluna(QStringLiteral("VALOR_JUROS"), QStringLiteral("Juros"), 10, Direita),
-         Coluna(QStringLiteral("VALOR_PAGO"), QStringLiteral("Valor Pago"), 14, Direita),
-         Coluna(QStringLiteral("VALOR_TITULO"), QStringLiteral("Valor Titulo"), 13, Direita),
-         Coluna(QStringLiteral("CK_VALOR_TOTAL"), QStringLiteral("Valor Total"), 13, Direita),
-         Coluna(QStringLiteral("LK_TITULO_SITUACAO"), QStringLiteral("Situação"), 20)});
+        {selecao, ColunaGrade(QStringLiteral("PARCELA"), QStringLiteral("Parcela"), 6, Direita),
+         ColunaGrade(QStringLiteral("DATA_VENCIMENTO"), QStringLiteral("Data Vencimento"), 12),
+         ColunaGrade(QStringLiteral("DATA_BAIXA"), QStringLiteral("Data Baixa"), 12),
+         ColunaGrade(QStringLiteral("VALOR_DESCONTO"), QStringLiteral("Desconto"), 10, Direita),
+         ColunaGrade(QStringLiteral("VALOR_JUROS"), QStringLiteral("Juros"), 10, Direita),
+         ColunaGrade(QStringLiteral("VALOR_PAGO"), QStringLiteral("Valor Pago"), 14, Direita),
+         ColunaGrade(QStringLiteral("VALOR_TITULO"), QStringLiteral("Valor Titulo"), 13, Direita),
+         ColunaGrade(QStringLiteral("CK_VALOR_TOTAL"), QStringLiteral("Valor Total"), 13, Direita),
+         ColunaGrade(QStringLiteral("LK_TITULO_SITUACAO"), QStringLiteral("Situação"), 20)});
     SegueGrade(GridParcelas, modelo);
     GridParcelas->setContextMenuPolicy(Qt::CustomContextMenu);
 
@@ -353,9 +342,11 @@ void TFrmLoteEdit::MontaTransferencias(QWidget* pagina)
     auto* modelo = new TZfQueryModel(m_dm->QuTransferencia);
     GridTransferencias = NovaGrade(
         pagina, "GridTransferencias", modelo,
-        {Coluna(QStringLiteral("DATA_TRANSFERENCIA"), QStringLiteral("Dt. Transferência"), 12),
-         Coluna(QStringLiteral("LK_NOME_CLIENTE_ANTERIOR"), QStringLiteral("Cliente Anterior"), 50),
-         Coluna(QStringLiteral("LK_NOME_CLIENTE"), QStringLiteral("Cliente Transferido"), 60)});
+        {ColunaGrade(QStringLiteral("DATA_TRANSFERENCIA"), QStringLiteral("Dt. Transferência"), 12),
+         ColunaGrade(QStringLiteral("LK_NOME_CLIENTE_ANTERIOR"), QStringLiteral("Cliente Anterior"),
+                     50),
+         ColunaGrade(QStringLiteral("LK_NOME_CLIENTE"), QStringLiteral("Cliente Transferido"),
+                     60)});
     SegueGrade(GridTransferencias, modelo);
     auto* layout = new QVBoxLayout(pagina);
     layout->addWidget(GridTransferencias);

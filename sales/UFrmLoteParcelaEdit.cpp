@@ -37,17 +37,6 @@ QString TextoValor(const TZfField& campo)
                           : ZfFormato::FormataNumero(campo.AsFloat(), QStringLiteral("0.00"));
 }
 
-TZfColunaGrade Coluna(const QString& campo, const QString& titulo, int largura,
-                      Qt::Alignment alinhamento = Qt::AlignLeft | Qt::AlignVCenter)
-{
-    TZfColunaGrade coluna;
-    coluna.Campo = campo;
-    coluna.Titulo = titulo;
-    coluna.LarguraCaracteres = largura;
-    coluna.Alinhamento = alinhamento;
-    return coluna;
-}
-
 void MostraData(TZfDateEdit* edit, const TZfField& campo)
 {
     edit->SetData(campo.IsNull() ? QDate() : campo.AsDateTime().date());
@@ -164,11 +153,11 @@ void TFrmLoteParcelaEdit::MontaLayout()
     auto* modelo = new TZfQueryModel(m_dm.QuBoletoEmitidos, GridBoletos);
     const Qt::Alignment direitaAlinhada = Qt::AlignRight | Qt::AlignVCenter;
     modelo->DefineColunas({
-        Coluna(QStringLiteral("DATA_EMISSAO"), QStringLiteral("Dt. Emissão"), 12),
-        Coluna(QStringLiteral("DATA_VENCIMENTO"), QStringLiteral("Dt. Vencimento"), 12),
-        Coluna(QStringLiteral("NOSSO_NUMERO_BANCO"), QStringLiteral("Nosso Número"), 20),
-        Coluna(QStringLiteral("VALOR_TITULO"), QStringLiteral("Valor"), 12, direitaAlinhada),
-        Coluna(QStringLiteral("LK_BOLETO_SITUACAO"), QStringLiteral("Situação"), 16),
+        ColunaGrade(QStringLiteral("DATA_EMISSAO"), QStringLiteral("Dt. Emissão"), 12),
+        ColunaGrade(QStringLiteral("DATA_VENCIMENTO"), QStringLiteral("Dt. Vencimento"), 12),
+        ColunaGrade(QStringLiteral("NOSSO_NUMERO_BANCO"), QStringLiteral("Nosso Número"), 20),
+        ColunaGrade(QStringLiteral("VALOR_TITULO"), QStringLiteral("Valor"), 12, direitaAlinhada),
+        ColunaGrade(QStringLiteral("LK_BOLETO_SITUACAO"), QStringLiteral("Situação"), 16),
     });
     GridBoletos->setModel(modelo);
     GridBoletos->setSelectionBehavior(QAbstractItemView::SelectRows);
