@@ -1,7 +1,7 @@
 #include "app/UFrmLogin.h"
 
 #include "app/ZfLogin.h"
-#include "data/ZfException.h"
+#include "base/ZfException.h"
 #include "forms/ZfErrorDisplay.h"
 
 #include <QDialogButtonBox>

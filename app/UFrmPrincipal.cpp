@@ -1,12 +1,12 @@
 #include "app/UFrmPrincipal.h"
 
-#include "app/ZfFileManagerINI.h"
 #include "app/ZfLogin.h"
-#include "app/ZfRegistroTelas.h"
+#include "base/ZfException.h"
+#include "base/ZfFileManagerINI.h"
 #include "data/DMPrincipal.h"
-#include "data/ZfException.h"
 #include "forms/ZfDialogs.h"
 #include "forms/ZfErrorDisplay.h"
+#include "forms/ZfRegistroTelas.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -1,11 +1,11 @@
 #include "app/ZfLogin.h"
 
 #include "app/UFrmLogin.h"
-#include "app/ZfFileManagerINI.h"
-#include "app/ZfSenha.h"
+#include "base/ZfException.h"
+#include "base/ZfFileManagerINI.h"
+#include "base/ZfSenha.h"
 #include "data/DMPrincipal.h"
 #include "data/UsuarioLogado.h"
-#include "data/ZfException.h"
 
 #include <QSqlQuery>
 

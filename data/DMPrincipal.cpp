@@ -1,8 +1,8 @@
 #include "data/DMPrincipal.h"
 
-#include "app/ZfCrypt.h"
-#include "app/ZfFileManagerINI.h"
-#include "data/ZfException.h"
+#include "base/ZfCrypt.h"
+#include "base/ZfException.h"
+#include "base/ZfFileManagerINI.h"
 #include "data/ZfQuery.h"
 
 #include <QAtomicInt>

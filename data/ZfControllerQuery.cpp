@@ -1,7 +1,7 @@
 #include "data/ZfControllerQuery.h"
 
+#include "base/ZfException.h"
 #include "data/DMPrincipal.h"
-#include "data/ZfException.h"
 #include "data/ZfQuery.h"
 #include "data/ZfSQLTexto.h"
 

@@ -1,6 +1,6 @@
 #include "data/ZfQuery.h"
 
-#include "data/ZfException.h"
+#include "base/ZfException.h"
 #include "data/ZfSQLTexto.h"
 
 #include <QSqlDriver>

@@ -1,6 +1,6 @@
 #include "data/ZfQueryModel.h"
 
-#include "data/ZfException.h"
+#include "base/ZfException.h"
 #include "data/ZfFormato.h"
 #include "data/ZfQuery.h"
 

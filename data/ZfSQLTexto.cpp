@@ -1,6 +1,6 @@
 #include "data/ZfSQLTexto.h"
 
-#include "data/ZfException.h"
+#include "base/ZfException.h"
 
 #include <QDate>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #include "forms/USysFuncs.h"
 
-#include "data/ZfException.h"
+#include "base/ZfException.h"
 #include "data/ZfQuery.h"
 #include "forms/ZfDBCheckBox.h"
 #include "forms/ZfDBComboBox.h"

@@ -1,10 +1,9 @@
 #include "forms/UZfForm.h"
 
-#include "app/ZfRegistroTelas.h"
+#include "base/ZfException.h"
 #include "data/DMPrincipal.h"
 #include "data/UsuarioLogado.h"
 #include "data/ZfControllerQuery.h"
-#include "data/ZfException.h"
 #include "data/ZfQuery.h"
 #include "data/ZfSQLTexto.h"
 #include "forms/ZfDataLink.h"
@@ -15,6 +14,7 @@
 #include "forms/ZfFocaControle.h"
 #include "forms/ZfInterfaceQuery.h"
 #include "forms/ZfModalResult.h"
+#include "forms/ZfRegistroTelas.h"
 #include "forms/ZfVinculoCampo.h"
 
 #include <QAbstractButton>

@@ -1,6 +1,6 @@
 #include "forms/ZfDBCPF_CNPJ.h"
 
-#include "data/ZfException.h"
+#include "base/ZfException.h"
 #include "data/ZfQuery.h"
 #include "forms/ZfDataLink.h"
 #include "forms/ZfDialogs.h"

@@ -1,6 +1,6 @@
 #include "forms/ZfDataLink.h"
 
-#include "data/ZfException.h"
+#include "base/ZfException.h"
 #include "data/ZfQuery.h"
 #include "forms/ZfErrorDisplay.h"
 #include "forms/ZfVinculoCampo.h"

@@ -1,6 +1,6 @@
 #include "forms/ZfErrorDisplay.h"
 
-#include "data/ZfException.h"
+#include "base/ZfException.h"
 #include "forms/ZfDialogs.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "forms/ZfFiltro.h"
 
+#include "base/ZfException.h"
 #include "data/DMPrincipal.h"
-#include "data/ZfException.h"
 #include "forms/USysFuncs.h"
 #include "forms/UZfLocalizaRegistro.h"
 #include "forms/ZfDateEdit.h"

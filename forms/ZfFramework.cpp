@@ -1,7 +1,7 @@
 #include "forms/ZfFramework.h"
 
+#include "base/ZfException.h"
 #include "data/DMPrincipal.h"
-#include "data/ZfException.h"
 #include "forms/ZfDialogs.h"
 #include "forms/ZfEnterFilter.h"
 #include "forms/ZfFocaControle.h"

@@ -1,10 +1,10 @@
 #include "forms/ZfInterfaceQuery.h"
 
-#include "app/ZfRegistroTelas.h"
-#include "data/ZfException.h"
+#include "base/ZfException.h"
 #include "data/ZfQuery.h"
 #include "forms/ZfDialogs.h"
 #include "forms/ZfFocaControle.h"
+#include "forms/ZfRegistroTelas.h"
 #include "forms/ZfVinculoCampo.h"
 
 #include <QAction>

@@ -1,8 +1,8 @@
 #include "sales/ParcelasLote.h"
 
+#include "base/ZfException.h"
 #include "data/DMPrincipal.h"
 #include "data/UsuarioLogado.h"
-#include "data/ZfException.h"
 #include "data/ZfQuery.h"
 #include "sales/UDmLote.h"
 

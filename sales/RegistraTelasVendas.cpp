@@ -1,7 +1,7 @@
 #include "sales/RegistraTelasVendas.h"
 
-#include "app/ZfRegistroTelas.h"
-#include "data/ZfException.h"
+#include "base/ZfException.h"
+#include "forms/ZfRegistroTelas.h"
 #include "sales/UDmLote.h"
 #include "sales/UFrmCliente.h"
 #include "sales/UFrmClienteEdit.h"

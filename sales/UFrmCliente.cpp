@@ -1,7 +1,7 @@
 #include "sales/UFrmCliente.h"
 
+#include "base/ZfException.h"
 #include "data/DMPrincipal.h"
-#include "data/ZfException.h"
 #include "data/ZfQuery.h"
 #include "forms/ZfErrorDisplay.h"
 #include "forms/ZfFiltro.h"

@@ -1,7 +1,7 @@
 #include "sales/UFrmLote.h"
 
+#include "base/ZfException.h"
 #include "data/DMPrincipal.h"
-#include "data/ZfException.h"
 #include "data/ZfQuery.h"
 #include "data/ZfSQLTexto.h"
 #include "forms/ZfErrorDisplay.h"

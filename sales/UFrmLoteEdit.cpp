@@ -1,9 +1,8 @@
 #include "sales/UFrmLoteEdit.h"
 
-#include "app/ZfRegistroTelas.h"
+#include "base/ZfException.h"
 #include "data/DMPrincipal.h"
 #include "data/UsuarioLogado.h"
-#include "data/ZfException.h"
 #include "data/ZfQuery.h"
 #include "data/ZfQueryModel.h"
 #include "forms/UZfForm.h"
@@ -12,6 +11,7 @@
 #include "forms/ZfDBLookupComboBox.h"
 #include "forms/ZfDBNumero.h"
 #include "forms/ZfErrorDisplay.h"
+#include "forms/ZfRegistroTelas.h"
 #include "forms/ZfSelecao.h"
 #include "sales/ParcelasLote.h"
 #include "sales/UDmLote.h"

@@ -1,6 +1,6 @@
 #include "sales/UFrmLoteParcelaEdit.h"
 
-#include "data/ZfException.h"
+#include "base/ZfException.h"
 #include "data/ZfFormato.h"
 #include "data/ZfQuery.h"
 #include "data/ZfQueryModel.h"

@@ -3,8 +3,8 @@
 // same work done with plain QtSql. Usage: glebrano_query_bench [socket]
 // (default: GLEBRANO_TEST_SOCKET). Creates and drops the database bench_query.
 
+#include "base/ZfException.h"
 #include "data/DMPrincipal.h"
-#include "data/ZfException.h"
 #include "data/ZfQuery.h"
 
 #include <QCoreApplication>

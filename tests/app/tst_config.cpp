@@ -1,7 +1,7 @@
-#include "app/ZfCrypt.h"
-#include "app/ZfFileManagerINI.h"
-#include "app/ZfSenha.h"
-#include "data/ZfException.h"
+#include "base/ZfCrypt.h"
+#include "base/ZfException.h"
+#include "base/ZfFileManagerINI.h"
+#include "base/ZfSenha.h"
 
 #include <QTemporaryDir>
 #include <QTest>

@@ -1,6 +1,6 @@
-#include "app/ZfCrypt.h"
+#include "base/ZfCrypt.h"
+#include "base/ZfException.h"
 #include "data/DMPrincipal.h"
-#include "data/ZfException.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
+#include "base/ZfException.h"
 #include "data/DMPrincipal.h"
 #include "data/ZfControllerQuery.h"
-#include "data/ZfException.h"
 #include "data/ZfQuery.h"
 #include "tests/support/TestDatabase.h"
 

@@ -1,4 +1,4 @@
-#include "data/ZfException.h"
+#include "base/ZfException.h"
 #include "data/ZfFormato.h"
 #include "data/ZfQuery.h"
 #include "data/ZfSQLTexto.h"

@@ -1,5 +1,5 @@
+#include "base/ZfException.h"
 #include "data/DMPrincipal.h"
-#include "data/ZfException.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QDate>

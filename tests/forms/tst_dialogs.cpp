@@ -1,6 +1,6 @@
 #include "ZfTesteModal.h"
+#include "base/ZfException.h"
 #include "data/DMPrincipal.h"
-#include "data/ZfException.h"
 #include "forms/UFrmZfProgresso.h"
 #include "forms/ZfDialogs.h"
 #include "forms/ZfErrorDisplay.h"

@@ -1,5 +1,5 @@
 #include "ZfTesteModal.h"
-#include "data/ZfException.h"
+#include "base/ZfException.h"
 #include "forms/ZfDateEdit.h"
 #include "forms/ZfFiltro.h"
 #include "forms/ZfFiltroUtils.h"

@@ -1,8 +1,7 @@
 #include "ZfTesteModal.h"
-#include "app/ZfRegistroTelas.h"
+#include "base/ZfException.h"
 #include "data/DMPrincipal.h"
 #include "data/UsuarioLogado.h"
-#include "data/ZfException.h"
 #include "data/ZfQuery.h"
 #include "forms/UZfForm.h"
 #include "forms/UZfFormEdit.h"
@@ -10,6 +9,7 @@
 #include "forms/ZfFiltro.h"
 #include "forms/ZfFramework.h"
 #include "forms/ZfModalResult.h"
+#include "forms/ZfRegistroTelas.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QAction>

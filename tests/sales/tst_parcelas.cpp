@@ -1,6 +1,6 @@
+#include "base/ZfException.h"
 #include "data/DMPrincipal.h"
 #include "data/UsuarioLogado.h"
-#include "data/ZfException.h"
 #include "data/ZfQuery.h"
 #include "forms/ZfDateEdit.h"
 #include "forms/ZfEditNumerico.h"

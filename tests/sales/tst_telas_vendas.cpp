@@ -1,4 +1,3 @@
-#include "app/ZfRegistroTelas.h"
 #include "data/DMPrincipal.h"
 #include "data/UsuarioLogado.h"
 #include "data/ZfQuery.h"
@@ -10,6 +9,7 @@
 #include "forms/ZfFiltro.h"
 #include "forms/ZfFramework.h"
 #include "forms/ZfInterfaceQuery.h"
+#include "forms/ZfRegistroTelas.h"
 #include "sales/RegistraTelasVendas.h"
 #include "sales/UDmLote.h"
 #include "sales/UFrmAplicarValores.h"

@@ -1,7 +1,7 @@
 #include "tests/support/TestDatabase.h"
 
-#include "app/ZfCrypt.h"
-#include "data/ZfException.h"
+#include "base/ZfCrypt.h"
+#include "base/ZfException.h"
 
 #include <QDir>
 #include <QProcess>

@@ -2,9 +2,9 @@
 // from standard input (first line), never from the command line, and stored
 // as a salted hash. The database is reached through the program's settings
 // file, given with --config or found beside this tool as "glebrano.ini".
-#include "app/ZfSenha.h"
+#include "base/ZfException.h"
+#include "base/ZfSenha.h"
 #include "data/DMPrincipal.h"
-#include "data/ZfException.h"
 
 #include <QCoreApplication>
 #include <QDir>

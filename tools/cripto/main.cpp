@@ -1,7 +1,7 @@
 // glebrano-cripto C|D TEXTO: prints the cipher text or the plain text of a
 // settings value, so administrators can prepare the settings file.
-#include "app/ZfCrypt.h"
-#include "data/ZfException.h"
+#include "base/ZfCrypt.h"
+#include "base/ZfException.h"
 
 #include <QCoreApplication>
 

@@ -1,6 +1,6 @@
-#include "app/ZfRegistroTelas.h"
+#include "forms/ZfRegistroTelas.h"
 
-#include "data/ZfException.h"
+#include "base/ZfException.h"
 
 #include <QHash>
 

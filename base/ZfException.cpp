@@ -1,4 +1,4 @@
-#include "data/ZfException.h"
+#include "base/ZfException.h"
 
 #include <utility>
 

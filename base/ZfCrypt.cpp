@@ -1,6 +1,6 @@
-#include "app/ZfCrypt.h"
+#include "base/ZfCrypt.h"
 
-#include "data/ZfException.h"
+#include "base/ZfException.h"
 
 #include <QCoreApplication>
 #include <QDir>

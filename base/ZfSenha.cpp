@@ -1,7 +1,7 @@
-#include "app/ZfSenha.h"
+#include "base/ZfSenha.h"
 
-#include "app/ZfCrypt.h"
-#include "data/ZfException.h"
+#include "base/ZfCrypt.h"
+#include "base/ZfException.h"
 
 #include <sodium.h>
 

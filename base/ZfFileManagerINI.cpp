@@ -1,4 +1,4 @@
-#include "app/ZfFileManagerINI.h"
+#include "base/ZfFileManagerINI.h"
 
 #include <QCoreApplication>
 #include <QDate>
