@@ -7,6 +7,7 @@
 #include "forms/ZfDialogs.h"
 #include "forms/ZfErrorDisplay.h"
 #include "forms/ZfRegistroTelas.h"
+#include "update/UFrmUpdate.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -215,7 +216,9 @@ void TFrmPrincipal::AplicaSkin()
 bool TFrmPrincipal::Inicializa()
 {
     AplicaSkin();
-    // The update check joins here, before the connection, when it lands.
+    // Updated, the program has started its new version and ends here.
+    if (VerificaAtualizacao(this))
+        return false;
     try {
         if (!DMPrincipal)
             DMPrincipal = new TDMPrincipal(this);

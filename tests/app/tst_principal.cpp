@@ -10,8 +10,10 @@
 #include "forms/ZfRegistroTelas.h"
 #include "tests/support/RespondeMensagens.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/update/ServidorHttpTeste.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -75,6 +77,7 @@ private Q_SLOTS:
     void loginAutomatico_data();
     void loginAutomatico();
     void inicializaSemConfiguracao();
+    void atualizacaoAntesDaConexao();
     void janelaPrincipal();
     void skin();
     void abreFormularioPorNome();
@@ -236,6 +239,26 @@ void TstPrincipal::inicializaSemConfiguracao()
     QCOMPARE(respostas.UltimoTexto(),
              QStringLiteral("Parametros de conexão com banco de dados não definidos\r"
                             "no arquivo de inicialização do sistema!"));
+}
+
+void TstPrincipal::atualizacaoAntesDaConexao()
+{
+    // The update server fails: its message, then the usual connection and login.
+    TServidorHttpTeste servidor;
+    servidor.Responde(QStringLiteral("/glebrano/update/glebrano.inf"), "falhou", 500);
+    EscreveConexao("[LOGIN_AUTOMATICO]\nUSUARIO=MARIA\nSENHA=SEGREDO\n[ATUALIZACAO]\nURL=" +
+                   servidor.Endereco(QStringLiteral("/glebrano/update/glebrano.inf")).toUtf8() +
+                   "\nCHAVE_PUBLICA=" + QByteArray(32, 'k').toBase64() + "\n");
+    RespondeMensagens respostas;
+    TFrmPrincipal principal;
+    QVERIFY(principal.Inicializa());
+    QCOMPARE(servidor.Pedidos(), QStringList{QStringLiteral("/glebrano/update/glebrano.inf")});
+    QCOMPARE(respostas.Titulos(), QStringList{QStringLiteral("Falha ao Atualizar Sistema")});
+    QCOMPARE(respostas.UltimoTexto(), QStringLiteral("Sistema não foi atualizado. Verifique sua "
+                                                     "conexão com internet e tente novamente!"));
+    QCOMPARE(UsuarioLogado.Id, 1);
+    QVERIFY(QFile::exists(ArquivoAoLado(QStringLiteral("Logs/Atualizacao.log"))));
+    QDir(ArquivoAoLado(QStringLiteral("Logs"))).removeRecursively();
 }
 
 void TstPrincipal::janelaPrincipal()

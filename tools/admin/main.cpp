@@ -2,9 +2,12 @@
 // from standard input (first line), never from the command line, and stored
 // as a salted hash. The database is reached through the program's settings
 // file, given with --config or found beside this tool as "glebrano.ini".
+// glebrano-admin atualizacao ...: the maker's keys and signed updates
+// (tools/admin/AdminAtualizacao.h).
 #include "base/ZfException.h"
 #include "base/ZfSenha.h"
 #include "data/DMPrincipal.h"
+#include "tools/admin/AdminAtualizacao.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -17,7 +20,8 @@ namespace {
 
 int Uso()
 {
-    std::fputs("uso: glebrano-admin [--config ARQUIVO.ini] senha LOGIN < arquivo-com-a-senha\n",
+    std::fputs("uso: glebrano-admin [--config ARQUIVO.ini] senha LOGIN < arquivo-com-a-senha\n"
+               "     glebrano-admin atualizacao chaves|assinar ...\n",
                stderr);
     return 2;
 }
@@ -40,6 +44,8 @@ int main(int argc, char* argv[])
         config = argumentos[1];
         argumentos = argumentos.mid(2);
     }
+    if (!argumentos.isEmpty() && argumentos[0] == QLatin1String("atualizacao"))
+        return ExecutaAtualizacao(argumentos.mid(1));
     if (argumentos.size() != 2 || argumentos[0] != QLatin1String("senha"))
         return Uso();
     const QString login = argumentos[1];

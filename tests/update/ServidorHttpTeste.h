@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QStringList>
+#include <QTcpServer>
+
+// A small HTTP/1.1 server on a loopback address for the update tests: each
+// path answers with its status and body; anything else is 404. Every
+// request's path is recorded.
+class TServidorHttpTeste : public QTcpServer
+{
+    Q_OBJECT
+
+public:
+    explicit TServidorHttpTeste(QObject* parent = nullptr);
+
+    // Listens on 127.0.0.1 at a free port; the address of a path on it.
+    QString Endereco(const QString& caminho) const;
+    void Responde(const QString& caminho, const QByteArray& corpo, int status = 200);
+    const QStringList& Pedidos() const { return m_pedidos; }
+
+private:
+    void Atende();
+
+    struct Resposta
+    {
+        int status = 200;
+        QByteArray corpo;
+    };
+    QHash<QString, Resposta> m_respostas;
+    QStringList m_pedidos;
+};
