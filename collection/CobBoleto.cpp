@@ -113,6 +113,9 @@ void TCobBoleto::LerRetornoLinhas(std::string& conteudo, const std::string& cami
     static constexpr std::string_view BomUtf8 = "\xEF\xBB\xBF";
     std::string_view texto = conteudo;
     if (texto.starts_with(BomUtf8)) {
+        // A file announced as UTF-8 may still hold other bytes: they must not reach the titles.
+        Utf8ValidoNoLugar(conteudo);
+        texto = conteudo;
         texto.remove_prefix(BomUtf8.size());
     } else {
         Cp1252ToUtf8NoLugar(conteudo);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -182,6 +183,24 @@ void Cp1252ToUtf8NoLugar(std::string& texto)
     const std::size_t total = TamanhoUtf8(texto);
     texto.resize(total);
     ConverteDoFim(texto.data(), n, total);
+}
+
+void Utf8ValidoNoLugar(std::string& texto)
+{
+    std::string valido;
+    std::size_t copiado = 0; // bytes of `texto` already moved into `valido`
+    for (std::size_t pos = 0; pos < texto.size();) {
+        const TCobCaractere c = Utf8Caractere(texto, pos);
+        if (c.CodePoint == Invalido) {
+            valido.append(texto, copiado, pos - copiado).append("\xEF\xBF\xBD");
+            copiado = pos + c.Bytes;
+        }
+        pos += c.Bytes;
+    }
+    if (copiado == 0)
+        return;
+    valido.append(texto, copiado);
+    texto = std::move(valido);
 }
 
 std::string RemoverAcentos(std::string_view texto)

@@ -13,6 +13,8 @@ std::string Utf8ToCp1252(std::string_view texto);
 std::string Cp1252ToUtf8(std::string_view texto);
 // The same, converting the text where it stands (no new buffer when its capacity has room).
 void Cp1252ToUtf8NoLugar(std::string& texto);
+// Each malformed UTF-8 byte (see Utf8Caractere) becomes U+FFFD; well-formed text is unchanged.
+void Utf8ValidoNoLugar(std::string& texto);
 // Accented Latin letters as their plain letters ("ç" -> "c", "Ã" -> "A"); the rest unchanged.
 std::string RemoverAcentos(std::string_view texto);
 

@@ -9,6 +9,7 @@ PACKAGES=(
   mariadb-server mariadb-client libmariadb-dev
   libinih-dev libsodium-dev libxlsxwriter-dev libzint-dev
   zbar-tools poppler-utils xvfb xauth fonts-dejavu-core
+  clang libclang-rt-14-dev galera-4 rsync
 )
 
 missing=()

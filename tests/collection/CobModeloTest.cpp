@@ -104,6 +104,22 @@ TEST(CobEncoding, Windows1252IdaEVolta)
     EXPECT_EQ(RemoverAcentos("Conceição ÁÉÍÓÚ ñ"), "Conceicao AEIOU n");
 }
 
+TEST(CobEncoding, Utf8MalFormadoViraCaractereDeSubstituicao)
+{
+    const std::vector<std::pair<std::string, std::string>> casos{
+        {"Ação €", "Ação €"},
+        {"JOS\xC9 DA SILVA", "JOS\uFFFD DA SILVA"}, // a Windows-1252 byte
+        {"fim cortado \xC3", "fim cortado \uFFFD"}, // sequence cut at the end
+        {"\xC0\xAF", "\uFFFD\uFFFD"},               // overlong "/"
+        {"\xED\xA0\x80x", "\uFFFD\uFFFD\uFFFDx"},   // surrogate
+        {"", ""}};
+    for (const auto& [entrada, esperado] : casos) {
+        std::string texto = entrada;
+        Utf8ValidoNoLugar(texto);
+        EXPECT_EQ(texto, esperado) << entrada;
+    }
+}
+
 TEST(CobTitulo, NossoNumeroGuardaQuinzeDigitos)
 {
     TCobBoleto boleto;

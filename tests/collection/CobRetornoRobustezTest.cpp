@@ -2,6 +2,7 @@
 
 #include "collection/CobCaixaRetorno.h"
 #include "collection/CobException.h"
+#include "collection/CobUtil.h"
 
 #include <gtest/gtest.h>
 
@@ -143,6 +144,29 @@ TEST(CobRetornoQuebrado, LixoEmCamposLeZeroEDataNaoInformada)
     EXPECT_TRUE(t.ValorMoraJuros.IsZero());
     EXPECT_TRUE(t.ValorOutrosCreditos.IsZero());
     EXPECT_FALSE(t.DataOcorrencia.IsSet());
+}
+
+TEST(CobRetornoQuebrado, BomUtf8ComBytesWindows1252NaoChegaAosTitulos)
+{
+    // A file that announces UTF-8 but holds Windows-1252 letters: each such byte becomes U+FFFD
+    // instead of broken text in the titles (and in the rows the return run stores).
+    struct TCaso
+    {
+        std::string Arquivo;
+        std::string TextoLido; // the payer name (240) or the own number (400), trimmed
+    };
+    const std::vector<TCaso> casos{
+        {Retorno240({SegmentoT(), SegmentoU()}), "JOS\uFFFD DA SILVA CONCEI\uFFFD\uFFFDO"},
+        {Retorno400({Detalhe400({{32, "SEU NÚMERO 123"}})}), "SEU N\uFFFDMERO 123"}};
+    for (const TCaso& caso : casos) {
+        TCobBoleto boleto;
+        LerRetornoDe(boleto, "\xEF\xBB\xBF" + caso.Arquivo);
+        ASSERT_EQ(boleto.ListadeBoletos().Count(), 1u);
+        const TCobTitulo& t = boleto.ListadeBoletos()[0];
+        const bool cnab240 = boleto.LayoutRemessa == c240;
+        EXPECT_EQ(Trim(cnab240 ? t.Sacado.NomeSacado : t.SeuNumero), caso.TextoLido);
+        EXPECT_EQ(t.ValorDocumento().Centavos(), 50000);
+    }
 }
 
 // Random damage to valid files: whatever the bytes, the reader ends with the titles read or with
