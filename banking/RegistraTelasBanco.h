@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the bank screens by name; the program runs it once at start-up.
+void RegistraTelasBanco();

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "collection/CobTipos.h"
+
+#include <QDate>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariantMap>
+
+#include <functional>
+
+class TCobBoleto;
+class TCobDate;
+class TCobTitulo;
+class TZfQuery;
+
+// The glue between the database rows and the collection engine, shared by
+// issuance, remittance and the command-line tool. No widgets here.
+
+// Runs the whole body as one database transaction and commits it; any error
+// rolls it back and propagates. Nothing outside the database (files,
+// messages) should become final inside the body.
+void ExecutaTransacaoBanco(const std::function<void()>& corpo);
+
+// Runs the statement on the program's connection with the values bound by
+// name (":ID_EMPRESA" -> value); a failure raises EZfErro with the
+// database's text. The query is returned positioned before its first row.
+QSqlQuery fuExecutaBanco(const QString& sql, const QVariantMap& valores = {});
+
+// The values with ":ID_EMPRESA" bound to the signed-in user's company.
+QVariantMap fuComEmpresa(QVariantMap valores = {});
+
+// The engine's date for a database value; null is "not set".
+TCobDate fuDataCobranca(const QDate& data);
+
+// Loads the title from the current row of a query over BOLETO columns (the
+// boleto-to-title mapping of issuance and remittance). dataServidor is the
+// processing date printed on the document.
+void CarregaTituloDoBoleto(TCobTitulo& titulo, const TZfQuery& boleto, const QDate& dataServidor);
+
+// Fills the beneficiary from the company row (EMPRESA with UF) and the bank
+// configuration row (BANCO_CONFIGURACAO); the engine's bank must be set.
+void PreencheCedente(TCobBoleto& boleto, const TZfQuery& empresa, const TZfQuery& configuracao);
+
+// "CNAB240" or "CNAB400" in any letter case; anything else stops with
+// "Tipo de Layout não suportado".
+TCobLayoutRemessa fuLayoutRemessa(const QString& tipoLayout);
+
+// "E" + the day as two digits + the file number in its rightmost 5 digits + ".rem".
+QString fuNomeArquivoRemessa(const QDate& dia, qint64 numero);
+
+// The counter text advanced by one at its stored width. Never wraps: a value
+// that would need more digits, or exceed the configured maximum (when
+// maximo is not blank), stops with a message; so does a counter that is not
+// a number.
+QString fuProximoSequencial(const QString& atual, const QString& maximo);
+
+// The message of an issued boleto: "REF A PARCELA " + installment + " " +
+// the month of its due date in capitals + " " + its year, a carriage
+// return, the note (late days, negotiation; may be empty), "QD " + block +
+// " LT " + lot.
+QString fuMensagemBoleto(int parcela, const QDate& vencimentoParcela, const QString& nota,
+                         const QString& quadra, const QString& lote);
+
+// The contract followed by the installment number in 3 digits (its rightmost
+// 3 when longer): contract 1020, installment 7 gives "1020007".
+QString fuMeuNumeroBanco(const QString& contrato, int parcela);

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QString>
+
+#include <vector>
+
+class TProgressoBanco;
+
+// Boleto issuance for chosen installments (TITULO rows) of the signed-in
+// user's company, shared by the lot dialog and the command-line tool.
+
+enum class TModoEmissao
+{
+    Normal,
+    // "Gerar Negociação": due tomorrow, the installment's value without
+    // fine, interest or discount.
+    Negociacao
+};
+
+struct TBoletoEmitido
+{
+    int IdTitulo = 0;
+    int IdBoleto = 0;
+    QString NossoNumero;
+    // False when the installment already had an open boleto, which is reused.
+    bool Novo = false;
+    // The fine and interest charged, written to the installment's VALOR_JUROS.
+    double ValorJuros = 0;
+};
+
+// For each installment, in order: its open boleto, or a new one. A new
+// boleto is one transaction: the installment row is locked, the nosso
+// número drawn, the BOLETO and BOLETO_ASSOCIACAO rows written and the
+// installment updated, or nothing at all. An error stops the issuance; the
+// boletos issued before it stay.
+std::vector<TBoletoEmitido> EmiteBoletos(const std::vector<int>& idsTitulo, TModoEmissao modo,
+                                         TProgressoBanco* progresso = nullptr);
+
+// Draws the next nosso número of the default bank configuration of the
+// signed-in user's company. Runs inside the caller's transaction: the row
+// lock it takes is held until that transaction ends.
+QString fuProximoNossoNumero();
+
+// Renders one PDF per boleto into the folder, named by block, lot and
+// installment, and returns their full paths in the same order.
+std::vector<QString> GerarPDFBoletos(const std::vector<int>& idsBoleto, const QString& pasta,
+                                     TProgressoBanco* progresso = nullptr);
+
+// The folder "boletos" beside the executable when it can be written there,
+// otherwise in the user's data folder; created when missing.
+QString fuPastaBoletos();
+
+// The installments (IDs of TITULO) of a contract of the signed-in user's
+// company, in the order of the numbers given; stops naming what is missing.
+std::vector<int> fuParcelasDoContrato(const QString& contrato, const std::vector<int>& parcelas);

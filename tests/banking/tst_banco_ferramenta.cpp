@@ -1,0 +1,271 @@
+// glebrano-banco on the demo data: issuance with readable barcodes, the
+// remittance of what was issued, two processes issuing at once, and errors.
+#include "banking/UDmBoleto.h"
+#include "banking/ZfCobUtils.h"
+#include "base/ZfCrypt.h"
+#include "collection/CobBoleto.h"
+#include "collection/CobTitulo.h"
+#include "data/DMPrincipal.h"
+#include "data/UsuarioLogado.h"
+#include "data/ZfQuery.h"
+#include "tests/banking/BancoTeste.h"
+#include "tests/support/TestDatabase.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <set>
+
+using namespace BancoTeste;
+
+namespace {
+
+struct TSaida
+{
+    int Status = -1;
+    QStringList Linhas;
+    QString Erro;
+};
+
+QProcess* Inicia(const QStringList& argumentos)
+{
+    auto* processo = new QProcess;
+    processo->setProgram(QStringLiteral(GLEBRANO_BANCO));
+    processo->setArguments(argumentos);
+    processo->start();
+    return processo;
+}
+
+TSaida Espera(QProcess* processo)
+{
+    processo->waitForFinished(120000);
+    TSaida saida{
+        processo->exitCode(),
+        QString::fromUtf8(processo->readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts),
+        QString::fromUtf8(processo->readAllStandardError())};
+    delete processo;
+    return saida;
+}
+
+QString Executa(const QString& programa, const QStringList& argumentos)
+{
+    QProcess processo;
+    processo.start(programa, argumentos);
+    processo.waitForFinished(60000);
+    return QString::fromUtf8(processo.readAllStandardOutput()).trimmed();
+}
+
+// The barcode as a reader sees it: the page scanned at 300 dpi and decoded.
+QString CodigoLido(const QString& pdf, const QString& pasta)
+{
+    const QString prefixo = QDir(pasta).filePath(QFileInfo(pdf).baseName());
+    Executa(QStringLiteral("pdftoppm"),
+            {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-png"),
+             QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
+             pdf, prefixo});
+    return Executa(QStringLiteral("zbarimg"),
+                   {QStringLiteral("-q"), QStringLiteral("--raw"), QStringLiteral("--nodbus"),
+                    prefixo + QStringLiteral("-1.png")});
+}
+
+// The barcode the engine builds for the stored boleto.
+QString CodigoEsperado(int idBoleto)
+{
+    TDmBoleto dm;
+    dm.ReabreConfiguracao();
+    TCobBoleto cobranca;
+    dm.PreparaCobranca(cobranca);
+    TZfQuery boleto;
+    boleto.SetSQL(QStringLiteral("SELECT * FROM BOLETO WHERE ID_BOLETO = :ID"));
+    boleto.Loaded();
+    boleto.ParamByName(QStringLiteral("ID")).SetValue(idBoleto);
+    boleto.Open();
+    TCobTitulo& titulo = cobranca.CriarTituloNaLista();
+    CarregaTituloDoBoleto(titulo, boleto, fuDataServidor());
+    return QString::fromStdString(cobranca.Banco().MontarCodigoBarras(titulo));
+}
+
+} // namespace
+
+class TstBancoFerramenta : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void emiteERemete();
+    void doisProcessosNuncaRepetemNossoNumero();
+    void errosEmPortugues();
+
+private:
+    QStringList Base() const
+    {
+        return {QStringLiteral("--config"), m_config, QStringLiteral("--usuario"),
+                QStringLiteral("DEMO")};
+    }
+    // Open installments of demo lots with no boleto: contract and numbers.
+    QList<QPair<QString, QStringList>> ParcelasAbertas(int contratos, int porContrato);
+
+    QTemporaryDir m_pasta;
+    QString m_config;
+};
+
+void TstBancoFerramenta::initTestCase()
+{
+    const QString banco = QStringLiteral("glebrano_ferramenta");
+    TestDatabase::Prepara(banco, true);
+    ExecutaSQL(QStringLiteral("UPDATE BANCO_CONFIGURACAO SET CAMINHO_REMESSA = %1")
+                   .arg(fuQuotedStr(m_pasta.filePath(QStringLiteral("remessa")))));
+    const TConexao conexao = TestDatabase::Conexao(banco);
+    m_config = m_pasta.filePath(QStringLiteral("glebrano.ini"));
+    QFile ini(m_config);
+    QVERIFY(ini.open(QIODevice::WriteOnly));
+    // root signs in over the socket by its system account: the password is never checked.
+    ini.write(QStringLiteral(
+                  "[CONEXAO]\nDRIVERNAME=MYSQL\nDATABASE=%1\nUSUARIO=%2\nSENHA=%3\nSERVER=%4\n")
+                  .arg(CriptografaTexto(conexao.DataBase), CriptografaTexto(conexao.UserName),
+                       CriptografaTexto(QStringLiteral("socket")),
+                       CriptografaTexto(conexao.ServerName))
+                  .toUtf8());
+    ini.close();
+    UsuarioLogado = TUsuarioLogado{1, QStringLiteral("DEMO"), QStringLiteral("DEMO"), QString(), 1};
+}
+
+QList<QPair<QString, QStringList>> TstBancoFerramenta::ParcelasAbertas(int contratos,
+                                                                       int porContrato)
+{
+    auto cursor = fuGetCursor(
+        QStringLiteral("SELECT L.CONTRATO, T.PARCELA FROM TITULO T JOIN LOTE L ON L.ID = T.ID_LOTE "
+                       "WHERE T.ID_TITULO_SITUACAO = 1 AND T.NOSSO_NUMERO_BANCO IS NULL AND "
+                       "T.DATA_VENCIMENTO > CURDATE() ORDER BY L.ID DESC, T.PARCELA"));
+    QList<QPair<QString, QStringList>> escolhidas;
+    for (cursor->First(); !cursor->Eof() && escolhidas.size() <= contratos; cursor->Next()) {
+        const QString contrato = cursor->FieldByName(QStringLiteral("CONTRATO")).AsString();
+        if (escolhidas.isEmpty() || escolhidas.last().first != contrato)
+            escolhidas.append({contrato, {}});
+        if (escolhidas.last().second.size() < porContrato)
+            escolhidas.last().second << cursor->FieldByName(QStringLiteral("PARCELA")).AsString();
+    }
+    return escolhidas.mid(0, contratos);
+}
+
+void TstBancoFerramenta::emiteERemete()
+{
+    const auto [contrato, parcelas] = ParcelasAbertas(1, 2).value(0);
+    QCOMPARE(parcelas.size(), 2);
+    const QString pdfs = m_pasta.filePath(QStringLiteral("pdf"));
+    const TSaida emitir =
+        Espera(Inicia(Base() + QStringList{QStringLiteral("emitir"), QStringLiteral("--contrato"),
+                                           contrato, QStringLiteral("--parcelas"),
+                                           parcelas.join(u','), QStringLiteral("--saida"), pdfs}));
+    QVERIFY2(emitir.Status == 0, qPrintable(emitir.Erro));
+    QCOMPARE(emitir.Linhas.size(), 2);
+    QStringList nossosNumeros;
+    for (const QString& linha : emitir.Linhas) {
+        const QStringList campos = linha.split(u'\t');
+        QCOMPARE(campos.size(), 3);
+        nossosNumeros << campos[1];
+        QVERIFY(QFile::exists(campos[2]));
+        QCOMPARE(CodigoLido(campos[2], m_pasta.path()), CodigoEsperado(campos[0].toInt()));
+    }
+    QCOMPARE(nossosNumeros,
+             (QStringList{QStringLiteral("000000000000001"), QStringLiteral("000000000000002")}));
+
+    const TSaida remessa = Espera(Inicia(Base() + QStringList{QStringLiteral("remessa")}));
+    QVERIFY2(remessa.Status == 0, qPrintable(remessa.Erro));
+    QCOMPARE(remessa.Linhas.size(), 1);
+    const QStringList campos = remessa.Linhas[0].split(u'\t');
+    QCOMPARE(campos.value(1), QStringLiteral("2"));
+    QFile arquivo(campos[0]);
+    QVERIFY(arquivo.open(QIODevice::ReadOnly));
+    const QList<QByteArray> linhas = arquivo.readAll().split('\n');
+    int segmentosP = 0;
+    for (const QByteArray& linha : linhas) {
+        if (linha.isEmpty())
+            continue;
+        QCOMPARE(linha.size(), 241);
+        if (linha.mid(7, 1) == "3" && linha.mid(13, 1) == "P") {
+            ++segmentosP;
+            // Nosso número: modality "14" and the 15 digits drawn.
+            QCOMPARE(linha.mid(40, 17), "14" + nossosNumeros[segmentosP - 1].toLatin1());
+        }
+    }
+    QCOMPARE(segmentosP, 2);
+    QCOMPARE(QDir(QFileInfo(campos[0]).path()).entryList(QDir::Files).size(), 1);
+    // Nothing left to send: the second run says so and writes nothing.
+    const TSaida vazia = Espera(Inicia(Base() + QStringList{QStringLiteral("remessa")}));
+    QCOMPARE(vazia.Status, 1);
+    QVERIFY2(vazia.Erro.contains(QStringLiteral("Lista de Boletos está vazia")),
+             qPrintable(vazia.Erro));
+}
+
+void TstBancoFerramenta::doisProcessosNuncaRepetemNossoNumero()
+{
+    const auto escolhidas = ParcelasAbertas(2, 6);
+    QCOMPARE(escolhidas.size(), 2);
+    const QString antes =
+        Valor(QStringLiteral("SELECT SEQUENCIAL_NOSSO_NUMERO FROM BANCO_CONFIGURACAO WHERE ID = 1"))
+            .toString();
+    QList<QProcess*> processos;
+    for (const auto& [contrato, parcelas] : escolhidas)
+        processos << Inicia(Base() + QStringList{QStringLiteral("emitir"),
+                                                 QStringLiteral("--contrato"), contrato,
+                                                 QStringLiteral("--parcelas"), parcelas.join(u','),
+                                                 QStringLiteral("--saida"),
+                                                 m_pasta.filePath(QStringLiteral("paralelo"))});
+    std::set<QString> numeros;
+    int linhas = 0;
+    for (QProcess* processo : processos) {
+        const TSaida saida = Espera(processo);
+        QVERIFY2(saida.Status == 0, qPrintable(saida.Erro));
+        for (const QString& linha : saida.Linhas) {
+            numeros.insert(linha.split(u'\t').value(1));
+            ++linhas;
+        }
+    }
+    QCOMPARE(linhas, 12);
+    QCOMPARE(numeros.size(), std::size_t(12));
+    QCOMPARE(
+        Valor(QStringLiteral("SELECT SEQUENCIAL_NOSSO_NUMERO FROM BANCO_CONFIGURACAO WHERE ID = 1"))
+            .toString()
+            .toLongLong(),
+        antes.toLongLong() + 12);
+    QCOMPARE(Conta(QStringLiteral("SELECT COUNT(DISTINCT NOSSO_NUMERO_BANCO) FROM BOLETO")),
+             Conta(QStringLiteral("SELECT COUNT(*) FROM BOLETO")));
+}
+
+void TstBancoFerramenta::errosEmPortugues()
+{
+    const TSaida semContrato =
+        Espera(Inicia(Base() + QStringList{QStringLiteral("emitir"), QStringLiteral("--contrato"),
+                                           QStringLiteral("NAOEXISTE"),
+                                           QStringLiteral("--parcelas"), QStringLiteral("1")}));
+    QCOMPARE(semContrato.Status, 1);
+    QVERIFY2(semContrato.Erro.contains(
+                 QStringLiteral("Parcela 1 do contrato NAOEXISTE não encontrada.")),
+             qPrintable(semContrato.Erro));
+    QVERIFY(semContrato.Linhas.isEmpty());
+
+    const TSaida semUsuario =
+        Espera(Inicia({QStringLiteral("--config"), m_config, QStringLiteral("remessa")}));
+    QCOMPARE(semUsuario.Status, 2);
+    QVERIFY(semUsuario.Erro.contains(QStringLiteral("--usuario")));
+
+    const TSaida usuarioDesconhecido =
+        Espera(Inicia({QStringLiteral("--config"), m_config, QStringLiteral("--usuario"),
+                       QStringLiteral("NINGUEM"), QStringLiteral("remessa")}));
+    QCOMPARE(usuarioDesconhecido.Status, 1);
+    QVERIFY(usuarioDesconhecido.Erro.contains(QStringLiteral("Usuário NINGUEM não encontrado.")));
+
+    const TSaida parcelasInvalidas =
+        Espera(Inicia(Base() + QStringList{QStringLiteral("emitir"), QStringLiteral("--contrato"),
+                                           QStringLiteral("1"), QStringLiteral("--parcelas"),
+                                           QStringLiteral("1,x")}));
+    QCOMPARE(parcelasInvalidas.Status, 2);
+}
+
+QTEST_MAIN(TstBancoFerramenta)
+#include "tst_banco_ferramenta.moc"

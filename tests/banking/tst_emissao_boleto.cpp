@@ -1,0 +1,330 @@
+// Boleto issuance on the real database: the numbers drawn, the rows written
+// and the values of normal and negotiation boletos.
+#include "banking/ZfCobUtils.h"
+#include "banking/ZfEmissaoBoleto.h"
+#include "base/ZfException.h"
+#include "data/DMPrincipal.h"
+#include "tests/banking/BancoTeste.h"
+
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace BancoTeste;
+
+class TstEmissaoBoleto : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void proximoSequencial_data();
+    void proximoSequencial();
+    void mensagemDaParcelaAtrasada();
+    void meuNumeroDoContrato();
+    void reaproveitaBoletoEmAberto();
+    void contadorAvancaNaLarguraGuardada();
+    void parcelaAtrasadaCobraMultaEJuros();
+    void parcelaQueVenceHoje();
+    void negociacao_data();
+    void negociacao();
+    void contadorNoMaximoNaoGravaNada();
+    void falhaNoMeioNaoDeixaNada();
+    void cadaEmpresaUsaSuaConfiguracao();
+    void semConfiguracaoNemParcela();
+
+private:
+    QVariant Boleto(int idBoleto, const QString& coluna)
+    {
+        return Valor(
+            QStringLiteral("SELECT %1 FROM BOLETO WHERE ID_BOLETO = %2").arg(coluna).arg(idBoleto));
+    }
+};
+
+void TstEmissaoBoleto::init()
+{
+    Prepara(QStringLiteral("glebrano_emissao"));
+}
+
+void TstEmissaoBoleto::proximoSequencial_data()
+{
+    QTest::addColumn<QString>("atual");
+    QTest::addColumn<QString>("maximo");
+    QTest::addColumn<QString>("proximo");
+    QTest::addColumn<QString>("erro");
+    QTest::newRow("largura") << "0000000009"
+                             << ""
+                             << "0000000010"
+                             << "";
+    QTest::newRow("sem zeros") << "41"
+                               << ""
+                               << "42"
+                               << "";
+    QTest::newRow("999 não volta a 000") << "999"
+                                         << ""
+                                         << ""
+                                         << "fim das suas 3 posições";
+    QTest::newRow("máximo") << "0000000099"
+                            << "99"
+                            << ""
+                            << "SEQUENCIAL_NOSSO_NUMERO_MAX = 99";
+    QTest::newRow("abaixo do máximo") << "0000000098"
+                                      << "0000000099"
+                                      << "0000000099"
+                                      << "";
+    QTest::newRow("vazio") << ""
+                           << ""
+                           << ""
+                           << "não é um número";
+    QTest::newRow("texto") << "12A"
+                           << ""
+                           << ""
+                           << "não é um número";
+}
+
+void TstEmissaoBoleto::proximoSequencial()
+{
+    QFETCH(QString, atual);
+    QFETCH(QString, maximo);
+    QFETCH(QString, proximo);
+    QFETCH(QString, erro);
+    try {
+        QCOMPARE(fuProximoSequencial(atual, maximo), proximo);
+        QVERIFY(erro.isEmpty());
+    } catch (const EZfErro& e) {
+        QVERIFY2(!erro.isEmpty() && e.Mensagem().contains(erro), qPrintable(e.Mensagem()));
+    }
+}
+
+void TstEmissaoBoleto::mensagemDaParcelaAtrasada()
+{
+    QCOMPARE(fuMensagemBoleto(3, QDate(2022, 3, 15), QStringLiteral("DIAS ATRASO 1 "),
+                              QStringLiteral("5"), QStringLiteral("12")),
+             QStringLiteral("REF A PARCELA 3 MARÇO 2022\rDIAS ATRASO 1 QD 5 LT 12"));
+}
+
+void TstEmissaoBoleto::meuNumeroDoContrato()
+{
+    QCOMPARE(fuMeuNumeroBanco(QStringLiteral("1020"), 7), QStringLiteral("1020007"));
+    QCOMPARE(fuMeuNumeroBanco(QStringLiteral("1020"), 1234), QStringLiteral("1020234"));
+    const int parcela = NovaParcela(1, 7, QStringLiteral("CURDATE() + INTERVAL 10 DAY"), 100);
+    const auto emitidos = EmiteBoletos({parcela}, TModoEmissao::Normal);
+    QCOMPARE(Boleto(emitidos[0].IdBoleto, QStringLiteral("MEU_NUMERO_BANCO")).toString(),
+             QStringLiteral("1020007"));
+}
+
+void TstEmissaoBoleto::reaproveitaBoletoEmAberto()
+{
+    const int primeira = NovaParcela(1, 1, QStringLiteral("CURDATE() + INTERVAL 5 DAY"), 500);
+    const int segunda = NovaParcela(1, 2, QStringLiteral("CURDATE() + INTERVAL 35 DAY"), 500);
+    const auto antes = EmiteBoletos({primeira}, TModoEmissao::Normal);
+    QCOMPARE(antes.size(), std::size_t(1));
+    QVERIFY(antes[0].Novo);
+
+    const auto emitidos = EmiteBoletos({primeira, segunda}, TModoEmissao::Normal);
+    QCOMPARE(emitidos.size(), std::size_t(2));
+    QVERIFY(!emitidos[0].Novo);
+    QCOMPARE(emitidos[0].IdBoleto, antes[0].IdBoleto);
+    QCOMPARE(emitidos[0].NossoNumero, antes[0].NossoNumero);
+    QVERIFY(emitidos[1].Novo);
+    QCOMPARE(Conta(QStringLiteral("SELECT COUNT(*) FROM BOLETO")), 2);
+    QCOMPARE(Conta(QStringLiteral("SELECT COUNT(*) FROM BOLETO_ASSOCIACAO")), 2);
+
+    // Both are rendered, one document each, named by block, lot and installment.
+    QTemporaryDir pasta;
+    const auto arquivos =
+        GerarPDFBoletos({emitidos[0].IdBoleto, emitidos[1].IdBoleto}, pasta.path());
+    QCOMPARE(arquivos.size(), std::size_t(2));
+    QCOMPARE(QFileInfo(arquivos[0]).fileName(),
+             QStringLiteral("boleto_quadra_5_lote_12_parcela_1.pdf"));
+    QCOMPARE(QFileInfo(arquivos[1]).fileName(),
+             QStringLiteral("boleto_quadra_5_lote_12_parcela_2.pdf"));
+    for (const QString& arquivo : arquivos)
+        QVERIFY(QFileInfo(arquivo).size() > 1000);
+}
+
+void TstEmissaoBoleto::contadorAvancaNaLarguraGuardada()
+{
+    const int parcela = NovaParcela(1, 1, QStringLiteral("CURDATE() + INTERVAL 5 DAY"), 500);
+    const auto emitidos = EmiteBoletos({parcela}, TModoEmissao::Normal);
+    QCOMPARE(emitidos[0].NossoNumero, QStringLiteral("0000000010"));
+    QCOMPARE(
+        Valor(QStringLiteral("SELECT SEQUENCIAL_NOSSO_NUMERO FROM BANCO_CONFIGURACAO WHERE ID = 1"))
+            .toString(),
+        QStringLiteral("0000000010"));
+    QCOMPARE(Boleto(emitidos[0].IdBoleto, QStringLiteral("NOSSO_NUMERO_BANCO")).toString(),
+             QStringLiteral("0000000010"));
+    QCOMPARE(
+        Valor(QStringLiteral("SELECT NOSSO_NUMERO_BANCO FROM TITULO WHERE ID = %1").arg(parcela))
+            .toString(),
+        QStringLiteral("0000000010"));
+}
+
+void TstEmissaoBoleto::parcelaAtrasadaCobraMultaEJuros()
+{
+    const QDate hoje = fuDataServidor();
+    const int parcela = NovaParcela(1, 3, QStringLiteral("CURDATE() - INTERVAL 1 DAY"), 1000, 10);
+    const auto emitidos = EmiteBoletos({parcela}, TModoEmissao::Normal);
+    const int id = emitidos[0].IdBoleto;
+    const double multa = 1000 * 2.0 / 100;
+    const double jurosDia = 1000 * 0.033 / 100;
+    QCOMPARE(Boleto(id, QStringLiteral("DATE(DATA_VENCIMENTO)")).toDate(), hoje.addDays(1));
+    QCOMPARE(Boleto(id, QStringLiteral("VALOR_TITULO")).toDouble(), 1000 + multa + jurosDia - 10);
+    QCOMPARE(Boleto(id, QStringLiteral("VALOR_TOTAL")).toDouble(), 1000 + multa + jurosDia - 10);
+    QCOMPARE(Boleto(id, QStringLiteral("DIAS_VALIDADE")).toInt(), 10);
+    QCOMPARE(Boleto(id, QStringLiteral("PERCENTUAL_MULTA")).toDouble(), 0.0);
+    QCOMPARE(Boleto(id, QStringLiteral("VALOR_MORA_JUROS")).toDouble(), 0.0);
+    QVERIFY(Boleto(id, QStringLiteral("DATA_JUROS")).isNull());
+    const QDate vencimento = hoje.addDays(-1);
+    QCOMPARE(Boleto(id, QStringLiteral("MENSAGEM")).toString(),
+             fuMensagemBoleto(3, vencimento, QStringLiteral("DIAS ATRASO 1 "), QStringLiteral("5"),
+                              QStringLiteral("12")));
+    QCOMPARE(Valor(QStringLiteral("SELECT VALOR_JUROS FROM TITULO WHERE ID = %1").arg(parcela))
+                 .toDouble(),
+             multa + jurosDia);
+    // The fixed columns of a new boleto.
+    QCOMPARE(Boleto(id, QStringLiteral("CONCAT_WS('|', ID_BANCO, ID_EMPRESA, ID_CLIENTE, "
+                                       "ID_BOLETO_SITUACAO, ENVIADO_BANCO, BOLETO_EMITIDO, "
+                                       "USUARIO_CADASTRO, CARTEIRA, NOME_SACADO, CPF_CNPJ, UF, "
+                                       "CEP, VALOR_ABATIMENTO)"))
+                 .toString(),
+             QStringLiteral("104|1|1|1|0|1|1|RG|Maria da Silva|52998224725|MG|38400100|0"));
+    QCOMPARE(Boleto(id, QStringLiteral("DATE(DATA_EMISSAO)")).toDate(), hoje);
+}
+
+void TstEmissaoBoleto::parcelaQueVenceHoje()
+{
+    const QDate hoje = fuDataServidor();
+    const int parcela = NovaParcela(1, 4, QStringLiteral("CURDATE()"), 1000, 25);
+    const int id = EmiteBoletos({parcela}, TModoEmissao::Normal)[0].IdBoleto;
+    QCOMPARE(Boleto(id, QStringLiteral("DATE(DATA_VENCIMENTO)")).toDate(), hoje);
+    QCOMPARE(Boleto(id, QStringLiteral("DATE(DATA_JUROS)")).toDate(), hoje);
+    QCOMPARE(Boleto(id, QStringLiteral("VALOR_MORA_JUROS")).toDouble(), 1000 * 0.033 / 100);
+    QCOMPARE(Boleto(id, QStringLiteral("PERCENTUAL_MULTA")).toDouble(), 2.0);
+    QCOMPARE(Boleto(id, QStringLiteral("VALOR_TITULO")).toDouble(), 975.0);
+    QCOMPARE(Boleto(id, QStringLiteral("DIAS_VALIDADE")).toInt(), 30);
+    QCOMPARE(Valor(QStringLiteral("SELECT VALOR_JUROS FROM TITULO WHERE ID = %1").arg(parcela))
+                 .toDouble(),
+             0.0);
+}
+
+void TstEmissaoBoleto::negociacao_data()
+{
+    QTest::addColumn<QString>("vencimento");
+    QTest::addColumn<double>("multa");
+    QTest::addColumn<bool>("comDataJuros");
+    QTest::addColumn<int>("validade");
+    QTest::newRow("a vencer") << "CURDATE() + INTERVAL 20 DAY" << 2.0 << true << 30;
+    QTest::newRow("atrasada") << "CURDATE() - INTERVAL 40 DAY" << 0.0 << false << 10;
+}
+
+void TstEmissaoBoleto::negociacao()
+{
+    QFETCH(QString, vencimento);
+    QFETCH(double, multa);
+    QFETCH(bool, comDataJuros);
+    QFETCH(int, validade);
+    const QDate amanha = fuDataServidor().addDays(1);
+    const int parcela = NovaParcela(1, 5, vencimento, 800, 50);
+    const int id = EmiteBoletos({parcela}, TModoEmissao::Negociacao)[0].IdBoleto;
+    QCOMPARE(Boleto(id, QStringLiteral("DATE(DATA_VENCIMENTO)")).toDate(), amanha);
+    QCOMPARE(Boleto(id, QStringLiteral("VALOR_TITULO")).toDouble(), 800.0);
+    QCOMPARE(Boleto(id, QStringLiteral("VALOR_MORA_JUROS")).toDouble(), 0.0);
+    QCOMPARE(Boleto(id, QStringLiteral("PERCENTUAL_MULTA")).toDouble(), multa);
+    QCOMPARE(Boleto(id, QStringLiteral("DATE(DATA_JUROS)")).toDate(),
+             comDataJuros ? amanha : QDate());
+    QCOMPARE(Boleto(id, QStringLiteral("DIAS_VALIDADE")).toInt(), validade);
+    QVERIFY(Boleto(id, QStringLiteral("MENSAGEM"))
+                .toString()
+                .contains(QStringLiteral("NEGOCIAÇÃO QD 5 LT 12")));
+    QCOMPARE(Valor(QStringLiteral("SELECT VALOR_JUROS FROM TITULO WHERE ID = %1").arg(parcela))
+                 .toDouble(),
+             0.0);
+}
+
+void TstEmissaoBoleto::contadorNoMaximoNaoGravaNada()
+{
+    ExecutaSQL(
+        QStringLiteral("UPDATE BANCO_CONFIGURACAO SET SEQUENCIAL_NOSSO_NUMERO = '0000000050', "
+                       "SEQUENCIAL_NOSSO_NUMERO_MAX = '50' WHERE ID = 1"));
+    const int parcela = NovaParcela(1, 1, QStringLiteral("CURDATE() + INTERVAL 5 DAY"), 500);
+    QVERIFY_THROWS_EXCEPTION(EZfErro, EmiteBoletos({parcela}, TModoEmissao::Normal));
+    QCOMPARE(Conta(QStringLiteral("SELECT COUNT(*) FROM BOLETO")), 0);
+    QCOMPARE(Conta(QStringLiteral("SELECT COUNT(*) FROM BOLETO_ASSOCIACAO")), 0);
+    QVERIFY(
+        Valor(QStringLiteral("SELECT NOSSO_NUMERO_BANCO FROM TITULO WHERE ID = %1").arg(parcela))
+            .isNull());
+    QCOMPARE(
+        Valor(QStringLiteral("SELECT SEQUENCIAL_NOSSO_NUMERO FROM BANCO_CONFIGURACAO WHERE ID = 1"))
+            .toString(),
+        QStringLiteral("0000000050"));
+    QVERIFY(!DMPrincipal->EmTransacao());
+}
+
+void TstEmissaoBoleto::falhaNoMeioNaoDeixaNada()
+{
+    const int primeira = NovaParcela(1, 1, QStringLiteral("CURDATE() + INTERVAL 5 DAY"), 500);
+    const int segunda = NovaParcela(1, 2, QStringLiteral("CURDATE() + INTERVAL 35 DAY"), 500);
+    // The association of the second boleto fails after its BOLETO row and its number.
+    ExecutaSQL(
+        QStringLiteral("CREATE TRIGGER FALHA_ASSOCIACAO BEFORE INSERT ON BOLETO_ASSOCIACAO "
+                       "FOR EACH ROW BEGIN IF NEW.ID_TITULO = %1 THEN SIGNAL SQLSTATE '45000' "
+                       "SET MESSAGE_TEXT = 'falha forcada'; END IF; END")
+            .arg(segunda));
+    try {
+        EmiteBoletos({primeira, segunda}, TModoEmissao::Normal);
+        QFAIL("a falha não parou a emissão");
+    } catch (const EZfErro& e) {
+        QVERIFY2(e.Mensagem().contains(QStringLiteral("falha forcada")), qPrintable(e.Mensagem()));
+    }
+    // The first boleto stays whole; of the second nothing stays.
+    QCOMPARE(Conta(QStringLiteral("SELECT COUNT(*) FROM BOLETO")), 1);
+    QCOMPARE(Conta(QStringLiteral("SELECT COUNT(*) FROM BOLETO_ASSOCIACAO")), 1);
+    QCOMPARE(
+        Valor(QStringLiteral("SELECT SEQUENCIAL_NOSSO_NUMERO FROM BANCO_CONFIGURACAO WHERE ID = 1"))
+            .toString(),
+        QStringLiteral("0000000010"));
+    QVERIFY(
+        Valor(QStringLiteral("SELECT NOSSO_NUMERO_BANCO FROM TITULO WHERE ID = %1").arg(segunda))
+            .isNull());
+    QVERIFY(!DMPrincipal->EmTransacao());
+}
+
+void TstEmissaoBoleto::cadaEmpresaUsaSuaConfiguracao()
+{
+    EntraComo(2, 2);
+    const int parcela = NovaParcela(2, 1, QStringLiteral("CURDATE() + INTERVAL 5 DAY"), 300);
+    QCOMPARE(EmiteBoletos({parcela}, TModoEmissao::Normal)[0].NossoNumero,
+             QStringLiteral("500000000000001"));
+    QCOMPARE(
+        Valor(QStringLiteral("SELECT SEQUENCIAL_NOSSO_NUMERO FROM BANCO_CONFIGURACAO WHERE ID = 1"))
+            .toString(),
+        QStringLiteral("0000000009"));
+    // Another company's installment is not issued.
+    const int alheia = NovaParcela(1, 1, QStringLiteral("CURDATE() + INTERVAL 5 DAY"), 300);
+    QVERIFY_THROWS_EXCEPTION(EZfErro, EmiteBoletos({alheia}, TModoEmissao::Normal));
+    QCOMPARE(Conta(QStringLiteral("SELECT COUNT(*) FROM BOLETO")), 1);
+}
+
+void TstEmissaoBoleto::semConfiguracaoNemParcela()
+{
+    const int parcela = NovaParcela(1, 1, QStringLiteral("CURDATE() + INTERVAL 5 DAY"), 500);
+    try {
+        EmiteBoletos({}, TModoEmissao::Normal);
+        QFAIL("emitiu sem parcelas");
+    } catch (const EZfErro& e) {
+        QCOMPARE(e.Mensagem(), QStringLiteral("Nenhuma parcela selecionada!"));
+    }
+    ExecutaSQL(QStringLiteral("UPDATE BANCO_CONFIGURACAO SET ID_BANCO = NULL WHERE ID = 1"));
+    try {
+        EmiteBoletos({parcela}, TModoEmissao::Normal);
+        QFAIL("emitiu sem configuração");
+    } catch (const EZfErro& e) {
+        QCOMPARE(e.Mensagem(),
+                 QStringLiteral("É necessário configurar o Banco para geração do boleto!"));
+    }
+    QCOMPARE(Conta(QStringLiteral("SELECT COUNT(*) FROM BOLETO")), 0);
+}
+
+QTEST_MAIN(TstEmissaoBoleto)
+#include "tst_emissao_boleto.moc"

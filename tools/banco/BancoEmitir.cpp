@@ -1,0 +1,51 @@
+#include "tools/banco/BancoEmitir.h"
+
+#include "banking/ZfEmissaoBoleto.h"
+#include "tools/banco/BancoProgresso.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdio>
+
+namespace {
+
+std::vector<int> Parcelas(const std::string& lista)
+{
+    std::vector<int> parcelas;
+    for (const QString& parte : QString::fromStdString(lista).split(QLatin1Char(','))) {
+        bool ok = false;
+        const int numero = parte.trimmed().toInt(&ok);
+        if (!ok || numero <= 0)
+            throw EUsoInvalido("--parcelas: números de parcela separados por vírgula");
+        parcelas.push_back(numero);
+    }
+    return parcelas;
+}
+
+} // namespace
+
+int ExecutarEmitir(const TArgumentos& argumentos)
+{
+    const TCobrancaOpcoes opcoes(argumentos, {"contrato", "parcelas", "saida"}, {"negociacao"});
+    const QString contrato = QString::fromStdString(opcoes.Obrigatorio("contrato"));
+    const std::vector<int> parcelas = Parcelas(opcoes.Obrigatorio("parcelas"));
+    const auto saida = opcoes.Valor("saida");
+    if (saida && saida->empty())
+        throw EUsoInvalido("--saida deve nomear uma pasta");
+    const TModoEmissao modo =
+        opcoes.Marcado("negociacao") ? TModoEmissao::Negociacao : TModoEmissao::Normal;
+
+    TBancoProgresso progresso;
+    const std::vector<TBoletoEmitido> emitidos =
+        EmiteBoletos(fuParcelasDoContrato(contrato, parcelas), modo, &progresso);
+    std::vector<int> ids;
+    for (const TBoletoEmitido& emitido : emitidos)
+        ids.push_back(emitido.IdBoleto);
+    const QString pasta = saida ? QString::fromStdString(*saida) : fuPastaBoletos();
+    const std::vector<QString> arquivos = GerarPDFBoletos(ids, pasta, &progresso);
+    for (std::size_t i = 0; i < emitidos.size(); ++i)
+        std::printf("%d\t%s\t%s\n", emitidos[i].IdBoleto, qPrintable(emitidos[i].NossoNumero),
+                    qPrintable(arquivos[i]));
+    return 0;
+}

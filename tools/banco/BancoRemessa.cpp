@@ -1,0 +1,18 @@
+#include "tools/banco/BancoRemessa.h"
+
+#include "banking/UDmRemessaBancaria.h"
+#include "data/ZfQuery.h"
+#include "tools/banco/BancoProgresso.h"
+
+#include <cstdio>
+
+int ExecutarRemessa(const TArgumentos& argumentos)
+{
+    const TCobrancaOpcoes opcoes(argumentos, {}, {});
+    TDmRemessaBancaria dm;
+    dm.AbreBoletos();
+    TBancoProgresso progresso;
+    const QString arquivo = dm.GerarArquivoRemessa(*dm.QuBoleto, &progresso);
+    std::printf("%s\t%d\n", qPrintable(arquivo), dm.QuBoleto->RecordCount());
+    return 0;
+}
