@@ -170,11 +170,20 @@ void TFrmPrincipal::MontaBotoes()
 
     // Reports are registered screens too; each opens as a modal preview.
     auto* relatorios = NovaAba(QStringLiteral("tsRelatorios"), QStringLiteral("Relatórios"));
-    const auto relatorio = [this](const char* classe) {
-        return [this, classe] {
-            std::unique_ptr<QWidget> tela(CriaTela(QString::fromLatin1(classe), this));
-            if (auto* previa = qobject_cast<QDialog*>(tela.get()))
-                previa->exec();
+    // The bank reports leave their errors to the general error display, the
+    // others show them in a plain message box.
+    const auto relatorio = [this](const char* classe, bool caixaSimples = true) {
+        return [this, classe, caixaSimples] {
+            try {
+                std::unique_ptr<QWidget> tela(CriaTela(QString::fromLatin1(classe), this));
+                if (auto* previa = qobject_cast<QDialog*>(tela.get()))
+                    previa->exec();
+            } catch (const EZfAbort&) {
+            } catch (const EZfErro& erro) {
+                if (!caixaSimples)
+                    throw;
+                CaixaMensagem(this, erro.Mensagem(), TituloAplicacao(), QMessageBox::NoIcon);
+            }
         };
     };
     Botao(relatorios, QStringLiteral("btResumoFinanceiro"), QStringLiteral("Resumo Financeiro"),
@@ -182,9 +191,9 @@ void TFrmPrincipal::MontaBotoes()
     Botao(relatorios, QStringLiteral("btTitulosEmAberto"), QStringLiteral("Titulos Vencidos"),
           QStyle::SP_MessageBoxWarning, true, relatorio("TRelTituloEmAberto"));
     Botao(relatorios, QStringLiteral("btRelRetorno"), QStringLiteral("Retorno Bancário"),
-          QStyle::SP_FileIcon, true, relatorio("TRelRetornoBancario"));
+          QStyle::SP_FileIcon, true, relatorio("TRelRetornoBancario", false));
     Botao(relatorios, QStringLiteral("btBoletoEmitido"), QStringLiteral("Boleto Emitidos"),
-          QStyle::SP_FileIcon, true, relatorio("TRelBoletoEmitido"));
+          QStyle::SP_FileIcon, true, relatorio("TRelBoletoEmitido", false));
     Botao(relatorios, QStringLiteral("btRelTransferencia"),
           QStringLiteral("Relatório de Pagamento"), QStyle::SP_FileIcon, true,
           relatorio("TRelTituloTransferencia"));

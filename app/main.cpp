@@ -1,5 +1,8 @@
 #include "app/UFrmPrincipal.h"
+#include "forms/UZfForm.h"
 #include "forms/ZfFramework.h"
+#include "reports/UFrmZfImpressaoFireDac.h"
+#include "reports/ZfCatalogoRelatorios.h"
 #include "sales/RegistraTelasVendas.h"
 
 #include <QApplication>
@@ -14,6 +17,8 @@ int main(int argc, char* argv[])
 
     InstalaFramework();
     RegistraTelasVendas();
+    RegistraRelatorios();
+    TZfForm::DefineImpressao(ExecutaImpressaoFormulario);
 
     TFrmPrincipal principal;
     if (!principal.Inicializa())

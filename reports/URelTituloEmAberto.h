@@ -1,0 +1,19 @@
+#pragma once
+
+#include "reports/ZfRelatorio.h"
+
+// "Titulos Vencidos": the open installments due before today, one group per lot
+// with its count and totals, the updated value with the fine and daily interest
+// of the company's Caixa account.
+class TRelTituloEmAberto : public TZfRelatorio
+{
+    Q_OBJECT
+
+public:
+    explicit TRelTituloEmAberto(QObject* dono = nullptr);
+
+    std::unique_ptr<TFrmFiltroRelatorio> CriaFiltro(QWidget* dono) const override;
+
+protected:
+    void AposAbrir() override;
+};

@@ -1,0 +1,661 @@
+#include "base/ZfCrypt.h"
+#include "base/ZfException.h"
+#include "data/DMPrincipal.h"
+#include "data/UsuarioLogado.h"
+#include "data/ZfQuery.h"
+#include "forms/ZfFiltro.h"
+#include "forms/ZfFramework.h"
+#include "forms/ZfInterfaceQuery.h"
+#include "forms/ZfRegistroTelas.h"
+#include "reports/RelBandas.h"
+#include "reports/RelPlanilha.h"
+#include "reports/UFrmFiltroLote.h"
+#include "reports/UFrmFiltroLoteDetalhado.h"
+#include "reports/UFrmRelPrevia.h"
+#include "reports/UFrmZfImpressaoFireDac.h"
+#include "reports/URelClientes.h"
+#include "reports/ZfCatalogoRelatorios.h"
+#include "reports/ZfRelatorio.h"
+#include "tests/forms/ZfTesteModal.h"
+#include "tests/support/TestDatabase.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+// The management reports and the print dialog of the record screens on the
+// demo data: rows and totals against SQL of their own, the PDF's text, the
+// filters, the signed-in company's isolation and the spreadsheet and tool
+// outputs.
+class TstRelatorios : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void somaExataDeValoresComCentavos();
+    void relatoriosEmPdf_data();
+    void relatoriosEmPdf();
+    void titulosVencidosPorLote();
+    void rodamSobOnlyFullGroupBy();
+    void filtrosRestringemLinhas_data();
+    void filtrosRestringemLinhas();
+    void periodoNoTitulo();
+    void resultadoVazioImprimeCabecalhoETotaisZerados();
+    void soDaEmpresaDoUsuario();
+    void listaDeRelatoriosDaTela();
+    void apenasRegistroAtual();
+    void relatorioNaoConfigurado();
+    void planilhaXlsx();
+    void ferramentaDeLinhaDeComando();
+    void capturaPrevias();
+
+private:
+    QTemporaryDir m_pasta;
+};
+
+namespace {
+
+QString Texto(const char* texto)
+{
+    return QString::fromUtf8(texto);
+}
+
+QVariant Valor(const QString& sql)
+{
+    return fuGetFieldSelectRaise(sql);
+}
+
+// The text of the PDF as pdftotext reads it, blanks collapsed.
+QString TextoDoPdf(const QString& arquivo)
+{
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"),
+                    {QStringLiteral("-layout"), arquivo, QStringLiteral("-")});
+    if (!pdftotext.waitForFinished(60000) || pdftotext.exitCode() != 0)
+        throw EZfErro(QStringLiteral("pdftotext falhou para %1").arg(arquivo));
+    return QString::fromUtf8(pdftotext.readAllStandardOutput()).simplified();
+}
+
+std::unique_ptr<TZfRelatorio> Preparado(const char* classe, const QString& condicao = QString(),
+                                        const TRelPeriodo& periodo = {})
+{
+    std::unique_ptr<TZfRelatorio> relatorio = CriaRelatorio(QString::fromLatin1(classe));
+    relatorio->Prepara(condicao, periodo);
+    return relatorio;
+}
+
+const TRelBanda& UltimaBanda(const std::vector<TRelBanda>& bandas)
+{
+    return bandas.back();
+}
+
+// The exact decimal text of an SQL sum ("1234.50").
+QString Decimal(const QString& sql)
+{
+    return Valor(QStringLiteral("SELECT CAST((%1) AS CHAR)").arg(sql)).toString();
+}
+
+} // namespace
+
+void TstRelatorios::initTestCase()
+{
+    QVERIFY(m_pasta.isValid());
+    InstalaFramework();
+    InstalaInterfaceQuery();
+    TestDatabase::Prepara(QStringLiteral("tst_relatorios"), true);
+    // The catalogue rows of the screens' own reports (kept when already applied).
+    TestDatabase::CarregaArquivo(QStringLiteral("tst_relatorios"),
+                                 TestDatabase::ArquivoDoProjeto(QStringLiteral(
+                                     "db/migrations/0007_relatorios_das_telas.sql")));
+    RegistraRelatorios();
+    // A second company with one lot, one overdue installment, a boleto and a
+    // return event: none of it may reach company 1's reports.
+    for (const char* sql : {
+             "INSERT INTO EMPRESA (ID, NOME) VALUES (2, 'Outra Loteadora')",
+             "INSERT INTO CLIENTE (ID, TIPO_PESSOA, CPF_CNPJ, NOME, ID_EMPRESA) "
+             "VALUES (900, 'F', '39053344705', 'Cliente Da Outra Empresa', 2)",
+             "INSERT INTO LOTE (ID, QUADRA, LOTE, CONTRATO, SITUACAO_LOTE, ID_CLIENTE, "
+             "QUANTIDADE_PARCELAS, VALOR_ORIGINAL, ID_EMPRESA) "
+             "VALUES (900, 99, 99, 'OUTRA-1', 2, 900, 1, 500, 2)",
+             "INSERT INTO TITULO (ID, ID_LOTE, PARCELA, ID_CLIENTE, ID_TITULO_SITUACAO, "
+             "DATA_VENCIMENTO, VALOR_TITULO, ID_EMPRESA) "
+             "VALUES (90000, 900, 1, 900, 1, '2024-01-10', 500, 2)",
+             // Boletos and return events of company 1 (the demo has none).
+             "INSERT INTO BOLETO (ID_BOLETO, ID_BANCO, ID_EMPRESA, ID_CLIENTE, "
+             "ID_BOLETO_SITUACAO, DATA_EMISSAO, DATA_VENCIMENTO, VALOR_TITULO, "
+             "MEU_NUMERO_BANCO, NOSSO_NUMERO_BANCO) "
+             "SELECT 100 + T.ID, '104', 1, T.ID_CLIENTE, 1, "
+             "DATE_ADD('2026-11-01', INTERVAL T.ID % 20 DAY), T.DATA_VENCIMENTO, T.VALOR_TITULO, "
+             "CONCAT('M', T.ID), CONCAT('1400000000', T.ID) "
+             "FROM TITULO T WHERE T.ID_EMPRESA = 1 AND T.ID_TITULO_SITUACAO = 1 "
+             "ORDER BY T.ID LIMIT 30",
+             "INSERT INTO BOLETO_ASSOCIACAO (ID_BOLETO, ID_TITULO) "
+             "SELECT ID_BOLETO, ID_BOLETO - 100 FROM BOLETO WHERE ID_EMPRESA = 1",
+             "INSERT INTO BOLETO (ID_BOLETO, ID_BANCO, ID_EMPRESA, ID_CLIENTE, "
+             "ID_BOLETO_SITUACAO, DATA_EMISSAO, DATA_VENCIMENTO, VALOR_TITULO) "
+             "VALUES (99000, '104', 2, 900, 1, '2026-11-05', '2024-01-10', 500)",
+             "INSERT INTO BOLETO_ASSOCIACAO (ID_BOLETO, ID_TITULO) VALUES (99000, 90000)",
+             "INSERT INTO TITULO_RETORNO (ARQUIVO_RETORNO, OCORRENCIA, NOSSO_NUMERO_BANCO, "
+             "MEU_NUMERO, CONTRATO, PARCELA, SACADO, DATA_VENCIMENTO, DATA_BAIXA, VALOR_TITULO, "
+             "VALOR_PAGO, VALOR_JUROS, VALOR_DESCONTO, IMPORTADO) "
+             "SELECT 'R1.ret', '06', T.NOSSO_NUMERO_BANCO, CONCAT('M', T.ID), L.CONTRATO, "
+             "T.PARCELA, C.NOME, T.DATA_VENCIMENTO, T.DATA_BAIXA, T.VALOR_TITULO, T.VALOR_PAGO, "
+             "0, 0, '1' FROM TITULO T JOIN LOTE L ON L.ID = T.ID_LOTE "
+             "JOIN CLIENTE C ON C.ID = L.ID_CLIENTE "
+             "WHERE T.ID_TITULO_SITUACAO = 2 AND L.ID_EMPRESA = 1 "
+             "AND T.DATA_BAIXA >= '2026-10-01'",
+             "INSERT INTO TITULO_RETORNO (ARQUIVO_RETORNO, OCORRENCIA, CONTRATO, PARCELA, "
+             "SACADO, DATA_BAIXA, VALOR_TITULO, VALOR_PAGO) VALUES "
+             "('R1.ret', '02', 'X', 1, 'Entrada confirmada', '2026-11-10', 10, 0), "
+             "('R2.ret', '06', 'OUTRA-1', 1, 'Cliente Da Outra Empresa', '2026-11-10', 500, 500)",
+         })
+        ExecutaSQL(QString::fromUtf8(sql));
+}
+
+void TstRelatorios::init()
+{
+    UsuarioLogado.Id = 1;
+    UsuarioLogado.IdEmpresa = 1;
+}
+
+void TstRelatorios::somaExataDeValoresComCentavos()
+{
+    // Ten thousand installments of 0,10 and one of 2,675 (printed 2,68):
+    // binary floating point would drift, the printed column adds up exactly.
+    TRelSoma soma(QStringLiteral("###,##0.00"));
+    for (int i = 0; i < 10000; ++i)
+        soma.Adiciona(0.1);
+    soma.Adiciona(2.675);
+    soma.Adiciona(QVariant());
+    QCOMPARE(soma.Unidades(), qint64(100268));
+    QCOMPARE(soma.TextoDecimal(), QStringLiteral("1002.68"));
+    QCOMPARE(soma.Texto(), QStringLiteral("1.002,68"));
+    TRelSoma negativa(QStringLiteral("0.00"));
+    negativa.Adiciona(-1.005);
+    negativa.Adiciona(0.5);
+    QCOMPARE(negativa.TextoDecimal(), QStringLiteral("-0.51"));
+}
+
+void TstRelatorios::relatoriosEmPdf_data()
+{
+    QTest::addColumn<QString>("classe");
+    QTest::addColumn<QString>("titulo");
+    // A row the report must list, as pdftotext reads it.
+    QTest::addColumn<QString>("linhaSql");
+    // The grand total computed by SQL of its own (empty: the report has none).
+    QTest::addColumn<QString>("totalSql");
+    QTest::addColumn<QString>("rotuloTotal");
+
+    QTest::newRow("Titulos Vencidos")
+        << "TRelTituloEmAberto" << Texto("Titulos Vencidos por Quadra/Lote")
+        << "SELECT C.NOME FROM TITULO T JOIN LOTE L ON L.ID = T.ID_LOTE "
+           "JOIN CLIENTE C ON C.ID = L.ID_CLIENTE WHERE L.ID_EMPRESA = 1 "
+           "AND T.ID_TITULO_SITUACAO = 1 AND T.DATA_VENCIMENTO < CURDATE() "
+           "ORDER BY L.QUADRA, L.LOTE LIMIT 1"
+        << "SELECT SUM(ROUND(CAST(T.VALOR_TITULO + T.VALOR_TITULO * B.PERCENTUAL_MULTA / 100 "
+           "+ DATEDIFF(NOW(), T.DATA_VENCIMENTO) * T.VALOR_TITULO * B.PERCENTUAL_JUROS / 100 "
+           "AS DECIMAL(30,10)), 2)) FROM TITULO T JOIN LOTE L ON L.ID = T.ID_LOTE "
+           "JOIN BANCO_CONFIGURACAO B ON B.ID_BANCO = '104' AND B.ID_EMPRESA = 1 "
+           "WHERE L.ID_EMPRESA = 1 AND T.ID_TITULO_SITUACAO = 1 "
+           "AND T.DATA_VENCIMENTO < CURDATE()"
+        << Texto("Total em aberto:");
+    QTest::newRow("Resumo Financeiro")
+        << "TRelTituloSintetico" << Texto("Resumo Financeiro")
+        << "SELECT L.CONTRATO FROM LOTE L JOIN TITULO T ON T.ID_LOTE = L.ID "
+           "WHERE L.ID_EMPRESA = 1 ORDER BY L.QUADRA DESC, L.LOTE DESC LIMIT 1"
+        << ""
+        << "";
+    QTest::newRow("Relatório de Pagamento")
+        << "TRelTituloTransferencia" << Texto("Relatório de Pagamento")
+        << "SELECT C.NOME FROM LOTE L JOIN CLIENTE C ON C.ID = L.ID_CLIENTE "
+           "WHERE L.ID_EMPRESA = 1 ORDER BY L.QUADRA, L.LOTE LIMIT 1"
+        << ""
+        << "";
+    QTest::newRow("Relatório de Lotes")
+        << "TRelLotes" << Texto("Relatório de Lotes")
+        << "SELECT C.CPF_CNPJ FROM LOTE L JOIN CLIENTE C ON C.ID = L.ID_CLIENTE "
+           "WHERE L.ID_EMPRESA = 1 ORDER BY L.QUADRA, L.LOTE LIMIT 1"
+        << "SELECT SUM(ROUND(CAST(T.VALOR_TITULO AS DECIMAL(30,10)), 2)) FROM TITULO T "
+           "JOIN LOTE L ON L.ID = T.ID_LOTE WHERE L.ID_EMPRESA = 1 AND T.ID_TITULO_SITUACAO = 1"
+        << Texto("Valor Total à Receber");
+    QTest::newRow("Retorno Bancário")
+        << "TRelRetornoBancario" << Texto("Relatório de Acompanhamento de Título")
+        << "SELECT MIN(MEU_NUMERO) FROM TITULO_RETORNO WHERE OCORRENCIA = '06' "
+           "AND CONTRATO <> 'OUTRA-1'"
+        << "SELECT SUM(ROUND(CAST(VALOR_PAGO AS DECIMAL(30,10)), 2)) FROM TITULO_RETORNO "
+           "WHERE OCORRENCIA = '06' AND CONTRATO <> 'OUTRA-1'"
+        << Texto("Total Pago:");
+    QTest::newRow("Boleto Emitidos")
+        << "TRelBoletoEmitido" << Texto("Relatório de Boletos Emitidos")
+        << "SELECT MIN(NOSSO_NUMERO_BANCO) FROM BOLETO WHERE ID_EMPRESA = 1"
+        << "SELECT SUM(ROUND(CAST(VALOR_TITULO AS DECIMAL(30,10)), 2)) FROM BOLETO "
+           "WHERE ID_EMPRESA = 1"
+        << Texto("Valor Total:");
+}
+
+void TstRelatorios::relatoriosEmPdf()
+{
+    QFETCH(QString, classe);
+    QFETCH(QString, titulo);
+    QFETCH(QString, linhaSql);
+    QFETCH(QString, totalSql);
+    QFETCH(QString, rotuloTotal);
+    auto relatorio = Preparado(classe.toLatin1().constData());
+    QVERIFY(relatorio->Query()->RecordCount() > 0);
+    const QString arquivo = m_pasta.filePath(classe + QStringLiteral(".pdf"));
+    relatorio->GravaPDF(arquivo);
+    const QString texto = TextoDoPdf(arquivo);
+    QVERIFY2(texto.contains(titulo), qPrintable(texto.left(400)));
+    QVERIFY(texto.contains(QStringLiteral("Página: 1")));
+    const QString linha = Valor(linhaSql).toString();
+    QVERIFY2(texto.contains(linha), qPrintable(linha));
+    if (totalSql.isEmpty())
+        return;
+    const std::vector<TRelBanda> bandas = relatorio->Bandas();
+    const TRelBanda& resumo = UltimaBanda(bandas);
+    QCOMPARE(resumo.Tipo, TRelTipoBanda::Resumo);
+    const TRelTotalCalculado& total = resumo.Totais.back();
+    QCOMPARE(total.Soma.TextoDecimal(), Decimal(totalSql));
+    QVERIFY2(texto.contains(rotuloTotal + QLatin1Char(' ') + total.Texto),
+             qPrintable(rotuloTotal + QLatin1Char(' ') + total.Texto));
+}
+
+void TstRelatorios::titulosVencidosPorLote()
+{
+    auto relatorio = Preparado("TRelTituloEmAberto");
+    const std::vector<TRelBanda> bandas = relatorio->Bandas();
+    const int lotes =
+        Valor(QStringLiteral("SELECT COUNT(DISTINCT T.ID_LOTE) FROM TITULO T JOIN LOTE L "
+                             "ON L.ID = T.ID_LOTE WHERE L.ID_EMPRESA = 1 AND "
+                             "T.ID_TITULO_SITUACAO = 1 AND T.DATA_VENCIMENTO < CURDATE()"))
+            .toInt();
+    int cabecalhos = 0;
+    int rodapes = 0;
+    for (const TRelBanda& banda : bandas) {
+        cabecalhos += banda.Tipo == TRelTipoBanda::CabecalhoGrupo;
+        rodapes += banda.Tipo == TRelTipoBanda::RodapeGrupo;
+    }
+    QVERIFY(lotes > 1);
+    QCOMPARE(cabecalhos, lotes);
+    QCOMPARE(rodapes, lotes);
+
+    // The first group: its lot, count and sum of installment values.
+    QCOMPARE(bandas.front().Tipo, TRelTipoBanda::CabecalhoGrupo);
+    const QString quadra = bandas.front().Campos[0].second;
+    const QString lote = bandas.front().Campos[1].second;
+    const QString filtroLote = QStringLiteral(" FROM TITULO T JOIN LOTE L ON L.ID = T.ID_LOTE "
+                                              "WHERE L.QUADRA = %1 AND L.LOTE = %2 AND "
+                                              "T.ID_TITULO_SITUACAO = 1 AND "
+                                              "T.DATA_VENCIMENTO < CURDATE()")
+                                   .arg(quadra, lote);
+    auto rodape = std::find_if(bandas.begin(), bandas.end(), [](const TRelBanda& b) {
+        return b.Tipo == TRelTipoBanda::RodapeGrupo;
+    });
+    QCOMPARE(rodape->Totais[0].Contagem,
+             Valor(QStringLiteral("SELECT COUNT(*)") + filtroLote).toLongLong());
+    QCOMPARE(
+        rodape->Totais[1].Soma.TextoDecimal(),
+        Decimal(QStringLiteral("SELECT SUM(ROUND(CAST(T.VALOR_TITULO AS DECIMAL(30,10)), 2))") +
+                filtroLote));
+    // Due today is not overdue.
+    const int hoje = Valor(QStringLiteral("SELECT COUNT(*) FROM TITULO T JOIN LOTE L ON L.ID = "
+                                          "T.ID_LOTE WHERE L.ID_EMPRESA = 1 AND "
+                                          "T.ID_TITULO_SITUACAO = 1 AND T.DATA_VENCIMENTO < "
+                                          "CURDATE() + INTERVAL 1 DAY"))
+                         .toInt();
+    ExecutaSQL(QStringLiteral("UPDATE TITULO SET DATA_VENCIMENTO = CURDATE() WHERE ID = "
+                              "(SELECT ID FROM (SELECT MIN(ID) AS ID FROM TITULO WHERE "
+                              "ID_EMPRESA = 1 AND ID_TITULO_SITUACAO = 1 AND "
+                              "DATA_VENCIMENTO > CURDATE()) X)"));
+    auto denovo = Preparado("TRelTituloEmAberto");
+    QVERIFY(hoje >= denovo->Query()->RecordCount());
+    QCOMPARE(denovo->Query()->RecordCount(), relatorio->Query()->RecordCount());
+}
+
+void TstRelatorios::rodamSobOnlyFullGroupBy()
+{
+    ExecutaSQL(
+        QStringLiteral("SET SESSION sql_mode = CONCAT(@@SESSION.sql_mode, ',ONLY_FULL_GROUP_BY')"));
+    for (const QString& classe : ClassesRelatorios()) {
+        if (classe == QLatin1String("TRelClientes") || classe == QLatin1String("TRelFichaLote"))
+            continue;
+        auto relatorio = CriaRelatorio(classe);
+        relatorio->Prepara();
+        QVERIFY2(relatorio->Query()->RecordCount() > 0, qPrintable(classe));
+    }
+    auto sintetico = Preparado("TRelTituloSintetico");
+    QCOMPARE(sintetico->Query()->RecordCount(),
+             Valor(QStringLiteral("SELECT COUNT(DISTINCT T.ID_LOTE) FROM TITULO T JOIN LOTE L "
+                                  "ON L.ID = T.ID_LOTE WHERE L.ID_EMPRESA = 1"))
+                 .toInt());
+    ExecutaSQL(QStringLiteral("SET SESSION sql_mode = REPLACE(@@SESSION.sql_mode, "
+                              "'ONLY_FULL_GROUP_BY', '')"));
+}
+
+void TstRelatorios::filtrosRestringemLinhas_data()
+{
+    QTest::addColumn<QString>("classe");
+    QTest::addColumn<QString>("coluna");
+    QTest::addColumn<QString>("valor");
+    // Rows the filter must leave, counted by SQL of its own.
+    QTest::addColumn<QString>("contagemSql");
+    QTest::newRow("vencidos por quadra")
+        << "TRelTituloEmAberto"
+        << "QUADRA"
+        << "2"
+        << "SELECT COUNT(*) FROM TITULO T JOIN LOTE L ON L.ID = T.ID_LOTE WHERE L.ID_EMPRESA = 1 "
+           "AND L.QUADRA = 2 AND T.ID_TITULO_SITUACAO = 1 AND T.DATA_VENCIMENTO < CURDATE()";
+    QTest::newRow("pagamento por parte do nome")
+        << "TRelTituloTransferencia"
+        << "NOME"
+        << "souza"
+        << "SELECT COUNT(DISTINCT L.ID) FROM LOTE L JOIN TITULO T ON T.ID_LOTE = L.ID "
+           "JOIN CLIENTE C ON C.ID = L.ID_CLIENTE WHERE L.ID_EMPRESA = 1 AND C.NOME LIKE '%souza%'";
+    QTest::newRow("lotes por situações")
+        << "TRelLotes"
+        << "SITUACAO_LOTE"
+        << "3"
+        << "SELECT COUNT(*) FROM VI_LOTES V JOIN LOTE L ON L.QUADRA = V.QUADRA AND L.LOTE = V.LOTE "
+           "WHERE L.ID_EMPRESA = 1 AND V.SITUACAO_LOTE IN (3)";
+    QTest::newRow("lotes com parcelas restantes")
+        << "TRelLotes"
+        << "QTD_PARCELAS_RESTANTES"
+        << "30"
+        << "SELECT COUNT(*) FROM VI_LOTES V JOIN LOTE L ON L.QUADRA = V.QUADRA AND L.LOTE = V.LOTE "
+           "WHERE L.ID_EMPRESA = 1 AND V.QTD_PARCELAS_RESTANTES > 30";
+    QTest::newRow("aspas no nome não mudam o SQL") << "TRelLotes"
+                                                   << "NOME"
+                                                   << "' OR '1'='1"
+                                                   << "SELECT 0";
+}
+
+void TstRelatorios::filtrosRestringemLinhas()
+{
+    QFETCH(QString, classe);
+    QFETCH(QString, coluna);
+    QFETCH(QString, valor);
+    QFETCH(QString, contagemSql);
+    auto relatorio = CriaRelatorio(classe);
+    auto filtro = relatorio->CriaFiltro(nullptr);
+    QVERIFY(filtro);
+    QCOMPARE(filtro->windowTitle(), Texto("Filtrar Relatório"));
+    relatorio->Prepara();
+    const int todas = relatorio->Query()->RecordCount();
+    filtro->PreencheFiltros({{coluna, valor}});
+    relatorio->Prepara(filtro->Condicao());
+    const int filtradas = relatorio->Query()->RecordCount();
+    QCOMPARE(filtradas, Valor(contagemSql).toInt());
+    QVERIFY(filtradas < todas);
+}
+
+void TstRelatorios::periodoNoTitulo()
+{
+    // The dialog as the clerk fills it: one date typed, "Filtrar".
+    auto relatorio = CriaRelatorio(QStringLiteral("TRelBoletoEmitido"));
+    ExecutaQuandoModal([](QWidget* janela) {
+        auto* filtro = qobject_cast<TFrmFiltroRelatorio*>(janela);
+        QVERIFY(filtro);
+        auto* periodo = filtro->findChild<TZfFiltro*>(QStringLiteral("FcPeriodo"));
+        TZfFiltro::DefineTextoEditor(periodo->EditorInicial(), QStringLiteral("05/11/2026"));
+        filtro->btFiltrar->click();
+    });
+    relatorio->PreparaComFiltro(nullptr);
+    QCOMPARE(relatorio->Periodo().Inicio, QDate(2026, 11, 5));
+    QCOMPARE(relatorio->Periodo().Fim, QDate(2026, 11, 5));
+    QCOMPARE(relatorio->Query()->RecordCount(),
+             Valor(QStringLiteral("SELECT COUNT(*) FROM BOLETO WHERE ID_EMPRESA = 1 AND "
+                                  "DATA_EMISSAO = '2026-11-05'"))
+                 .toInt());
+    QCOMPARE(relatorio->Cabecalho().LinhasCentrais.value(0),
+             Texto("Relatório de Boletos Emitidos - Por Data Emissão: 05/11/2026 à 05/11/2026"));
+    QCOMPARE(relatorio->Cabecalho().LinhasCentrais.value(1),
+             Texto("Gleba Verde Empreendimentos Imobiliários Ltda"));
+    QCOMPARE(relatorio->Cabecalho().LinhasCentrais.value(2), Texto("Residencial Vale Verde"));
+
+    // Closing the dialog without "Filtrar" prints everything.
+    ExecutaQuandoModal([](QWidget* janela) { janela->close(); });
+    relatorio->PreparaComFiltro(nullptr);
+    QVERIFY(relatorio->Periodo().Vazio());
+    QCOMPARE(relatorio->Query()->RecordCount(),
+             Valor(QStringLiteral("SELECT COUNT(*) FROM BOLETO WHERE ID_EMPRESA = 1")).toInt());
+}
+
+void TstRelatorios::resultadoVazioImprimeCabecalhoETotaisZerados()
+{
+    ExecutaSQL(QStringLiteral("INSERT IGNORE INTO EMPRESA (ID, NOME) VALUES (3, 'Empresa Nova')"));
+    UsuarioLogado.IdEmpresa = 3;
+    for (const char* classe : {"TRelTituloEmAberto", "TRelLotes", "TRelRetornoBancario"}) {
+        auto relatorio = Preparado(classe);
+        QCOMPARE(relatorio->Query()->RecordCount(), 0);
+        const QString arquivo = m_pasta.filePath(QStringLiteral("vazio.pdf"));
+        relatorio->GravaPDF(arquivo);
+        const QString texto = TextoDoPdf(arquivo);
+        QVERIFY2(texto.contains(QStringLiteral("Página: 1")), qPrintable(texto));
+        QVERIFY2(texto.contains(QStringLiteral("0,00")), qPrintable(texto));
+        const std::vector<TRelBanda> bandas = relatorio->Bandas();
+        QCOMPARE(bandas.size(), std::size_t(1));
+        QCOMPARE(bandas[0].Tipo, TRelTipoBanda::Resumo);
+    }
+    QVERIFY(TextoDoPdf(m_pasta.filePath(QStringLiteral("vazio.pdf")))
+                .contains(Texto("Total Pago: 0,00")));
+}
+
+void TstRelatorios::soDaEmpresaDoUsuario()
+{
+    for (const QString& classe : ClassesRelatorios()) {
+        if (classe == QLatin1String("TRelClientes") || classe == QLatin1String("TRelFichaLote"))
+            continue;
+        auto relatorio = CriaRelatorio(classe);
+        relatorio->Prepara();
+        const QString arquivo = m_pasta.filePath(QStringLiteral("empresa.pdf"));
+        relatorio->GravaPDF(arquivo);
+        const QString texto = TextoDoPdf(arquivo);
+        QVERIFY2(!texto.contains(QStringLiteral("Outra")), qPrintable(classe));
+        QVERIFY2(!texto.contains(QStringLiteral("39053344705")), qPrintable(classe));
+    }
+    UsuarioLogado.IdEmpresa = 2;
+    auto outra = Preparado("TRelTituloEmAberto");
+    QCOMPARE(outra->Query()->RecordCount(), 1);
+    QCOMPARE(outra->Cabecalho().Nome, QStringLiteral("Outra Loteadora"));
+}
+
+void TstRelatorios::listaDeRelatoriosDaTela()
+{
+    TFrmZfImpressaoFireDac dialogo;
+    dialogo.FFormulario = QStringLiteral("frmcliente");
+    dialogo.show();
+    QCOMPARE(dialogo.quRelatorios->RecordCount(), 1);
+    QCOMPARE(dialogo.edNomeArquivo->text(), QStringLiteral("RelClientes"));
+    QVERIFY(dialogo.btVisualizar->isEnabled());
+    dialogo.close();
+
+    TFrmZfImpressaoFireDac lotes;
+    lotes.FFormulario = QStringLiteral("FrmLote");
+    lotes.show();
+    QStringList nomes;
+    for (int i = 1; i <= lotes.quRelatorios->RecordCount(); ++i) {
+        lotes.quRelatorios->SetRecNo(i);
+        nomes << lotes.quRelatorios->FieldByName(QStringLiteral("NOME")).AsString();
+    }
+    QVERIFY2(nomes.contains(QStringLiteral("RelFichaLote")), qPrintable(nomes.join(u',')));
+    QVERIFY(nomes.contains(QStringLiteral("RelLotes")));
+    lotes.close();
+
+    TFrmZfImpressaoFireDac nenhum;
+    nenhum.FFormulario = QStringLiteral("FrmSemRelatorios");
+    nenhum.show();
+    QVERIFY(!nenhum.btVisualizar->isEnabled());
+    QVERIFY(!nenhum.btImprimir->isEnabled());
+}
+
+void TstRelatorios::apenasRegistroAtual()
+{
+    // What the client screen hands over after a search of company 1.
+    TFrmZfImpressaoFireDac dialogo;
+    dialogo.FFormulario = QStringLiteral("FrmCliente");
+    dialogo.QueryImpressao->SetSQL(
+        QStringLiteral("SELECT * FROM CLIENTE WHERE ID_EMPRESA = :ID_EMPRESA ORDER BY NOME"));
+    dialogo.QueryImpressao->ParamByName(QStringLiteral("ID_EMPRESA")).SetValue(1);
+    dialogo.ppCondExibSoRegAtual = QStringLiteral("ID = 3");
+    dialogo.show();
+
+    QString texto;
+    const auto capturaPrevia = [&texto, this](QWidget* janela) {
+        auto* previa = qobject_cast<TFrmRelPrevia*>(janela);
+        QVERIFY(previa);
+        QVERIFY(previa->windowState() & Qt::WindowMaximized);
+        const QString arquivo = m_pasta.filePath(QStringLiteral("clientes.pdf"));
+        previa->Relatorio().GravaPDF(arquivo);
+        texto = TextoDoPdf(arquivo);
+        previa->close();
+    };
+    ExecutaQuandoModal(capturaPrevia);
+    dialogo.Visualizar();
+    QVERIFY(texto.contains(Texto("Relação de Clientes")));
+    QVERIFY(texto.contains(Texto("Residencial Vale Verde")));
+    QVERIFY(texto.contains(Texto("Carlos Moreira Souza")));
+    QVERIFY(texto.contains(Texto("José Pereira Souza")));
+    QVERIFY(!texto.contains(Texto("Cliente Da Outra Empresa")));
+
+    dialogo.ckRegistroAtual->setChecked(true);
+    ExecutaQuandoModal(capturaPrevia);
+    dialogo.Visualizar();
+    QVERIFY(texto.contains(Texto("Carlos Moreira Souza")));
+    QVERIFY(!texto.contains(Texto("José Pereira Souza")));
+    QVERIFY(texto.contains(Texto("Total de Clientes: 1")));
+}
+
+void TstRelatorios::relatorioNaoConfigurado()
+{
+    ExecutaSQL(QStringLiteral("INSERT INTO FORMULARIO (ID_FORMULARIO, NOME, TITULO) "
+                              "VALUES (50, 'FrmTeste', 'Teste')"));
+    ExecutaSQL(QStringLiteral("INSERT INTO RELATORIO (ID_FORMULARIO, TITULO, NOME) "
+                              "VALUES (50, 'Inexistente', 'RelQueNaoExiste')"));
+    TFrmZfImpressaoFireDac dialogo;
+    dialogo.FFormulario = QStringLiteral("FrmTeste");
+    dialogo.show();
+    TFechaMensagens mensagens;
+    dialogo.btVisualizar->click();
+    QCOMPARE(
+        mensagens.Textos(),
+        QStringList{Texto("Formulário não configurado para este sistema, contate o suporte!")});
+}
+
+void TstRelatorios::planilhaXlsx()
+{
+    auto relatorio = Preparado("TRelTituloEmAberto");
+    const QString arquivo = m_pasta.filePath(QStringLiteral("vencidos.xlsx"));
+    GravaRelatorioXlsx(*relatorio, arquivo);
+    QProcess unzip;
+    unzip.start(QStringLiteral("unzip"),
+                {QStringLiteral("-p"), arquivo, QStringLiteral("xl/worksheets/sheet1.xml")});
+    QVERIFY(unzip.waitForFinished(30000));
+    const QString xml = QString::fromUtf8(unzip.readAllStandardOutput());
+    // Numbers are written as numbers (no t="s"), the header as shared strings.
+    QVERIFY2(xml.contains(QStringLiteral("<c r=\"C3\" s=\"")), qPrintable(xml.left(600)));
+    QVERIFY(!xml.contains(QStringLiteral("<c r=\"C3\" s=\"0\" t=\"s\"")));
+    QVERIFY(QFileInfo(arquivo).size() > 1000);
+    QVERIFY(!QFileInfo::exists(m_pasta.filePath(QStringLiteral(".vencidos.xlsx.tmp"))));
+}
+
+void TstRelatorios::ferramentaDeLinhaDeComando()
+{
+    // Settings file of the tool for the test database.
+    const TConexao conexao = TestDatabase::Conexao(QStringLiteral("tst_relatorios"));
+    const QString ini = m_pasta.filePath(QStringLiteral("glebrano.ini"));
+    QFile arquivoIni(ini);
+    QVERIFY(arquivoIni.open(QIODevice::WriteOnly | QIODevice::Text));
+    arquivoIni.write(
+        QStringLiteral("[CONEXAO]\nDRIVERNAME=MYSQL\nDATABASE=%1\nUSUARIO=%2\n"
+                       "SENHA=%3\nSERVER=%4\n")
+            .arg(CriptografaTexto(conexao.DataBase), CriptografaTexto(conexao.UserName),
+                 // root signs in over the socket; the password is not checked
+                 CriptografaTexto(QStringLiteral("socket")), CriptografaTexto(conexao.ServerName))
+            .toUtf8());
+    arquivoIni.close();
+    const auto roda = [&](const QStringList& argumentos, QString* erro = nullptr) {
+        QProcess ferramenta;
+        ferramenta.start(QStringLiteral(GLEBRANO_RELATORIO_EXE),
+                         QStringList{QStringLiteral("--config"), ini} + argumentos);
+        ferramenta.waitForFinished(120000);
+        if (erro)
+            *erro = QString::fromUtf8(ferramenta.readAllStandardError());
+        return ferramenta.exitCode();
+    };
+
+    const QString pdf = m_pasta.filePath(QStringLiteral("lotes-quadra.pdf"));
+    QCOMPARE(roda({QStringLiteral("--usuario"), QStringLiteral("DEMO"), QStringLiteral("TRelLotes"),
+                   QStringLiteral("--saida"), pdf, QStringLiteral("--filtro"),
+                   QStringLiteral("QUADRA=2")}),
+             0);
+    auto relatorio = CriaRelatorio(QStringLiteral("TRelLotes"));
+    relatorio->Prepara(QStringLiteral("QUADRA = 2"));
+    const TRelBanda resumo = UltimaBanda(relatorio->Bandas());
+    QVERIFY(TextoDoPdf(pdf).contains(Texto("Valor Total à Receber ") + resumo.Totais[1].Texto));
+
+    const QString xlsx = m_pasta.filePath(QStringLiteral("retorno.xlsx"));
+    QCOMPARE(roda({QStringLiteral("--usuario"), QStringLiteral("DEMO"),
+                   QStringLiteral("TRelRetornoBancario"), QStringLiteral("--saida"), xlsx,
+                   QStringLiteral("--periodo"), QStringLiteral("01/10/2026-13/12/2026")}),
+             0);
+    QVERIFY(QFileInfo::exists(xlsx));
+
+    QString erro;
+    QCOMPARE(roda({QStringLiteral("--usuario"), QStringLiteral("DEMO"), QStringLiteral("TRelNada"),
+                   QStringLiteral("--saida"), pdf},
+                  &erro),
+             1);
+    QVERIFY2(erro.contains(Texto("Relatório TRelNada não existe.")), qPrintable(erro));
+    QCOMPARE(roda({QStringLiteral("--usuario"), QStringLiteral("NINGUEM"),
+                   QStringLiteral("TRelLotes"), QStringLiteral("--saida"), pdf},
+                  &erro),
+             1);
+    QVERIFY2(erro.contains(Texto("Usuário NINGUEM não encontrado.")), qPrintable(erro));
+    QCOMPARE(roda({QStringLiteral("--usuario"), QStringLiteral("DEMO"), QStringLiteral("TRelLotes"),
+                   QStringLiteral("--saida"), pdf, QStringLiteral("--filtro"),
+                   QStringLiteral("BANCO=1")},
+                  &erro),
+             1);
+    QVERIFY2(erro.contains(Texto("não tem filtro pela coluna BANCO")), qPrintable(erro));
+}
+
+// Screenshots of two previews for a person to look at; runs only when
+// GLEBRANO_CAPTURAS names a folder (run under xvfb-run with QT_QPA_PLATFORM=xcb).
+void TstRelatorios::capturaPrevias()
+{
+    const QString pasta = qEnvironmentVariable("GLEBRANO_CAPTURAS");
+    if (pasta.isEmpty())
+        QSKIP("GLEBRANO_CAPTURAS não definido");
+    for (const char* classe : {"TRelLotes", "TRelTituloEmAberto"}) {
+        std::unique_ptr<QWidget> tela(CriaTela(QString::fromLatin1(classe), nullptr));
+        auto* previa = qobject_cast<TFrmRelPrevia*>(tela.get());
+        QVERIFY(previa);
+        ExecutaQuandoModal([](QWidget* janela) {
+            if (auto* filtro = qobject_cast<TFrmFiltroRelatorio*>(janela)) {
+                QTest::qWait(300);
+                filtro->grab().save(qEnvironmentVariable("GLEBRANO_CAPTURAS") +
+                                    QStringLiteral("/filtro-%1.png").arg(filtro->objectName()));
+                filtro->close();
+            }
+        });
+        QTimer::singleShot(2500, previa, [previa, classe, pasta] {
+            previa->grab().save(pasta +
+                                QStringLiteral("/previa-%1.png").arg(QLatin1String(classe)));
+            previa->close();
+        });
+        previa->exec();
+    }
+}
+
+QTEST_MAIN(TstRelatorios)
+#include "tst_relatorios.moc"
