@@ -3,6 +3,7 @@
 #include "data/DMPrincipal.h"
 #include "data/UsuarioLogado.h"
 #include "data/ZfQuery.h"
+#include "forms/UZfForm.h"
 #include "forms/ZfFiltro.h"
 #include "forms/ZfFramework.h"
 #include "forms/ZfInterfaceQuery.h"
@@ -16,9 +17,11 @@
 #include "reports/URelClientes.h"
 #include "reports/ZfCatalogoRelatorios.h"
 #include "reports/ZfRelatorio.h"
+#include "sales/UFrmCliente.h"
 #include "tests/forms/ZfTesteModal.h"
 #include "tests/support/TestDatabase.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QDir>
 #include <QLabel>
@@ -54,6 +57,7 @@ private Q_SLOTS:
     void soDaEmpresaDoUsuario();
     void listaDeRelatoriosDaTela();
     void apenasRegistroAtual();
+    void imprimirDaTelaDeClientes();
     void relatorioNaoConfigurado();
     void planilhaXlsx();
     void ferramentaDeLinhaDeComando();
@@ -533,6 +537,41 @@ void TstRelatorios::apenasRegistroAtual()
     QVERIFY(texto.contains(Texto("Carlos Moreira Souza")));
     QVERIFY(!texto.contains(Texto("José Pereira Souza")));
     QVERIFY(texto.contains(Texto("Total de Clientes: 1")));
+}
+
+void TstRelatorios::imprimirDaTelaDeClientes()
+{
+    // F7 of the client screen after a search by name: the dialog lists the
+    // screen's report and prints only what the search found.
+    TZfForm::DefineImpressao(ExecutaImpressaoFormulario);
+    TFrmCliente tela;
+    tela.FcNome->SetItens({QStringLiteral("Souza")});
+    tela.AcPesquisar->trigger();
+    QVERIFY(tela.AcImprimir->isEnabled());
+    QString formulario;
+    QString condicao;
+    QString texto;
+    ExecutaQuandoModal([&](QWidget* janela) {
+        auto* dialogo = qobject_cast<TFrmZfImpressaoFireDac*>(janela);
+        QVERIFY(dialogo);
+        formulario = dialogo->FFormulario;
+        condicao = dialogo->ppCondExibSoRegAtual;
+        ExecutaQuandoModal([&](QWidget* previa) {
+            const QString arquivo = m_pasta.filePath(QStringLiteral("f7.pdf"));
+            qobject_cast<TFrmRelPrevia*>(previa)->Relatorio().GravaPDF(arquivo);
+            texto = TextoDoPdf(arquivo);
+            previa->close();
+        });
+        dialogo->btVisualizar->click();
+        dialogo->close();
+    });
+    tela.AcImprimir->trigger();
+    QCOMPARE(formulario, QStringLiteral("FrmCliente"));
+    QVERIFY2(condicao.contains(QStringLiteral("ID")), qPrintable(condicao));
+    QVERIFY(texto.contains(Texto("Relação de Clientes")));
+    QVERIFY(texto.contains(Texto("Carlos Moreira Souza")));
+    QVERIFY(!texto.contains(Texto("Maria Rodrigues Silva")));
+    TZfForm::DefineImpressao({});
 }
 
 void TstRelatorios::relatorioNaoConfigurado()
