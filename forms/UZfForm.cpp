@@ -268,10 +268,15 @@ void TZfForm::DefineColunasGrade(std::vector<TZfColunaGrade> colunas)
     if (!m_modelo)
         throw EZfErro(QStringLiteral("A grade só recebe colunas depois da criação do formulário."));
     m_modelo->DefineColunas(std::move(colunas));
-    const int caractere = GridZfForm->fontMetrics().averageCharWidth();
+    // A column is never narrower than its caption.
+    const QFontMetrics metricas = GridZfForm->fontMetrics();
     for (int i = 0; i < static_cast<int>(m_modelo->Colunas().size()); ++i)
         if (const int largura = m_modelo->Coluna(i).LarguraCaracteres; largura > 0)
-            GridZfForm->setColumnWidth(i, largura * caractere + 12);
+            GridZfForm->setColumnWidth(
+                i, std::max(largura * metricas.averageCharWidth() + 12,
+                            metricas.horizontalAdvance(
+                                m_modelo->headerData(i, Qt::Horizontal).toString()) +
+                                16));
 }
 
 void TZfForm::DefineImpressao(TZfOperacaoForm impressao)

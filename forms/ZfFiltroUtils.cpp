@@ -34,3 +34,12 @@ QString MontaSQLFiltros(QWidget* container)
     }
     return sql;
 }
+
+TZfFiltro* NovoFiltro(QWidget* pai, const char* nome, const QString& campo, const QString& rotulo)
+{
+    auto* filtro = new TZfFiltro(pai);
+    filtro->setObjectName(QLatin1String(nome));
+    filtro->SetCampo(campo);
+    filtro->SetCampoRotulo(rotulo);
+    return filtro;
+}

@@ -2,6 +2,7 @@
 
 #include "base/ZfException.h"
 #include "forms/ZfRegistroTelas.h"
+#include "sales/UConTitulos.h"
 #include "sales/UDmLote.h"
 #include "sales/UFrmCliente.h"
 #include "sales/UFrmClienteEdit.h"
@@ -24,4 +25,6 @@ void RegistraTelasVendas()
             throw EZfErro(QStringLiteral("Abra o cadastro de lotes para editar uma parcela."));
         return new TFrmLoteParcelaEdit(*DmLote, dono);
     });
+    RegistraTela(QStringLiteral("TConTitulos"),
+                 [](QWidget* dono) { return new TConTitulos(dono); });
 }

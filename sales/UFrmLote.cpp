@@ -18,19 +18,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace {
-
-TZfFiltro* NovoFiltro(QWidget* pai, const char* nome, const QString& campo, const QString& rotulo)
-{
-    auto* filtro = new TZfFiltro(pai);
-    filtro->setObjectName(QLatin1String(nome));
-    filtro->SetCampo(campo);
-    filtro->SetCampoRotulo(rotulo);
-    return filtro;
-}
-
-} // namespace
-
 TFrmLote::TFrmLote(QWidget* parent) : TZfForm(parent)
 {
     setObjectName(QStringLiteral("FrmLote"));
