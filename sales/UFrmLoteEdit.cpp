@@ -18,6 +18,7 @@
 #include "sales/UFrmAplicarValores.h"
 #include "sales/UFrmBaixarParcelas.h"
 #include "sales/UFrmGerarParcelas.h"
+#include "sales/UFrmTransferenciaLote.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -29,6 +30,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSortFilterProxyModel>
 #include <QTabWidget>
 #include <QTableView>
@@ -183,8 +185,6 @@ void TFrmLoteEdit::MontaCabecalho(QWidget* pai)
     btVerCliente->setObjectName(QStringLiteral("sBitBtn1"));
     btTransferencia = new QPushButton(QStringLiteral("Transferência de Cliente"), pai);
     btTransferencia->setObjectName(QStringLiteral("btTransferencia"));
-    // The owner transfer arrives with its own dialog.
-    btTransferencia->setEnabled(false);
 
     auto* cabecalho = new QGridLayout;
     cabecalho->addWidget(new QLabel(QStringLiteral("Nº do Contrato:"), pai), 0, 0);
@@ -237,6 +237,8 @@ void TFrmLoteEdit::MontaCabecalho(QWidget* pai)
             [this] { ExecutaAcao([this] { btAlterarClienteClick(); }); });
     connect(btVerCliente, &QPushButton::clicked, this,
             [this] { ExecutaAcao([this] { sBitBtn1Click(); }); });
+    connect(btTransferencia, &QPushButton::clicked, this,
+            [this] { ExecutaAcao([this] { btTransferenciaClick(); }); });
 }
 
 void TFrmLoteEdit::MontaParcelamento(QWidget* pagina)
@@ -376,6 +378,8 @@ void TFrmLoteEdit::IniciaDialogo()
         titulo.First();
     if (titulo.RecNo() > 0)
         GridParcelas->selectRow(titulo.RecNo() - 1);
+    btTransferencia->setEnabled(FormQuery->FieldByName(QStringLiteral("ID_CLIENTE")).AsInteger() >
+                                0);
     HabilitaBotoesCliente();
     m_dm->AtualizaTotais();
 }
@@ -448,6 +452,13 @@ void TFrmLoteEdit::btBaixarParcelasClick()
 void TFrmLoteEdit::btExcluirParcelasClick()
 {
     ExcluiParcelas(*m_dm);
+}
+
+void TFrmLoteEdit::btTransferenciaClick()
+{
+    // The client's name is worked out with the row: shown again, transferred or not.
+    const auto mostra = qScopeGuard([this] { edCliente->Mostra(); });
+    TransfereCliente(*m_dm, this);
 }
 
 void TFrmLoteEdit::GridParcelasDblClick()

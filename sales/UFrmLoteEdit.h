@@ -60,6 +60,8 @@ public:
     void btAplicarValoresClick();
     void btBaixarParcelasClick();
     void btExcluirParcelasClick();
+    // The owner transfer (enabled when the lot had a client as the dialog opened).
+    void btTransferenciaClick();
     void GridParcelasDblClick();
     // Toggles the selection mark of the row when the selection column is clicked.
     void GridParcelasMouseUp(int linha, int coluna);
