@@ -20,10 +20,6 @@ struct TPedidoRelatorio
     QDate Fim;
 };
 
-// Signs in the user of the login without a password, as the account the
-// report runs for; throws when there is none or it has no company.
-void DefineUsuarioRelatorio(const QString& login);
-
-// Prepares the report with the filters and period (through its filter
-// dialog, never shown) and writes the file. Errors are EZfErro in Portuguese.
+// For the signed-in user's company: prepares the report with the filters and period (through its
+// filter dialog, never shown) and writes the file. Errors are EZfErro in Portuguese.
 void GeraRelatorioArquivo(const TPedidoRelatorio& pedido, const TRelProgresso& progresso = {});

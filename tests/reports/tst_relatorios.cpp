@@ -3,6 +3,7 @@
 #include "data/DMPrincipal.h"
 #include "data/UsuarioLogado.h"
 #include "data/ZfQuery.h"
+#include "forms/USysFuncs.h"
 #include "forms/UZfForm.h"
 #include "forms/ZfFiltro.h"
 #include "forms/ZfFramework.h"
@@ -15,6 +16,7 @@
 #include "reports/UFrmRelPrevia.h"
 #include "reports/UFrmZfImpressaoFireDac.h"
 #include "reports/URelClientes.h"
+#include "reports/UZfQuickRep.h"
 #include "reports/ZfCatalogoRelatorios.h"
 #include "reports/ZfRelatorio.h"
 #include "sales/UFrmCliente.h"
@@ -58,6 +60,7 @@ private Q_SLOTS:
     void listaDeRelatoriosDaTela();
     void apenasRegistroAtual();
     void imprimirDaTelaDeClientes();
+    void fichaDoLoteComParcelas();
     void relatorioNaoConfigurado();
     void planilhaXlsx();
     void ferramentaDeLinhaDeComando();
@@ -572,6 +575,42 @@ void TstRelatorios::imprimirDaTelaDeClientes()
     QVERIFY(texto.contains(Texto("Carlos Moreira Souza")));
     QVERIFY(!texto.contains(Texto("Maria Rodrigues Silva")));
     TZfForm::DefineImpressao({});
+}
+
+void TstRelatorios::fichaDoLoteComParcelas()
+{
+    // The lot screen's statement, only the lot on screen: its installments
+    // with their count and total.
+    const QString lote =
+        Valor(QStringLiteral("SELECT MIN(ID_LOTE) FROM TITULO WHERE ID_EMPRESA = 1")).toString();
+    auto relatorio = CriaRelatorio(QStringLiteral("TRelFichaLote"));
+    auto* ficha = qobject_cast<TZfQuickRep*>(relatorio.get());
+    QVERIFY(ficha);
+    TZfQuery tela;
+    tela.SetSQL(fuAcrescentaCondicao(
+        QStringLiteral("SELECT L.* FROM LOTE L WHERE L.ID_EMPRESA = :ID_EMPRESA ORDER BY L.QUADRA"),
+        QStringLiteral(" L.ID = ") + lote, true));
+    tela.ParamByName(QStringLiteral("ID_EMPRESA")).SetValue(1);
+    ficha->DefineSQLImpressao(tela.SQL(), tela);
+    ficha->Prepara();
+    const std::vector<TRelBanda> bandas = ficha->Bandas();
+    const int parcelas =
+        Valor(QStringLiteral("SELECT COUNT(*) FROM TITULO WHERE ID_LOTE = ") + lote).toInt();
+    QCOMPARE(static_cast<int>(bandas.size()), parcelas + 3);
+    QCOMPARE(bandas[0].Tipo, TRelTipoBanda::CabecalhoGrupo);
+    const TRelBanda& rodape = bandas[bandas.size() - 2];
+    QCOMPARE(rodape.Totais[0].Contagem, qint64(parcelas));
+    QCOMPARE(rodape.Totais[1].Soma.TextoDecimal(),
+             Decimal(QStringLiteral("SELECT SUM(ROUND(CAST(VALOR_TITULO AS DECIMAL(30,10)), 2)) "
+                                    "FROM TITULO WHERE ID_LOTE = ") +
+                     lote));
+    const QString arquivo = m_pasta.filePath(QStringLiteral("ficha.pdf"));
+    ficha->GravaPDF(arquivo);
+    const QString texto = TextoDoPdf(arquivo);
+    QVERIFY(texto.contains(Texto("Ficha do Lote")));
+    QVERIFY(texto.contains(Texto("Residencial Vale Verde")));
+    QVERIFY2(texto.contains(Texto("Qtd. Parcelas: %1").arg(parcelas)),
+             qPrintable(texto.right(300)));
 }
 
 void TstRelatorios::relatorioNaoConfigurado()

@@ -2,6 +2,7 @@
 //   glebrano-relatorio [--config FILE] --usuario LOGIN CLASS --saida FILE.pdf|FILE.xlsx
 //                      [--filtro COLUMN=VALUE ...] [--periodo DD/MM/AAAA[-DD/MM/AAAA]]
 // The rows are those of the signed-in user's company, as in the preview.
+#include "banking/ZfUsuarioBanco.h"
 #include "base/ZfException.h"
 #include "data/DMPrincipal.h"
 #include "reports/ZfRelatorioArquivo.h"
@@ -82,7 +83,7 @@ int main(int argc, char* argv[])
         TDMPrincipal modulo;
         DMPrincipal = &modulo;
         modulo.ConectaDBFireDac(config);
-        DefineUsuarioRelatorio(login);
+        EntraComoUsuario(login);
         GeraRelatorioArquivo(pedido, [](int feitas, int total) {
             std::fprintf(stderr, "%d/%d linhas\n", feitas, total);
         });
