@@ -141,8 +141,8 @@ void TZfAtualizador::BaixaProximoArquivo()
                          .arg(destino, m_arquivoBaixado.errorString()));
     m_sha256.reset();
     m_recebidos = 0;
-    Q_EMIT Status(QStringLiteral("Baixando %1...").arg(arquivo.Caminho));
     Q_EMIT Progresso(0, arquivo.Tamanho);
+    Q_EMIT Status(QStringLiteral("Baixando %1...").arg(arquivo.Caminho));
 
     QUrl relativo;
     relativo.setPath(arquivo.Caminho, QUrl::DecodedMode);

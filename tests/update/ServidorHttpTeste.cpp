@@ -16,7 +16,12 @@ QString TServidorHttpTeste::Endereco(const QString& caminho) const
 
 void TServidorHttpTeste::Responde(const QString& caminho, const QByteArray& corpo, int status)
 {
-    m_respostas.insert(caminho, {status, corpo});
+    m_respostas.insert(caminho, {status, corpo, {}});
+}
+
+void TServidorHttpTeste::Redireciona(const QString& caminho, const QString& destino)
+{
+    m_respostas.insert(caminho, {302, {}, destino.toUtf8()});
 }
 
 void TServidorHttpTeste::Atende()
@@ -32,9 +37,12 @@ void TServidorHttpTeste::Atende()
             const QString caminho =
                 QString::fromUtf8(QByteArray::fromPercentEncoding(pedido.value(1)));
             m_pedidos << caminho;
-            const Resposta resposta = m_respostas.value(caminho, {404, QByteArrayLiteral("nada")});
+            const Resposta resposta =
+                m_respostas.value(caminho, {404, QByteArrayLiteral("nada"), {}});
+            const QByteArray destino =
+                resposta.destino.isEmpty() ? QByteArray() : "\r\nLocation: " + resposta.destino;
             conexao->write("HTTP/1.1 " + QByteArray::number(resposta.status) +
-                           (resposta.status == 200 ? " OK" : " Erro") +
+                           (resposta.status == 200 ? " OK" : " Erro") + destino +
                            "\r\nContent-Type: application/octet-stream\r\nContent-Length: " +
                            QByteArray::number(resposta.corpo.size()) +
                            "\r\nConnection: close\r\n\r\n" + resposta.corpo);

@@ -18,6 +18,8 @@ public:
     // Listens on 127.0.0.1 at a free port; the address of a path on it.
     QString Endereco(const QString& caminho) const;
     void Responde(const QString& caminho, const QByteArray& corpo, int status = 200);
+    // The path answers "302 Found" pointing at the address.
+    void Redireciona(const QString& caminho, const QString& destino);
     const QStringList& Pedidos() const { return m_pedidos; }
 
 private:
@@ -27,6 +29,7 @@ private:
     {
         int status = 200;
         QByteArray corpo;
+        QByteArray destino;
     };
     QHash<QString, Resposta> m_respostas;
     QStringList m_pedidos;

@@ -84,6 +84,7 @@ enum class TDefeito
     ServidorInacessivel,
     ArquivoMaior,
     EnderecoHttpRemoto,
+    RedirecionaParaHttpRemoto,
 };
 
 const QString MensagemFalha = QStringLiteral(
@@ -327,6 +328,9 @@ void TstAtualizacao::janela_data()
         << "1.0.0.2" << TDefeito::ServidorInacessivel << false << true << "Não foi possível ler";
     QTest::newRow("arquivo maior que o informado")
         << "1.0.0.2" << TDefeito::ArquivoMaior << false << true << "maior que o tamanho";
+    QTest::newRow("redirecionamento para http remoto")
+        << "1.0.0.2" << TDefeito::RedirecionaParaHttpRemoto << false << true
+        << "Redirecionamento recusado";
     QTest::newRow("http fora do loopback")
         << "1.0.0.2" << TDefeito::EnderecoHttpRemoto << false << true << "recusado";
 }
@@ -373,6 +377,8 @@ void TstAtualizacao::janela()
         QVERIFY(fechado.listen(QHostAddress::LocalHost));
         configuracao.Endereco.setPort(fechado.serverPort());
     }
+    if (defeito == TDefeito::RedirecionaParaHttpRemoto)
+        servidor.Redireciona("/glebrano/update/glebrano", "http://atualiza.example.com/glebrano");
     if (defeito == TDefeito::EnderecoHttpRemoto)
         configuracao.Endereco = QUrl("http://atualiza.example.com/glebrano/update/glebrano.inf");
     configuracao.ChavePublica = m_chaves.publica;
@@ -383,6 +389,11 @@ void TstAtualizacao::janela()
     TFechaMensagens mensagens;
     TFrmUpdate janela(configuracao);
     QString tituloJanela = janela.windowTitle();
+    // A picture of the window while it downloads, for a look at it.
+    connect(&janela.Atualizador(), &TZfAtualizador::Status, &janela, [&janela](const QString& s) {
+        if (s.startsWith(QLatin1String("Baixando novo/")))
+            janela.grab().save(QDir::temp().filePath(QStringLiteral("glebrano_atualizacao.png")));
+    });
     // The window closes by itself; a stuck one fails the test instead of hanging it.
     QTimer::singleShot(20000, &janela, [&janela] { janela.done(-1); });
     const int resultado = janela.exec();
