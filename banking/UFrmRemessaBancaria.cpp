@@ -3,6 +3,7 @@
 #include "banking/UDmBoleto.h"
 #include "banking/UDmRemessaBancaria.h"
 #include "banking/ZfProgressoTela.h"
+#include "data/DMPrincipal.h"
 #include "data/ZfFormato.h"
 #include "forms/ZfDialogs.h"
 #include "forms/ZfErrorDisplay.h"
@@ -32,8 +33,8 @@ TFrmRemessaBancaria::TFrmRemessaBancaria(QWidget* parent) : TZfForm(parent)
         ColunaGrade(QStringLiteral("PARCELA"), QStringLiteral("Parcela"), 6, direita),
         ColunaGrade(QStringLiteral("CPF_CNPJ"), QStringLiteral("CPF/CNPJ"), 16),
         ColunaGrade(QStringLiteral("NOME_SACADO"), QStringLiteral("Sacado"), 36),
-        ColunaGrade(QStringLiteral("DATA_EMISSAO"), QStringLiteral("Dt. Emissão"), 10),
-        ColunaGrade(QStringLiteral("DATA_VENCIMENTO"), QStringLiteral("Dt. Vencimento"), 10),
+        ColunaGrade(QStringLiteral("DATA_EMISSAO"), QStringLiteral("Dt. Emissão"), 12),
+        ColunaGrade(QStringLiteral("DATA_VENCIMENTO"), QStringLiteral("Dt. Vencimento"), 14),
         ColunaGrade(QStringLiteral("VALOR_TITULO"), QStringLiteral("Valor Titulo"), 12, direita),
         ColunaGrade(QStringLiteral("MEU_NUMERO_BANCO"), QStringLiteral("Meu Número"), 12),
         ColunaGrade(QStringLiteral("NOSSO_NUMERO_BANCO"), QStringLiteral("Nosso Número"), 16),
@@ -112,6 +113,7 @@ void TFrmRemessaBancaria::AcGerarRemessaExecute()
         Dm->GerarArquivoRemessa(*FormQuery, &progresso);
     }
     // The sent boletos leave the list at once: a second press never sends them again.
-    Pesquisar();
+    AbreQuery(*FormQuery, QStringLiteral("BOLETO"));
+    RefreshStatusBar();
     MostraAviso(QStringLiteral("Arquivo gerado com sucesso!"));
 }

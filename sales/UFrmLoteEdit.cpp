@@ -13,6 +13,7 @@
 #include "forms/ZfErrorDisplay.h"
 #include "forms/ZfRegistroTelas.h"
 #include "forms/ZfSelecao.h"
+#include "sales/BoletosLote.h"
 #include "sales/ParcelasLote.h"
 #include "sales/UDmLote.h"
 #include "sales/UFrmAplicarValores.h"
@@ -259,9 +260,6 @@ void TFrmLoteEdit::MontaParcelamento(QWidget* pagina)
     btExcluirParcelas = botao("btExcluirParcelas", QStringLiteral("Excluir Parcelas"));
     btGerarBoleto = botao("btGerarBoleto", QStringLiteral("Gerar Boleto"));
     btGerarNegociacao = botao("btGerarNegociacao", QStringLiteral("Gerar Negociação"));
-    // Boleto issuance arrives with the bank flows.
-    btGerarBoleto->setEnabled(false);
-    btGerarNegociacao->setEnabled(false);
 
     auto* modelo = new TZfQueryModel(m_dm->QuTitulo);
     TZfColunaGrade selecao = ColunaGrade(QStringLiteral("SELECAO"), QStringLiteral("Selecione"), 1);
@@ -329,6 +327,11 @@ void TFrmLoteEdit::MontaParcelamento(QWidget* pagina)
     liga(btAplicarValores, &TFrmLoteEdit::btAplicarValoresClick);
     liga(btBaixarParcelas, &TFrmLoteEdit::btBaixarParcelasClick);
     liga(btExcluirParcelas, &TFrmLoteEdit::btExcluirParcelasClick);
+    // Both boleto buttons run one handler; the button pressed chooses the mode.
+    for (QPushButton* b : {btGerarBoleto, btGerarNegociacao})
+        connect(b, &QPushButton::clicked, this, [this, b] {
+            ExecutaAcao([this, b] { btGerarBoletoClick(b == btGerarNegociacao); });
+        });
     connect(GridParcelas, &QTableView::doubleClicked, this,
             [this] { ExecutaAcao([this] { GridParcelasDblClick(); }); });
     connect(GridParcelas, &QTableView::clicked, this, [this](const QModelIndex& indice) {
@@ -459,6 +462,11 @@ void TFrmLoteEdit::btTransferenciaClick()
     // The client's name is worked out with the row: shown again, transferred or not.
     const auto mostra = qScopeGuard([this] { edCliente->Mostra(); });
     TransfereCliente(*m_dm, this);
+}
+
+void TFrmLoteEdit::btGerarBoletoClick(bool negociacao)
+{
+    GeraBoletosDoLote(*m_dm, negociacao, this);
 }
 
 void TFrmLoteEdit::GridParcelasDblClick()

@@ -62,6 +62,8 @@ public:
     void btExcluirParcelasClick();
     // The owner transfer (enabled when the lot had a client as the dialog opened).
     void btTransferenciaClick();
+    // "Gerar Boleto" (normal) and "Gerar Negociação" (negociacao true).
+    void btGerarBoletoClick(bool negociacao);
     void GridParcelasDblClick();
     // Toggles the selection mark of the row when the selection column is clicked.
     void GridParcelasMouseUp(int linha, int coluna);

@@ -15,10 +15,11 @@ server="$home/mariadb"
 
 bash "$root/scripts/install-deps.sh"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DGLEBRANO_TESTS=OFF -DGLEBRANO_BENCH=OFF >/dev/null
-cmake --build "$build" -j"$(nproc)" --target glebrano glebrano-admin glebrano-cripto
+cmake --build "$build" -j"$(nproc)" --target glebrano glebrano-admin glebrano-cripto glebrano-banco
 
 mkdir -p "$app"
-install -m 755 "$build/app/glebrano" "$build/tools/glebrano-admin" "$build/tools/glebrano-cripto" "$app/"
+install -m 755 "$build/app/glebrano" "$build/tools/glebrano-admin" "$build/tools/glebrano-cripto" \
+  "$build/tools/banco/glebrano-banco" "$app/"
 "$root/scripts/mariadb.sh" start "$server"
 sock="$server/mysqld.sock"
 sql() { mariadb --no-defaults --socket="$sock" -uroot "$@"; }

@@ -1,0 +1,93 @@
+#include "sales/BoletosLote.h"
+
+#include "banking/ZfAbrePdf.h"
+#include "banking/ZfEmissaoBoleto.h"
+#include "banking/ZfProgressoTela.h"
+#include "base/ZfException.h"
+#include "data/ZfQuery.h"
+#include "sales/UDmLote.h"
+
+#include <QScopeGuard>
+
+namespace {
+
+const QString MensagemSalvar =
+    QStringLiteral("Salve o lote antes de gerar boletos: o boleto sai dos dados gravados do lote e "
+                   "das parcelas.");
+
+bool Mudou(const TZfField& campo)
+{
+    const QVariant atual = campo.Value();
+    const QVariant antes = campo.OldValue();
+    return atual != antes || atual.isNull() != antes.isNull();
+}
+
+// The lot's columns that go into a boleto must be the stored ones.
+void ExigeLoteGravado(const TZfQuery& lote)
+{
+    if (lote.UpdateStatus() == usInserted)
+        throw EZfErro(MensagemSalvar);
+    for (const char* campo : {"ID_CLIENTE", "CONTRATO", "QUADRA", "LOTE"})
+        if (Mudou(lote.FieldByName(QLatin1String(campo))))
+            throw EZfErro(MensagemSalvar);
+}
+
+// The IDs of the ticked installments in grid order; each must be stored as shown.
+std::vector<int> ParcelasMarcadas(TZfQuery& titulo)
+{
+    std::vector<int> ids;
+    for (titulo.First(); !titulo.Eof(); titulo.Next()) {
+        if (titulo.FieldByName(QStringLiteral("SELECAO")).AsString() != QLatin1String("1"))
+            continue;
+        const TZfField& id = titulo.FieldByName(QStringLiteral("ID"));
+        if (id.IsNull() || titulo.UpdateStatus() == usInserted)
+            throw EZfErro(MensagemSalvar);
+        for (int i = 0; i < titulo.FieldCount(); ++i)
+            if (titulo.Fields(i).Gravavel() && Mudou(titulo.Fields(i)))
+                throw EZfErro(MensagemSalvar);
+        ids.push_back(id.AsInteger());
+    }
+    return ids;
+}
+
+// What issuance wrote to the installments, shown in the grid.
+void MostraNasParcelas(TZfQuery& titulo, const std::vector<TBoletoEmitido>& emitidos)
+{
+    for (const TBoletoEmitido& emitido : emitidos) {
+        if (!emitido.Novo || !titulo.Locate(QStringLiteral("ID"), emitido.IdTitulo))
+            continue;
+        titulo.Edit();
+        titulo.FieldByName(QStringLiteral("VALOR_JUROS")).SetValue(emitido.ValorJuros);
+        titulo.FieldByName(QStringLiteral("NOSSO_NUMERO_BANCO")).SetValue(emitido.NossoNumero);
+        titulo.Post();
+    }
+}
+
+} // namespace
+
+void GeraBoletosDoLote(TDmLote& dm, bool negociacao, QWidget* dono)
+{
+    TZfQuery& titulo = *dm.QuTitulo;
+    PostaSeEditando(titulo);
+    ExigeLoteGravado(*dm.QuLote);
+    std::vector<QString> arquivos;
+    {
+        const TZfPosicao posicao = SalvaPosicao(titulo);
+        titulo.DisableControls();
+        const auto restaura = qScopeGuard([&] {
+            titulo.EnableControls();
+            RestauraPosicao(titulo, posicao);
+        });
+        TProgressoTela progresso(dono);
+        const std::vector<TBoletoEmitido> emitidos =
+            EmiteBoletos(ParcelasMarcadas(titulo),
+                         negociacao ? TModoEmissao::Negociacao : TModoEmissao::Normal, &progresso);
+        MostraNasParcelas(titulo, emitidos);
+        std::vector<int> boletos;
+        for (const TBoletoEmitido& emitido : emitidos)
+            boletos.push_back(emitido.IdBoleto);
+        arquivos = GerarPDFBoletos(boletos, fuPastaBoletos(), &progresso);
+    }
+    for (const QString& arquivo : arquivos)
+        AbreArquivoPdf(arquivo);
+}

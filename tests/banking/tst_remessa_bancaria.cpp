@@ -1,0 +1,298 @@
+// Remittance generation on the real database and in its screen, and boleto
+// issuance from the lot dialog as the clerk does it.
+#include "banking/RegistraTelasBanco.h"
+#include "banking/UDmRemessaBancaria.h"
+#include "banking/UFrmRemessaBancaria.h"
+#include "banking/ZfAbrePdf.h"
+#include "banking/ZfEmissaoBoleto.h"
+#include "base/ZfException.h"
+#include "data/DMPrincipal.h"
+#include "data/ZfQuery.h"
+#include "forms/ZfFiltro.h"
+#include "forms/ZfFramework.h"
+#include "forms/ZfInterfaceQuery.h"
+#include "sales/RegistraTelasVendas.h"
+#include "sales/UDmLote.h"
+#include "sales/UFrmLote.h"
+#include "sales/UFrmLoteEdit.h"
+#include "tests/banking/BancoTeste.h"
+#include "tests/forms/ZfTesteModal.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+#include <QToolButton>
+
+using namespace BancoTeste;
+
+class TstRemessaBancaria : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void contadorNoveParaDez();
+    void layoutPelaConfiguracao_data();
+    void layoutPelaConfiguracao();
+    void soBoletosAbertosNaoEnviadosDaEmpresa();
+    void falhaAntesDoCommitNaoDeixaArquivo();
+    void validadeQueNaoCabeNoCnab400();
+    void telaTotalizaEGeraUmaVez();
+    void loteGeraBoletoENegociacao();
+
+private:
+    // Issues boletos for new installments of lot 1 with the given values.
+    std::vector<int> Emite(const QList<double>& valores);
+    QStringList ArquivosRemessa() const
+    {
+        return QDir(m_pasta).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    }
+    QString m_pasta;
+};
+
+void TstRemessaBancaria::initTestCase()
+{
+    InstalaFramework();
+    InstalaInterfaceQuery();
+    RegistraTelasVendas();
+    RegistraTelasBanco();
+}
+
+void TstRemessaBancaria::init()
+{
+    Prepara(QStringLiteral("glebrano_remessa"));
+    m_pasta = QDir::current().absoluteFilePath(QStringLiteral("remessa-teste"));
+    QDir(m_pasta).removeRecursively();
+    ExecutaSQL(QStringLiteral("UPDATE BANCO_CONFIGURACAO SET CAMINHO_REMESSA = %1")
+                   .arg(fuQuotedStr(m_pasta)));
+    DefineAbridorPdf([](const QString&) {});
+}
+
+void TstRemessaBancaria::cleanup()
+{
+    DefineAbridorPdf({});
+}
+
+std::vector<int> TstRemessaBancaria::Emite(const QList<double>& valores)
+{
+    std::vector<int> parcelas;
+    int numero = Conta(QStringLiteral("SELECT COUNT(*) FROM TITULO"));
+    for (const double valor : valores)
+        parcelas.push_back(
+            NovaParcela(1, ++numero, QStringLiteral("CURDATE() + INTERVAL 20 DAY"), valor));
+    std::vector<int> boletos;
+    for (const TBoletoEmitido& emitido : EmiteBoletos(parcelas, TModoEmissao::Normal))
+        boletos.push_back(emitido.IdBoleto);
+    return boletos;
+}
+
+void TstRemessaBancaria::contadorNoveParaDez()
+{
+    Emite({100, 200});
+    TDmRemessaBancaria dm;
+    dm.AbreBoletos();
+    QCOMPARE(dm.QuBoleto->RecordCount(), 2);
+    const QString arquivo = dm.GerarArquivoRemessa(*dm.QuBoleto);
+    const QString nome = QStringLiteral("E%1%2.rem")
+                             .arg(fuDataServidor().day(), 2, 10, QLatin1Char('0'))
+                             .arg(QStringLiteral("00010"));
+    QCOMPARE(QFileInfo(arquivo).fileName(), nome);
+    QCOMPARE(ArquivosRemessa(), QStringList{nome});
+    QCOMPARE(
+        Conta(QStringLiteral("SELECT SEQUENCIAL_ARQUIVO FROM BANCO_CONFIGURACAO WHERE ID = 1")),
+        10);
+    QCOMPARE(Conta(QStringLiteral("SELECT COUNT(*) FROM BOLETO WHERE ENVIADO_BANCO = '1' AND "
+                                  "ARQUIVO_REMESSA = '10'")),
+             2);
+    // CNAB 240: header, lot header, two segments P and Q and R per boleto, lot and file trailers.
+    QFile remessa(arquivo);
+    QVERIFY(remessa.open(QIODevice::ReadOnly));
+    const QList<QByteArray> linhas = remessa.readAll().split('\n');
+    QVERIFY(linhas.size() > 4);
+    QCOMPARE(linhas[0].size(), 241);
+    QCOMPARE(linhas[0].mid(0, 3), QByteArray("104"));
+    QCOMPARE(linhas[0].mid(157, 6), QByteArray("000010"));
+    // Nothing left to send.
+    dm.AbreBoletos();
+    QVERIFY(dm.QuBoleto->IsEmpty());
+}
+
+void TstRemessaBancaria::layoutPelaConfiguracao_data()
+{
+    QTest::addColumn<QString>("tipo");
+    QTest::addColumn<int>("tamanho");
+    QTest::newRow("cnab400 em minúsculas") << "cnab400" << 400;
+    QTest::newRow("CNAB240") << "CNAB240" << 240;
+    QTest::newRow("CNAB 240 com espaço") << "CNAB 240" << 0;
+}
+
+void TstRemessaBancaria::layoutPelaConfiguracao()
+{
+    QFETCH(QString, tipo);
+    QFETCH(int, tamanho);
+    ExecutaSQL(QStringLiteral("UPDATE BANCO_CONFIGURACAO SET TIPO_LAYOUT = %1 WHERE ID = 1")
+                   .arg(fuQuotedStr(tipo)));
+    Emite({150});
+    TDmRemessaBancaria dm;
+    dm.AbreBoletos();
+    if (tamanho == 0) {
+        try {
+            dm.GerarArquivoRemessa(*dm.QuBoleto);
+            QFAIL("gerou com layout inválido");
+        } catch (const EZfErro& e) {
+            QCOMPARE(e.Mensagem(), QStringLiteral("Tipo de Layout não suportado"));
+        }
+        QVERIFY(ArquivosRemessa().isEmpty());
+        QCOMPARE(
+            Conta(QStringLiteral("SELECT SEQUENCIAL_ARQUIVO FROM BANCO_CONFIGURACAO WHERE ID = 1")),
+            9);
+        return;
+    }
+    QFile remessa(dm.GerarArquivoRemessa(*dm.QuBoleto));
+    QVERIFY(remessa.open(QIODevice::ReadOnly));
+    const QByteArray primeira = remessa.readLine();
+    QCOMPARE(primeira.size(), tamanho + 2);
+    // The header of each layout: CNAB 400 "01REMESSA", CNAB 240 the bank code and file type 1.
+    if (tamanho == 400)
+        QCOMPARE(primeira.left(9), QByteArray("01REMESSA"));
+    else
+        QCOMPARE(primeira.left(8) + primeira.mid(142, 1), QByteArray("104000001"));
+}
+
+void TstRemessaBancaria::soBoletosAbertosNaoEnviadosDaEmpresa()
+{
+    const std::vector<int> boletos = Emite({100, 200, 300, 400});
+    ExecutaSQL(QStringLiteral("UPDATE BOLETO SET ID_BOLETO_SITUACAO = 3 WHERE ID_BOLETO = %1")
+                   .arg(boletos[0]));
+    ExecutaSQL(QStringLiteral("UPDATE BOLETO SET ID_BOLETO_SITUACAO = 2 WHERE ID_BOLETO = %1")
+                   .arg(boletos[1]));
+    ExecutaSQL(QStringLiteral("UPDATE BOLETO SET ENVIADO_BANCO = '1' WHERE ID_BOLETO = %1")
+                   .arg(boletos[2]));
+    TDmRemessaBancaria dm;
+    dm.AbreBoletos();
+    QCOMPARE(dm.QuBoleto->RecordCount(), 1);
+    QCOMPARE(dm.QuBoleto->FieldByName(QStringLiteral("ID_BOLETO")).AsInteger(), boletos[3]);
+    EntraComo(2, 2);
+    dm.AbreBoletos();
+    QVERIFY(dm.QuBoleto->IsEmpty());
+    // A list gone stale (sent by another station meanwhile) is refused whole.
+    EntraComo(1, 1);
+    dm.AbreBoletos();
+    ExecutaSQL(QStringLiteral("UPDATE BOLETO SET ENVIADO_BANCO = '1' WHERE ID_BOLETO = %1")
+                   .arg(boletos[3]));
+    QVERIFY_THROWS_EXCEPTION(EZfErro, dm.GerarArquivoRemessa(*dm.QuBoleto));
+    QVERIFY(ArquivosRemessa().isEmpty());
+    QCOMPARE(
+        Conta(QStringLiteral("SELECT SEQUENCIAL_ARQUIVO FROM BANCO_CONFIGURACAO WHERE ID = 1")), 9);
+}
+
+void TstRemessaBancaria::falhaAntesDoCommitNaoDeixaArquivo()
+{
+    Emite({100, 200});
+    ExecutaSQL(QStringLiteral("CREATE TRIGGER FALHA_ENVIO BEFORE UPDATE ON BOLETO FOR EACH ROW "
+                              "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'falha forcada'"));
+    TDmRemessaBancaria dm;
+    dm.AbreBoletos();
+    try {
+        dm.GerarArquivoRemessa(*dm.QuBoleto);
+        QFAIL("a falha não parou a remessa");
+    } catch (const EZfErro& e) {
+        QVERIFY2(e.Mensagem().contains(QStringLiteral("falha forcada")), qPrintable(e.Mensagem()));
+    }
+    QCOMPARE(ArquivosRemessa(), QStringList());
+    QCOMPARE(
+        Conta(QStringLiteral("SELECT SEQUENCIAL_ARQUIVO FROM BANCO_CONFIGURACAO WHERE ID = 1")), 9);
+    QCOMPARE(Conta(QStringLiteral("SELECT COUNT(*) FROM BOLETO WHERE ENVIADO_BANCO = '1'")), 0);
+    QVERIFY(!DMPrincipal->EmTransacao());
+}
+
+void TstRemessaBancaria::validadeQueNaoCabeNoCnab400()
+{
+    ExecutaSQL(QStringLiteral("UPDATE BANCO_CONFIGURACAO SET TIPO_LAYOUT = 'CNAB400', "
+                              "DIAS_VALIDADE = 120 WHERE ID = 1"));
+    Emite({100});
+    TDmRemessaBancaria dm;
+    dm.AbreBoletos();
+    try {
+        dm.GerarArquivoRemessa(*dm.QuBoleto);
+        QFAIL("gerou validade de 120 dias no CNAB 400");
+    } catch (const EZfErro& e) {
+        QVERIFY2(e.Mensagem().contains(QStringLiteral("DIAS_VALIDADE")), qPrintable(e.Mensagem()));
+    }
+    QVERIFY(ArquivosRemessa().isEmpty());
+}
+
+void TstRemessaBancaria::telaTotalizaEGeraUmaVez()
+{
+    Emite({100.00, 200.50, 0.25});
+    TFrmRemessaBancaria tela;
+    tela.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&tela));
+    QCOMPARE(tela.GridZfForm->model()->rowCount(), 3);
+    QCOMPARE(tela.lbTotalValorTitulo->text(), QStringLiteral("300,75"));
+    QCOMPARE(tela.edDiretorio->text(), m_pasta);
+    QCOMPARE(tela.GridZfForm->model()->headerData(7, Qt::Horizontal).toString(),
+             QStringLiteral("Valor Titulo"));
+    const QString imagem = qEnvironmentVariable("GLEBRANO_CAPTURA");
+    if (!imagem.isEmpty())
+        tela.grab().save(imagem);
+
+    TFechaMensagens mensagens;
+    tela.AcGerarRemessa->trigger();
+    QCOMPARE(mensagens.Textos(), QStringList{QStringLiteral("Arquivo gerado com sucesso!")});
+    QCOMPARE(tela.GridZfForm->model()->rowCount(), 0);
+    QCOMPARE(tela.lbTotalValorTitulo->text(), QStringLiteral("0,00"));
+    mensagens.Limpa();
+    tela.AcGerarRemessa->trigger();
+    QCOMPARE(mensagens.Textos(), QStringList{QStringLiteral("Lista de Boletos está vazia")});
+    QCOMPARE(ArquivosRemessa().size(), 1);
+}
+
+void TstRemessaBancaria::loteGeraBoletoENegociacao()
+{
+    const int vencida = NovaParcela(1, 1, QStringLiteral("CURDATE() - INTERVAL 3 DAY"), 900);
+    NovaParcela(1, 2, QStringLiteral("CURDATE() + INTERVAL 27 DAY"), 900);
+    NovaParcela(1, 3, QStringLiteral("CURDATE() + INTERVAL 57 DAY"), 900);
+    QStringList abertos;
+    DefineAbridorPdf(
+        [&abertos](const QString& arquivo) { abertos << QFileInfo(arquivo).fileName(); });
+
+    TFrmLote tela;
+    tela.FcContrato->SetItens({QStringLiteral("1020")});
+    tela.AcPesquisar->trigger();
+    TFechaMensagens mensagens;
+    QString nossoNumeroNaGrade;
+    ExecutaQuandoModal([&](QWidget* janela) {
+        auto* d = qobject_cast<TFrmLoteEdit*>(janela);
+        QVERIFY(d);
+        TZfQuery* titulo = DmLote->QuTitulo;
+        d->btGerarBoleto->click();
+        d->GridParcelasMouseUp(0, 0);
+        d->GridParcelasMouseUp(1, 0);
+        d->btGerarBoleto->click();
+        QVERIFY(titulo->Locate(QStringLiteral("ID"), vencida));
+        nossoNumeroNaGrade = titulo->FieldByName(QStringLiteral("NOSSO_NUMERO_BANCO")).AsString();
+        d->btGerarNegociacao->click();
+        d->btCancelar->click();
+    });
+    tela.AcAlterar->trigger();
+    QCOMPARE(mensagens.Textos().value(0), QStringLiteral("Nenhuma parcela selecionada!"));
+    QCOMPARE(nossoNumeroNaGrade, QStringLiteral("0000000010"));
+    // The second press reuses the open boletos: two boletos, four documents.
+    QCOMPARE(Conta(QStringLiteral("SELECT COUNT(*) FROM BOLETO")), 2);
+    QCOMPARE(abertos, (QStringList{QStringLiteral("boleto_quadra_5_lote_12_parcela_1.pdf"),
+                                   QStringLiteral("boleto_quadra_5_lote_12_parcela_2.pdf"),
+                                   QStringLiteral("boleto_quadra_5_lote_12_parcela_1.pdf"),
+                                   QStringLiteral("boleto_quadra_5_lote_12_parcela_2.pdf")}));
+}
+
+QTEST_MAIN(TstRemessaBancaria)
+#include "tst_remessa_bancaria.moc"
