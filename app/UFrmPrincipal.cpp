@@ -4,6 +4,7 @@
 #include "base/ZfException.h"
 #include "base/ZfFileManagerINI.h"
 #include "data/DMPrincipal.h"
+#include "data/ZfMigracoes.h"
 #include "forms/ZfDialogs.h"
 #include "forms/ZfErrorDisplay.h"
 #include "forms/ZfRegistroTelas.h"
@@ -234,6 +235,7 @@ bool TFrmPrincipal::Inicializa()
         DMPrincipal->ConectaDBFireDac();
         if (!DMPrincipal->Connected())
             throw EZfErro(QStringLiteral("Falha ao conectar ao banco de dados."));
+        VerificaVersaoEsquema();
         return ExecutaLogin();
     } catch (const EZfAbort&) {
         return false;

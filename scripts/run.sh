@@ -25,6 +25,7 @@ sock="$server/mysqld.sock"
 sql() { mariadb --no-defaults --socket="$sock" -uroot "$@"; }
 literal() { local v=${1//\'/\'\'}; printf "'%s'" "$v"; }
 
+cifra() { "$app/glebrano-cripto" C "$1"; }
 if [ ! -f "$app/glebrano.ini" ]; then
   echo "Primeira execução: criando o banco de demonstração..."
   dbpass=$(head -c 24 /dev/urandom | base64 | tr -dc 'A-Za-z0-9' | head -c 20)
@@ -36,13 +37,35 @@ GRANT SELECT, INSERT, UPDATE, DELETE ON glebrano.* TO 'glebrano'@'localhost';
 SQL
   if [ "$(sql -N glebrano -e 'SELECT COUNT(*) FROM information_schema.tables WHERE table_schema = DATABASE()')" = "0" ]; then
     sql glebrano < "$root/db/schema.sql"
-    sql glebrano < "$root/db/seed.sql"
-    sql glebrano < "$root/db/demo.sql"
-    mkdir -p "$app/remessa" "$app/retorno/Processados" "$app/boletos"
-    sql glebrano -e "UPDATE BANCO_CONFIGURACAO SET CAMINHO_REMESSA = $(literal "$app/remessa"), CAMINHO_RETORNO = $(literal "$app/retorno")"
   fi
+fi
 
-  cifra() { "$app/glebrano-cripto" C "$1"; }
+# Schema changes: applied as root over the private socket (unix_socket
+# authentication, the password is not used), since the program's database
+# user may only read and write rows.
+if [ ! -f "$app/glebrano-admin.ini" ]; then
+  (umask 077 && cat > "$app/glebrano-admin.ini" <<INI
+; glebrano-admin migrar: root over the private server's socket
+[CONEXAO]
+DRIVERNAME=MYSQL
+DATABASE=$(cifra glebrano)
+USUARIO=$(cifra root)
+SENHA=$(cifra socket)
+SERVER=$(cifra "$sock")
+INI
+  )
+fi
+"$app/glebrano-admin" --config "$app/glebrano-admin.ini" migrar
+
+# The seed and demo data describe the current schema: loaded after the changes.
+if [ "$(sql -N glebrano -e 'SELECT COUNT(*) FROM EMPRESA')" = "0" ]; then
+  sql glebrano < "$root/db/seed.sql"
+  sql glebrano < "$root/db/demo.sql"
+  mkdir -p "$app/remessa" "$app/retorno/Processados" "$app/boletos"
+  sql glebrano -e "UPDATE BANCO_CONFIGURACAO SET CAMINHO_REMESSA = $(literal "$app/remessa"), CAMINHO_RETORNO = $(literal "$app/retorno")"
+fi
+
+if [ ! -f "$app/glebrano.ini" ]; then
   demopass=$(head -c 24 /dev/urandom | base64 | tr -dc 'A-Z0-9' | head -c 8)
   umask 077
   cat > "$app/glebrano.ini.novo" <<INI

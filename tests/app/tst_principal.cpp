@@ -6,6 +6,7 @@
 #include "base/ZfSenha.h"
 #include "data/DMPrincipal.h"
 #include "data/UsuarioLogado.h"
+#include "data/ZfMigracoes.h"
 #include "forms/ZfFramework.h"
 #include "forms/ZfRegistroTelas.h"
 #include "tests/support/RespondeMensagens.h"
@@ -78,6 +79,7 @@ private Q_SLOTS:
     void loginAutomatico();
     void inicializaSemConfiguracao();
     void atualizacaoAntesDaConexao();
+    void recusaBancoDesatualizado();
     void janelaPrincipal();
     void skin();
     void abreFormularioPorNome();
@@ -259,6 +261,26 @@ void TstPrincipal::atualizacaoAntesDaConexao()
     QCOMPARE(UsuarioLogado.Id, 1);
     QVERIFY(QFile::exists(ArquivoAoLado(QStringLiteral("Logs/Atualizacao.log"))));
     QDir(ArquivoAoLado(QStringLiteral("Logs"))).removeRecursively();
+}
+
+// A database that lacks a schema change of this program is refused before
+// the login, with the command that brings it up to date.
+void TstPrincipal::recusaBancoDesatualizado()
+{
+    const int ultima = fuMigracoesDoPrograma().back().Versao;
+    Executa(QStringLiteral("DELETE FROM SCHEMA_VERSAO WHERE VERSAO = ?"), {ultima});
+    EscreveConexao("[LOGIN_AUTOMATICO]\nUSUARIO=MARIA\nSENHA=SEGREDO\n");
+    RespondeMensagens respostas;
+    {
+        TFrmPrincipal principal;
+        QVERIFY(!principal.Inicializa());
+    }
+    QCOMPARE(UsuarioLogado.Id, 0);
+    QCOMPARE(respostas.Titulos(), QStringList{QStringLiteral("Erro")});
+    QVERIFY2(respostas.UltimoTexto().contains(QStringLiteral("glebrano-admin migrar")),
+             qPrintable(respostas.UltimoTexto()));
+    Executa(QStringLiteral("INSERT INTO SCHEMA_VERSAO (VERSAO, DESCRICAO) VALUES (?, 'teste')"),
+            {ultima});
 }
 
 void TstPrincipal::janelaPrincipal()

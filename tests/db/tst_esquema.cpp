@@ -1,5 +1,6 @@
 #include "base/ZfException.h"
 #include "data/DMPrincipal.h"
+#include "data/ZfMigracoes.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QDate>
@@ -293,6 +294,7 @@ void TstEsquema::carregaInstrucaoPorInstrucao()
         // Twice: loading over an existing schema changes nothing.
         for (int vez = 0; vez < 2; ++vez) {
             ExecutaPorInstrucoes(QStringLiteral("db/schema.sql"));
+            AplicaMigracoes();
             ExecutaPorInstrucoes(QStringLiteral("db/seed.sql"));
         }
         ExecutaPorInstrucoes(QStringLiteral("db/demo.sql"));
@@ -363,7 +365,8 @@ void TstEsquema::codigos_data()
         << QStringLiteral("SELECT COUNT(*) FROM ESTABELECIMENTOS WHERE ESTABELECIMENTO_ATUAL = '1'")
         << QStringLiteral("1");
     QTest::newRow("versão do esquema")
-        << QStringLiteral("SELECT MAX(VERSAO) FROM SCHEMA_VERSAO") << QStringLiteral("1");
+        << QStringLiteral("SELECT COUNT(*) FROM SCHEMA_VERSAO WHERE VERSAO = 1")
+        << QStringLiteral("1");
 }
 
 void TstEsquema::codigos()

@@ -2,6 +2,7 @@
 
 #include "base/ZfCrypt.h"
 #include "base/ZfException.h"
+#include "data/ZfMigracoes.h"
 
 #include <QDir>
 #include <QProcess>
@@ -65,13 +66,14 @@ void Prepara(const QString& banco, bool comDemo)
              .arg(banco)},
         QString());
     CarregaArquivo(banco, ArquivoDoProjeto(QStringLiteral("db/schema.sql")));
-    CarregaArquivo(banco, ArquivoDoProjeto(QStringLiteral("db/seed.sql")));
-    if (comDemo)
-        CarregaArquivo(banco, ArquivoDoProjeto(QStringLiteral("db/demo.sql")));
     if (!DMPrincipal)
         DMPrincipal = new TDMPrincipal();
     ::Conexao = Conexao(banco);
     DMPrincipal->Conecta(::Conexao);
+    AplicaMigracoes();
+    CarregaArquivo(banco, ArquivoDoProjeto(QStringLiteral("db/seed.sql")));
+    if (comDemo)
+        CarregaArquivo(banco, ArquivoDoProjeto(QStringLiteral("db/demo.sql")));
 }
 
 } // namespace TestDatabase

@@ -1,12 +1,16 @@
-// glebrano-admin senha LOGIN: sets a user's password. The password is read
-// from standard input (first line), never from the command line, and stored
-// as a salted hash. The database is reached through the program's settings
-// file, given with --config or found beside this tool as "glebrano.ini".
+// glebrano-admin, the administrator's commands on the program's database,
+// reached through the program's settings file (given with --config or found
+// beside this tool as "glebrano.ini"):
+//   senha LOGIN  sets a user's password, read from standard input (first
+//                line), never from the command line, and stored as a salted hash
+//   migrar       applies the schema changes this program carries that the
+//                database lacks (the settings' user needs ALTER, CREATE and INDEX)
 // glebrano-admin atualizacao ...: the maker's keys and signed updates
 // (tools/admin/AdminAtualizacao.h).
 #include "base/ZfException.h"
 #include "base/ZfSenha.h"
 #include "data/DMPrincipal.h"
+#include "data/ZfMigracoes.h"
 #include "tools/admin/AdminAtualizacao.h"
 
 #include <QCoreApplication>
@@ -21,6 +25,7 @@ namespace {
 int Uso()
 {
     std::fputs("uso: glebrano-admin [--config ARQUIVO.ini] senha LOGIN < arquivo-com-a-senha\n"
+               "     glebrano-admin [--config ARQUIVO.ini] migrar\n"
                "     glebrano-admin atualizacao chaves|assinar ...\n",
                stderr);
     return 2;
@@ -30,6 +35,33 @@ QString LeSenha()
 {
     QTextStream entrada(stdin);
     return entrada.readLine();
+}
+
+void AlteraSenha(const QString& login)
+{
+    const QString senha = LeSenha();
+    if (senha.isEmpty())
+        throw EZfErro(QStringLiteral("Informe a senha na entrada padrão."));
+    QSqlQuery atualiza(DMPrincipal->ConGeral());
+    atualiza.prepare(QStringLiteral("UPDATE USUARIO SET SENHA = :SENHA WHERE LOGIN = :LOGIN"));
+    atualiza.bindValue(QStringLiteral(":SENHA"), fuGeraHashSenha(senha));
+    atualiza.bindValue(QStringLiteral(":LOGIN"), login);
+    fuExecutaPreparada(atualiza);
+    if (atualiza.numRowsAffected() < 1)
+        throw EZfErro(QStringLiteral("Usuário %1 não encontrado.").arg(login));
+    std::printf("Senha do usuário %s alterada.\n", login.toLocal8Bit().constData());
+}
+
+void Migra()
+{
+    const auto aplicadas = AplicaMigracoes([](const QString& linha) {
+        std::printf("%s\n", linha.toLocal8Bit().constData());
+        std::fflush(stdout);
+    });
+    if (aplicadas.empty())
+        std::printf("O banco de dados já está atualizado.\n");
+    else
+        std::printf("%zu alteração(ões) aplicada(s).\n", aplicadas.size());
 }
 
 } // namespace
@@ -46,24 +78,18 @@ int main(int argc, char* argv[])
     }
     if (!argumentos.isEmpty() && argumentos[0] == QLatin1String("atualizacao"))
         return ExecutaAtualizacao(argumentos.mid(1));
-    if (argumentos.size() != 2 || argumentos[0] != QLatin1String("senha"))
+    const bool senha = argumentos.size() == 2 && argumentos[0] == QLatin1String("senha");
+    const bool migrar = argumentos.size() == 1 && argumentos[0] == QLatin1String("migrar");
+    if (!senha && !migrar)
         return Uso();
-    const QString login = argumentos[1];
     try {
-        const QString senha = LeSenha();
-        if (senha.isEmpty())
-            throw EZfErro(QStringLiteral("Informe a senha na entrada padrão."));
         TDMPrincipal modulo;
         DMPrincipal = &modulo;
         modulo.ConectaDBFireDac(config);
-        QSqlQuery atualiza(modulo.ConGeral());
-        atualiza.prepare(QStringLiteral("UPDATE USUARIO SET SENHA = :SENHA WHERE LOGIN = :LOGIN"));
-        atualiza.bindValue(QStringLiteral(":SENHA"), fuGeraHashSenha(senha));
-        atualiza.bindValue(QStringLiteral(":LOGIN"), login);
-        fuExecutaPreparada(atualiza);
-        if (atualiza.numRowsAffected() < 1)
-            throw EZfErro(QStringLiteral("Usuário %1 não encontrado.").arg(login));
-        std::printf("Senha do usuário %s alterada.\n", login.toLocal8Bit().constData());
+        if (senha)
+            AlteraSenha(argumentos[1]);
+        else
+            Migra();
         return 0;
     } catch (const EZfErro& erro) {
         std::fprintf(stderr, "%s\n", erro.what());

@@ -1,0 +1,2 @@
+-- Eventos de pagamento gravados antes da marca
+UPDATE TITULO_RETORNO SET LIQUIDACAO = '1' WHERE OCORRENCIA = '06' AND LIQUIDACAO IS NULL;
