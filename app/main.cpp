@@ -1,4 +1,5 @@
 #include "app/UFrmPrincipal.h"
+#include "banking/RegistraTelasRetorno.h"
 #include "forms/UZfForm.h"
 #include "forms/ZfFramework.h"
 #include "reports/UFrmZfImpressaoFireDac.h"
@@ -17,6 +18,7 @@ int main(int argc, char* argv[])
 
     InstalaFramework();
     RegistraTelasVendas();
+    RegistraTelasRetorno();
     RegistraRelatorios();
     TZfForm::DefineImpressao(ExecutaImpressaoFormulario);
 

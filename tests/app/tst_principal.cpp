@@ -268,6 +268,7 @@ void TstPrincipal::atualizacaoAntesDaConexao()
 void TstPrincipal::recusaBancoDesatualizado()
 {
     const int ultima = fuMigracoesDoPrograma().back().Versao;
+    DMPrincipal->Conecta(TestDatabase::Conexao(Banco));
     Executa(QStringLiteral("DELETE FROM SCHEMA_VERSAO WHERE VERSAO = ?"), {ultima});
     EscreveConexao("[LOGIN_AUTOMATICO]\nUSUARIO=MARIA\nSENHA=SEGREDO\n");
     RespondeMensagens respostas;

@@ -1,0 +1,130 @@
+#include "banking/UDmBaixaManualRetorno.h"
+
+#include "banking/ZfRetornoBaixa.h"
+#include "base/ZfException.h"
+#include "data/DMPrincipal.h"
+#include "data/UsuarioLogado.h"
+#include "data/ZfQuery.h"
+
+#include <QScopeGuard>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace {
+
+const QString LocalizaParcela = QStringLiteral(
+    "SELECT\n"
+    "    T.ID,\n"
+    "    T.PARCELA,\n"
+    "    T.ID_TITULO_SITUACAO,\n"
+    "    T.DATA_BAIXA,\n"
+    "    T.VALOR_PAGO,\n"
+    "    L.LOTE,\n"
+    "    L.QUADRA,\n"
+    "    L.CONTRATO,\n"
+    "    (SELECT C.CPF_CNPJ FROM CLIENTE C WHERE C.ID =L.ID_CLIENTE) AS CPF_CNPJ,\n"
+    "    (SELECT C.NOME FROM CLIENTE C WHERE C.ID =L.ID_CLIENTE) AS SACADO\n"
+    "\n"
+    "  FROM TITULO T\n"
+    "     LEFT JOIN LOTE L ON L.ID = T.ID_LOTE\n"
+    "WHERE\n"
+    "   T.DATA_CANCELAMENTO IS NULL AND\n"
+    "   T.ID_MEIO_PAGAMENTO IN (SELECT ID FROM MEIO_PAGAMENTO WHERE BOLETO = '1') AND\n"
+    "   T.ID_EMPRESA = ? AND\n"
+    "  (  ( (T.ID_LOTE IN (SELECT L.ID FROM LOTE L WHERE L.QUADRA = ? AND L.LOTE= ?) ) AND\n"
+    "       (T.PARCELA= ?) )\n"
+    "   )\n"
+    "ORDER BY T.ID");
+
+} // namespace
+
+TDmBaixaManualRetorno::TDmBaixaManualRetorno(const QString& condicao, QObject* owner)
+    : QObject(owner)
+{
+    QuTitulo = new TZfQuery(this);
+    QuTitulo->setObjectName(QStringLiteral("QuTitulo"));
+    QuTitulo->SetSQL(QStringLiteral("select\n"
+                                    "   T.ID,\n"
+                                    "   T.QUADRA,\n"
+                                    "   T.LOTE,\n"
+                                    "   T.PARCELA,\n"
+                                    "   T.CPF_CNPJ,\n"
+                                    "   T.CONTRATO,\n"
+                                    "   T.SACADO,\n"
+                                    "   T.DATA_VENCIMENTO,\n"
+                                    "   T.DATA_BAIXA AS DATA_PAGAMENTO,\n"
+                                    "   T.VALOR_TITULO AS VALOR_TITULO,\n"
+                                    "   T.VALOR_PAGO AS VALOR_PAGO,\n"
+                                    "   T.VALOR_DESCONTO AS VALOR_DESCONTO,\n"
+                                    "   T.VALOR_JUROS AS VALOR_JUROS,\n"
+                                    "   T.MEU_NUMERO,\n"
+                                    "   T.NOSSO_NUMERO_BANCO,\n"
+                                    "   T.IMPORTADO\n"
+                                    "  from TITULO_RETORNO T\n"
+                                    "WHERE\n"
+                                    "      T.LIQUIDACAO = '1'") +
+                     condicao);
+    QuTitulo->Loaded();
+}
+
+void TDmBaixaManualRetorno::VerificaConfiguracao()
+{
+    QSqlQuery configuracao = fuExecutaComValores(QStringLiteral("SELECT SITUACAO_BAIXA_MANUAL\n"
+                                                                "   FROM BANCO_CONFIGURACAO\n"
+                                                                "WHERE ID_BANCO = ? AND\n"
+                                                                "             ID_EMPRESA = ?"),
+                                                 {QStringLiteral("104"), UsuarioLogado.IdEmpresa});
+    m_situacaoManual = configuracao.next() ? configuracao.value(0).toInt() : 0;
+    if (m_situacaoManual == 0)
+        throw EZfErro(QStringLiteral("Banco não configurado para o retorno!"));
+}
+
+QStringList TDmBaixaManualRetorno::Baixar()
+{
+    QStringList naoEncontradas;
+    if (!QuTitulo->Active() || QuTitulo->IsEmpty())
+        return naoEncontradas;
+    PostaSeEditando(*QuTitulo);
+    const int atual = QuTitulo->RecNo();
+    const auto volta = qScopeGuard([this, atual] { QuTitulo->SetRecNo(atual); });
+    for (QuTitulo->First(); !QuTitulo->Eof(); QuTitulo->Next()) {
+        const int quadra = QuTitulo->FieldByName(QStringLiteral("QUADRA")).AsInteger();
+        const int lote = QuTitulo->FieldByName(QStringLiteral("LOTE")).AsInteger();
+        const int parcela = QuTitulo->FieldByName(QStringLiteral("PARCELA")).AsInteger();
+        if (quadra <= 0 || lote <= 0 || parcela <= 0)
+            continue;
+        TZfTransacao transacao;
+        QSqlQuery encontrada =
+            fuExecutaComValores(LocalizaParcela, {UsuarioLogado.IdEmpresa, quadra, lote, parcela});
+        if (!encontrada.next()) {
+            naoEncontradas << QStringLiteral("Quadra %1 Lote %2 Parcela %3")
+                                  .arg(quadra)
+                                  .arg(lote)
+                                  .arg(parcela);
+            continue;
+        }
+        const QVariant data = QuTitulo->FieldByName(QStringLiteral("DATA_PAGAMENTO")).Value();
+        const QVariant valor = QuTitulo->FieldByName(QStringLiteral("VALOR_PAGO")).Value();
+        fuExecutaComValores(
+            QStringLiteral("UPDATE TITULO SET ID_TITULO_SITUACAO = ?, DATA_BAIXA = ?, "
+                           "VALOR_PAGO = ? WHERE ID = ?"),
+            {m_situacaoManual, data, valor, encontrada.value(0)});
+        const QVariant contrato = encontrada.value(7);
+        const QVariant documento = encontrada.value(8);
+        const QVariant sacado = encontrada.value(9);
+        fuExecutaComValores(
+            QStringLiteral("UPDATE TITULO_RETORNO SET QUADRA = ?, LOTE = ?, PARCELA = ?, "
+                           "IMPORTADO = '1', CONTRATO = ?, CPF_CNPJ = ?, SACADO = ? "
+                           "WHERE ID = ? AND ID_EMPRESA = ?"),
+            {quadra, lote, parcela, contrato, documento, sacado,
+             QuTitulo->FieldByName(QStringLiteral("ID")).Value(), UsuarioLogado.IdEmpresa});
+        transacao.Commit();
+        QuTitulo->Edit();
+        QuTitulo->FieldByName(QStringLiteral("IMPORTADO")).SetValue(QStringLiteral("1"));
+        QuTitulo->FieldByName(QStringLiteral("CONTRATO")).SetValue(contrato);
+        QuTitulo->FieldByName(QStringLiteral("CPF_CNPJ")).SetValue(documento);
+        QuTitulo->FieldByName(QStringLiteral("SACADO")).SetValue(sacado);
+        QuTitulo->Post();
+    }
+    return naoEncontradas;
+}

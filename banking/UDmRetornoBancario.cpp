@@ -1,0 +1,144 @@
+#include "banking/UDmRetornoBancario.h"
+
+#include "banking/ZfProgressoRetorno.h"
+#include "banking/ZfRetornoArquivos.h"
+#include "banking/ZfRetornoLeitura.h"
+#include "base/ZfException.h"
+#include "data/DMPrincipal.h"
+#include "data/UsuarioLogado.h"
+#include "data/ZfQuery.h"
+
+#include <QDateTime>
+#include <QDir>
+
+namespace {
+
+TZfQuery* NovaQuery(QObject* dono, const char* nome, const QString& sql)
+{
+    auto* query = new TZfQuery(dono);
+    query->setObjectName(QString::fromLatin1(nome));
+    query->SetSQL(sql);
+    query->Loaded();
+    return query;
+}
+
+void Abre(TZfQuery& query, const QString& idBanco)
+{
+    query.Close();
+    if (!idBanco.isNull())
+        query.ParamByName(QStringLiteral("ID_BANCO")).SetValue(idBanco);
+    query.ParamByName(QStringLiteral("ID_EMPRESA")).SetValue(UsuarioLogado.IdEmpresa);
+    AbreQuery(query);
+}
+
+} // namespace
+
+TDmRetornoBancario::TDmRetornoBancario(QObject* owner) : QObject(owner)
+{
+    setObjectName(QStringLiteral("DmRetornoBancario"));
+    QuLkBancoConfig = NovaQuery(this, "QuLkBancoConfig",
+                                QStringLiteral("SELECT *\n"
+                                               "   FROM BANCO_CONFIGURACAO\n"
+                                               "WHERE ATIVO = '1' AND\n"
+                                               "             ID_EMPRESA =:ID_EMPRESA"));
+    QuBancoConfiguracao = NovaQuery(this, "QuBancoConfiguracao",
+                                    QStringLiteral("SELECT *\n"
+                                                   "   FROM BANCO_CONFIGURACAO\n"
+                                                   "WHERE ID_BANCO =:ID_BANCO AND\n"
+                                                   "             ID_EMPRESA =:ID_EMPRESA"));
+    QuEmpresa = NovaQuery(this, "QuEmpresa",
+                          QStringLiteral("SELECT *\n"
+                                         "  FROM EMPRESA\n"
+                                         "WHERE ID =:ID_EMPRESA"));
+}
+
+void TDmRetornoBancario::AbreBancos()
+{
+    Abre(*QuLkBancoConfig, QString());
+}
+
+void TDmRetornoBancario::CarregaBanco(const QString& idBanco)
+{
+    m_idBanco = idBanco;
+    Abre(*QuBancoConfiguracao, idBanco);
+    m_pasta = fuPastaRetorno(
+        QuBancoConfiguracao->FieldByName(QStringLiteral("CAMINHO_RETORNO")).AsString());
+    m_extensao =
+        QuBancoConfiguracao->FieldByName(QStringLiteral("EXTENSAO_RETORNO")).AsString().trimmed();
+    m_tipoLayout = QuBancoConfiguracao->FieldByName(QStringLiteral("TIPO_LAYOUT")).AsString();
+    if (!m_pasta.isEmpty())
+        QDir().mkpath(fuPastaProcessados(m_pasta));
+}
+
+QStringList TDmRetornoBancario::ListaArquivos() const
+{
+    return fuListaArquivosRetorno(m_pasta, m_extensao);
+}
+
+int TDmRetornoBancario::ConfiguracaoDoRetorno(const QString& idBanco)
+{
+    Abre(*QuBancoConfiguracao, idBanco);
+    const int situacao =
+        QuBancoConfiguracao->IsEmpty()
+            ? 0
+            : QuBancoConfiguracao->FieldByName(QStringLiteral("SITUACAO_BAIXA_AUTOMATICA"))
+                  .AsInteger();
+    if (situacao == 0)
+        throw EZfErro(QStringLiteral("Banco não configurado para o retorno!"));
+    return situacao;
+}
+
+std::vector<TResumoArquivoRetorno>
+TDmRetornoBancario::ProcessarRetorno(const QString& idBancoSelecionado, const QStringList& entradas,
+                                     TProgressoRetorno& progresso)
+{
+    TParametrosRetorno parametros;
+    parametros.SituacaoBaixa = ConfiguracaoDoRetorno(idBancoSelecionado);
+    parametros.IdBanco = m_idBanco;
+    parametros.IdEmpresa = UsuarioLogado.IdEmpresa;
+    parametros.IdUsuario = UsuarioLogado.Id;
+    Abre(*QuEmpresa, QString());
+    if (m_idBanco != QLatin1String("104"))
+        throw EZfErro(QStringLiteral("Banco ") + m_idBanco + QStringLiteral(" não suportado!"));
+    const QString layout = m_tipoLayout.trimmed().toUpper();
+    if (layout != QLatin1String("CNAB240") && layout != QLatin1String("CNAB400"))
+        throw EZfErro(QStringLiteral("Tipo de Layout não suportado!"));
+
+    progresso.Inicia(static_cast<int>(entradas.size()) + 4);
+    const QString tipoPessoa = QuEmpresa->FieldByName(QStringLiteral("TIPO_PESSOA")).AsString();
+    const QString documento = QuEmpresa->FieldByName(QStringLiteral("CPF_CNPJ")).AsString();
+    std::vector<TArquivoRetornoLido> arquivos;
+    for (const QString& entrada : entradas)
+        if (!fuEntradaEhPasta(entrada))
+            arquivos.push_back(
+                LeArquivoRetorno(QDir(m_pasta).filePath(entrada), layout, tipoPessoa, documento));
+
+    std::vector<TResumoArquivoRetorno> resumos;
+    {
+        TZfTransacao transacao;
+        resumos = GravaRetornos(arquivos, parametros, progresso);
+        progresso.Geral(QStringLiteral("Renomeando arquivos..."));
+        progresso.Geral(QStringLiteral("Efetivando atualizações..."));
+        transacao.Commit();
+    }
+
+    // The events are recorded: only now the files leave the folder. A file
+    // that cannot move stays, and is skipped as processed at the next run.
+    QStringList naoMovidos;
+    const QDateTime agora = QDateTime::currentDateTime();
+    for (std::size_t i = 0; i < arquivos.size(); ++i) {
+        try {
+            resumos[i].Destino = MoveParaProcessados(
+                arquivos[i].Caminho, fuPastaProcessados(m_pasta), m_extensao, agora);
+        } catch (const EZfErro&) {
+            naoMovidos << arquivos[i].Nome;
+        }
+    }
+    progresso.Geral(QStringLiteral("Finalizando..."));
+    if (!naoMovidos.isEmpty())
+        throw EZfErro(QStringLiteral("Erro ao copiar arquivo para processados!\r") +
+                      naoMovidos.join(QStringLiteral(", ")) +
+                      QStringLiteral("\rOs eventos destes arquivos foram gravados; eles não "
+                                     "serão processados de novo."));
+    return resumos;
+}

@@ -1,0 +1,430 @@
+#include "banking/ZfRetornoBaixa.h"
+
+#include "banking/ZfProgressoRetorno.h"
+#include "base/ZfException.h"
+#include "data/DMPrincipal.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QSet>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <algorithm>
+#include <map>
+
+QSqlQuery fuExecutaComValores(const QString& sql, const QVariantList& valores)
+{
+    QSqlQuery query(DMPrincipal->ConGeral());
+    query.setForwardOnly(true);
+    if (!query.prepare(sql))
+        throw EZfErro(query.lastError().text());
+    for (const QVariant& valor : valores)
+        query.addBindValue(valor);
+    fuExecutaPreparada(query);
+    return query;
+}
+
+namespace {
+
+// Rows per statement of the batched lookups and writes.
+constexpr qsizetype Lote = 500;
+
+QString Marcadores(qsizetype n)
+{
+    QString texto;
+    texto.reserve(n * 2);
+    for (qsizetype i = 0; i < n; ++i)
+        texto += i ? QStringLiteral(",?") : QStringLiteral("?");
+    return texto;
+}
+
+// Runs `sql` (with "%1" standing for the placeholders) once per batch of the
+// values, after the fixed leading values; `linha` reads every result row.
+template <typename F>
+void ConsultaEmLotes(const QString& sql, const QVariantList& fixos, const QVariantList& valores,
+                     F linha)
+{
+    for (qsizetype inicio = 0; inicio < valores.size(); inicio += Lote) {
+        const QVariantList parte = valores.mid(inicio, Lote);
+        QSqlQuery query = fuExecutaComValores(sql.arg(Marcadores(parte.size())), fixos + parte);
+        while (query.next())
+            linha(query);
+    }
+}
+
+QVariant Nulo(const QString& texto)
+{
+    return texto.isEmpty() ? QVariant() : QVariant(texto);
+}
+
+QVariant Nulo(const QDate& data)
+{
+    return data.isValid() ? QVariant(data) : QVariant();
+}
+
+// An installment a payment may settle.
+struct TParcela
+{
+    int Id = 0;
+    int Parcela = 0;
+    QVariant Quadra;
+    QVariant Lote;
+};
+
+QString ChaveContrato(const QString& contrato, int parcela)
+{
+    return contrato + QLatin1Char('|') + QString::number(parcela);
+}
+
+bool TemContratoParcela(const TEventoRetorno& evento)
+{
+    return !evento.Contrato.trimmed().isEmpty() && evento.Parcela.isValid();
+}
+
+const QString SelecaoParcelas =
+    QStringLiteral("SELECT T.ID, T.PARCELA, T.NOSSO_NUMERO_BANCO, L.QUADRA, L.LOTE, L.CONTRATO "
+                   "FROM TITULO T LEFT JOIN LOTE L ON L.ID = T.ID_LOTE "
+                   "WHERE T.DATA_CANCELAMENTO IS NULL AND "
+                   "T.ID_MEIO_PAGAMENTO IN (SELECT ID FROM MEIO_PAGAMENTO WHERE BOLETO = '1') AND "
+                   "T.ID_EMPRESA = ? AND ");
+
+// The installments of the company that the file's payments may settle,
+// by nosso número and by contract and installment, lowest key first.
+class TParcelasCandidatas
+{
+public:
+    TParcelasCandidatas(const std::vector<TEventoRetorno>& eventos, int empresa)
+    {
+        QSet<QString> nossos, contratos;
+        for (const TEventoRetorno& e : eventos) {
+            if (!e.Liquidacao)
+                continue;
+            if (!e.NossoNumero.isEmpty())
+                nossos.insert(e.NossoNumero);
+            if (TemContratoParcela(e))
+                contratos.insert(e.Contrato);
+        }
+        const auto guarda = [this](QSqlQuery& q, bool porNosso) {
+            TParcela p{q.value(0).toInt(), q.value(1).toInt(), q.value(3), q.value(4)};
+            if (porNosso)
+                m_porNosso[q.value(2).toString()].push_back(p);
+            else
+                m_porContrato[ChaveContrato(q.value(5).toString(), p.Parcela)].push_back(p);
+        };
+        ConsultaEmLotes(SelecaoParcelas + QStringLiteral("T.NOSSO_NUMERO_BANCO IN (%1)"), {empresa},
+                        Lista(nossos), [&guarda](QSqlQuery& q) { guarda(q, true); });
+        ConsultaEmLotes(SelecaoParcelas + QStringLiteral("L.CONTRATO IN (%1)"), {empresa},
+                        Lista(contratos), [&guarda](QSqlQuery& q) { guarda(q, false); });
+    }
+
+    // The installment the payment settles, or null.
+    const TParcela* Para(const TEventoRetorno& e) const
+    {
+        const TParcela* melhor = nullptr;
+        const auto considera = [&melhor](const std::vector<TParcela>* lista) {
+            if (lista)
+                for (const TParcela& p : *lista)
+                    if (!melhor || p.Id < melhor->Id)
+                        melhor = &p;
+        };
+        if (!e.NossoNumero.isEmpty())
+            considera(Busca(m_porNosso, e.NossoNumero));
+        if (TemContratoParcela(e))
+            considera(Busca(m_porContrato, ChaveContrato(e.Contrato, e.Parcela.toInt())));
+        return melhor;
+    }
+
+private:
+    static QVariantList Lista(const QSet<QString>& valores)
+    {
+        QVariantList lista;
+        for (const QString& v : valores)
+            lista << v;
+        return lista;
+    }
+    static const std::vector<TParcela>* Busca(const QHash<QString, std::vector<TParcela>>& mapa,
+                                              const QString& chave)
+    {
+        const auto it = mapa.constFind(chave);
+        return it == mapa.cend() ? nullptr : &it.value();
+    }
+
+    QHash<QString, std::vector<TParcela>> m_porNosso;
+    QHash<QString, std::vector<TParcela>> m_porContrato;
+};
+
+// The company's boleto of each nosso número of the file (lowest key).
+QHash<QString, int> BoletosDoArquivo(const std::vector<TEventoRetorno>& eventos, int empresa)
+{
+    QSet<QString> nossos;
+    for (const TEventoRetorno& e : eventos)
+        if ((e.Liquidacao || e.Baixa) && !e.NossoNumero.isEmpty())
+            nossos.insert(e.NossoNumero);
+    QVariantList lista;
+    for (const QString& n : nossos)
+        lista << n;
+    QHash<QString, int> boletos;
+    ConsultaEmLotes(QStringLiteral("SELECT ID_BOLETO, NOSSO_NUMERO_BANCO FROM BOLETO "
+                                   "WHERE ID_EMPRESA = ? AND NOSSO_NUMERO_BANCO IN (%1) "
+                                   "ORDER BY ID_BOLETO DESC"),
+                    {empresa}, lista, [&boletos](QSqlQuery& q) {
+                        boletos.insert(q.value(1).toString(), q.value(0).toInt());
+                    });
+    return boletos;
+}
+
+QString ChaveDaLinha(QSqlQuery& q, int primeira)
+{
+    return fuChavePagamento(q.value(primeira).toString(), q.value(primeira + 1).toString(),
+                            q.value(primeira + 2).toString(), q.value(primeira + 3).toDate(),
+                            q.value(primeira + 4).toDouble());
+}
+
+// The payments of the company already recorded with the nosso números of the file.
+void PagamentosRegistrados(const std::vector<TEventoRetorno>& eventos, int empresa,
+                           QSet<QString>& registrados)
+{
+    QSet<QString> nossos;
+    for (const TEventoRetorno& e : eventos)
+        if (e.Liquidacao)
+            nossos.insert(e.NossoNumero);
+    QVariantList lista;
+    for (const QString& n : nossos)
+        lista << n;
+    ConsultaEmLotes(QStringLiteral("SELECT NOSSO_NUMERO_BANCO, MEU_NUMERO, OCORRENCIA, "
+                                   "DATA_BAIXA, VALOR_PAGO FROM TITULO_RETORNO "
+                                   "WHERE ID_EMPRESA = ? AND LIQUIDACAO = '1' AND "
+                                   "NOSSO_NUMERO_BANCO IN (%1)"),
+                    {empresa}, lista,
+                    [&registrados](QSqlQuery& q) { registrados.insert(ChaveDaLinha(q, 0)); });
+}
+
+// Rows of earlier files of the same name are replaced, except the payments
+// the new file repeats: those keep their rows (and what was settled by them).
+void SubstituiArquivoDeMesmoNome(const TArquivoRetornoLido& arquivo, int empresa)
+{
+    QSet<QString> pagamentosNovos;
+    for (const TEventoRetorno& e : arquivo.Eventos)
+        if (e.Liquidacao)
+            pagamentosNovos.insert(e.ChavePagamento());
+    QVariantList apagar;
+    QSqlQuery anteriores = fuExecutaComValores(
+        QStringLiteral("SELECT ID, LIQUIDACAO, NOSSO_NUMERO_BANCO, MEU_NUMERO, OCORRENCIA, "
+                       "DATA_BAIXA, VALOR_PAGO FROM TITULO_RETORNO "
+                       "WHERE ID_EMPRESA = ? AND ARQUIVO_RETORNO = ?"),
+        {empresa, arquivo.Nome});
+    while (anteriores.next()) {
+        const bool pagamento = anteriores.value(1).toString() == QLatin1String("1");
+        if (!pagamento || !pagamentosNovos.contains(ChaveDaLinha(anteriores, 2)))
+            apagar << anteriores.value(0);
+    }
+    for (qsizetype inicio = 0; inicio < apagar.size(); inicio += Lote) {
+        const QVariantList parte = apagar.mid(inicio, Lote);
+        fuExecutaComValores(QStringLiteral("DELETE FROM TITULO_RETORNO WHERE ID IN (%1)")
+                                .arg(Marcadores(parte.size())),
+                            parte);
+    }
+}
+
+const QStringList ColunasRetorno{QStringLiteral("ARQUIVO_RETORNO"),
+                                 QStringLiteral("OCORRENCIA"),
+                                 QStringLiteral("NOSSO_NUMERO_BANCO"),
+                                 QStringLiteral("MEU_NUMERO"),
+                                 QStringLiteral("CONTRATO"),
+                                 QStringLiteral("PARCELA"),
+                                 QStringLiteral("SACADO"),
+                                 QStringLiteral("CPF_CNPJ"),
+                                 QStringLiteral("QUADRA"),
+                                 QStringLiteral("LOTE"),
+                                 QStringLiteral("DATA_VENCIMENTO"),
+                                 QStringLiteral("DATA_BAIXA"),
+                                 QStringLiteral("VALOR_TITULO"),
+                                 QStringLiteral("VALOR_PAGO"),
+                                 QStringLiteral("VALOR_JUROS"),
+                                 QStringLiteral("VALOR_DESCONTO"),
+                                 QStringLiteral("IMPORTADO"),
+                                 QStringLiteral("ID_EMPRESA"),
+                                 QStringLiteral("LIQUIDACAO")};
+
+void InsereLinhas(const std::vector<QVariantList>& linhas)
+{
+    const QString linha = QLatin1Char('(') + Marcadores(ColunasRetorno.size()) + QLatin1Char(')');
+    const std::size_t porInstrucao = Lote;
+    for (std::size_t inicio = 0; inicio < linhas.size(); inicio += porInstrucao) {
+        const std::size_t fim = std::min(linhas.size(), inicio + porInstrucao);
+        QStringList grupos;
+        QVariantList valores;
+        for (std::size_t i = inicio; i < fim; ++i) {
+            grupos << linha;
+            valores += linhas[i];
+        }
+        fuExecutaComValores(
+            QStringLiteral("INSERT INTO TITULO_RETORNO (%1) VALUES %2")
+                .arg(ColunasRetorno.join(QLatin1Char(',')), grupos.join(QLatin1Char(','))),
+            valores);
+    }
+}
+
+struct TBaixaParcela
+{
+    QDate Data;
+    double Valor = 0;
+};
+
+void BaixaParcelas(const std::map<int, TBaixaParcela>& baixas, int situacao)
+{
+    std::vector<std::pair<int, TBaixaParcela>> lista(baixas.begin(), baixas.end());
+    for (std::size_t inicio = 0; inicio < lista.size(); inicio += Lote) {
+        const std::size_t fim = std::min(lista.size(), inicio + std::size_t(Lote));
+        QString datas, valores;
+        QVariantList vDatas, vValores, ids;
+        for (std::size_t i = inicio; i < fim; ++i) {
+            datas += QStringLiteral(" WHEN ? THEN ?");
+            valores += QStringLiteral(" WHEN ? THEN ?");
+            vDatas << lista[i].first << Nulo(lista[i].second.Data);
+            vValores << lista[i].first << lista[i].second.Valor;
+            ids << lista[i].first;
+        }
+        fuExecutaComValores(QStringLiteral("UPDATE TITULO SET ID_TITULO_SITUACAO = ?, "
+                                           "DATA_BAIXA = CASE ID%1 END, VALOR_PAGO = CASE ID%2 END "
+                                           "WHERE ID IN (%3)")
+                                .arg(datas, valores, Marcadores(ids.size())),
+                            QVariantList{situacao} + vDatas + vValores + ids);
+    }
+}
+
+void MudaSituacaoBoletos(const std::map<int, int>& situacoes)
+{
+    std::map<int, QVariantList> porSituacao;
+    for (const auto& [boleto, situacao] : situacoes)
+        porSituacao[situacao] << boleto;
+    for (const auto& [situacao, boletos] : porSituacao)
+        for (qsizetype inicio = 0; inicio < boletos.size(); inicio += Lote) {
+            const QVariantList parte = boletos.mid(inicio, Lote);
+            fuExecutaComValores(QStringLiteral("UPDATE BOLETO SET ID_BOLETO_SITUACAO = ? "
+                                               "WHERE ID_BOLETO IN (%1)")
+                                    .arg(Marcadores(parte.size())),
+                                QVariantList{situacao} + parte);
+        }
+}
+
+void RegistraArquivo(const TArquivoRetornoLido& arquivo, const TResumoArquivoRetorno& resumo,
+                     const TParametrosRetorno& p)
+{
+    fuExecutaComValores(
+        QStringLiteral(
+            "INSERT INTO RETORNO_ARQUIVO (ID_EMPRESA, ID_BANCO, ARQUIVO, TAMANHO, SHA256, "
+            "DATA_PROCESSAMENTO, USUARIO, EVENTOS, PAGAMENTOS, PARCELAS_BAIXADAS, "
+            "BOLETOS_BAIXADOS, NAO_LOCALIZADOS, JA_REGISTRADOS, VALOR_PAGO, VALOR_BAIXADO) "
+            "VALUES (?, ?, ?, ?, ?, NOW(), ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        {p.IdEmpresa, p.IdBanco, arquivo.Nome, arquivo.Tamanho, arquivo.Sha256, p.IdUsuario,
+         resumo.Eventos, resumo.Pagamentos, resumo.ParcelasBaixadas, resumo.BoletosBaixados,
+         resumo.NaoLocalizados, resumo.JaRegistrados, resumo.ValorPago, resumo.ValorBaixado});
+}
+
+QString ProcessadoAntes(const TArquivoRetornoLido& arquivo, int empresa)
+{
+    QSqlQuery q =
+        fuExecutaComValores(QStringLiteral("SELECT DATA_PROCESSAMENTO FROM RETORNO_ARQUIVO "
+                                           "WHERE ID_EMPRESA = ? AND SHA256 = ?"),
+                            {empresa, arquivo.Sha256});
+    return q.next() ? q.value(0).toDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm"))
+                    : QString();
+}
+
+TResumoArquivoRetorno GravaArquivo(const TArquivoRetornoLido& arquivo, const TParametrosRetorno& p,
+                                   QSet<QString>& registrados, TProgressoRetorno& progresso)
+{
+    TResumoArquivoRetorno resumo;
+    resumo.Arquivo = arquivo.Nome;
+    SubstituiArquivoDeMesmoNome(arquivo, p.IdEmpresa);
+    PagamentosRegistrados(arquivo.Eventos, p.IdEmpresa, registrados);
+    const TParcelasCandidatas parcelas(arquivo.Eventos, p.IdEmpresa);
+    const QHash<QString, int> boletos = BoletosDoArquivo(arquivo.Eventos, p.IdEmpresa);
+
+    std::vector<QVariantList> linhas;
+    linhas.reserve(arquivo.Eventos.size());
+    std::map<int, TBaixaParcela> baixas;
+    std::map<int, int> situacaoBoletos;
+    progresso.Titulos(QStringLiteral("Processando Títulos..."),
+                      static_cast<int>(arquivo.Eventos.size()));
+    for (const TEventoRetorno& e : arquivo.Eventos) {
+        QVariant parcela = e.Parcela, quadra, lote, importado;
+        if (e.Liquidacao) {
+            const QString chave = e.ChavePagamento();
+            if (registrados.contains(chave)) {
+                ++resumo.JaRegistrados;
+                progresso.Titulo();
+                continue;
+            }
+            registrados.insert(chave);
+            ++resumo.Pagamentos;
+            resumo.ValorPago += e.ValorPago;
+            const TParcela* alvo = parcelas.Para(e);
+            if (alvo) {
+                baixas[alvo->Id] = TBaixaParcela{e.DataBaixa, e.ValorPago};
+                importado = QStringLiteral("1");
+                parcela = alvo->Parcela;
+                quadra = alvo->Quadra;
+                lote = alvo->Lote;
+                ++resumo.ParcelasBaixadas;
+                resumo.ValorBaixado += e.ValorPago;
+            } else {
+                ++resumo.NaoLocalizados;
+            }
+            if (const auto b = boletos.constFind(e.NossoNumero); b != boletos.cend())
+                situacaoBoletos[b.value()] = 2;
+        } else if (e.Baixa && !e.NossoNumero.isEmpty()) {
+            if (const auto b = boletos.constFind(e.NossoNumero); b != boletos.cend()) {
+                situacaoBoletos[b.value()] = 4;
+                ++resumo.BoletosBaixados;
+            }
+        }
+        linhas.push_back({arquivo.Nome, Nulo(e.Ocorrencia), Nulo(e.NossoNumero), Nulo(e.MeuNumero),
+                          Nulo(e.Contrato), parcela, Nulo(e.Sacado), Nulo(e.CpfCnpj), quadra, lote,
+                          Nulo(e.Vencimento), Nulo(e.DataBaixa), e.ValorTitulo, e.ValorPago,
+                          e.ValorJuros, e.ValorDesconto, importado, p.IdEmpresa,
+                          e.Liquidacao ? QVariant(QStringLiteral("1")) : QVariant()});
+        ++resumo.Eventos;
+        progresso.Titulo();
+    }
+    InsereLinhas(linhas);
+    BaixaParcelas(baixas, p.SituacaoBaixa);
+    MudaSituacaoBoletos(situacaoBoletos);
+    RegistraArquivo(arquivo, resumo, p);
+    return resumo;
+}
+
+} // namespace
+
+std::vector<TResumoArquivoRetorno> GravaRetornos(const std::vector<TArquivoRetornoLido>& arquivos,
+                                                 const TParametrosRetorno& parametros,
+                                                 TProgressoRetorno& progresso)
+{
+    // One run at a time per company, whatever the workstation: the payments
+    // already recorded are read under this lock.
+    fuExecutaComValores(QStringLiteral("SELECT ID FROM EMPRESA WHERE ID = ? FOR UPDATE"),
+                        {parametros.IdEmpresa});
+    std::vector<TResumoArquivoRetorno> resumos;
+    QSet<QString> registrados;
+    QSet<QString> conteudos;
+    for (const TArquivoRetornoLido& arquivo : arquivos) {
+        progresso.Geral(QStringLiteral("Progresso Geral"));
+        const QString antes = conteudos.contains(arquivo.Sha256)
+                                  ? QStringLiteral("nesta execução")
+                                  : ProcessadoAntes(arquivo, parametros.IdEmpresa);
+        if (!antes.isEmpty()) {
+            TResumoArquivoRetorno resumo;
+            resumo.Arquivo = arquivo.Nome;
+            resumo.JaProcessado = true;
+            resumo.ProcessadoEm = antes;
+            resumos.push_back(resumo);
+            progresso.Titulos(QStringLiteral("Processando Títulos..."), 0);
+            continue;
+        }
+        conteudos.insert(arquivo.Sha256);
+        resumos.push_back(GravaArquivo(arquivo, parametros, registrados, progresso));
+    }
+    return resumos;
+}

@@ -1,0 +1,134 @@
+#include "banking/ZfRetornoLeitura.h"
+
+#include "banking/ZfRetornoArquivos.h"
+#include "base/ZfException.h"
+#include "collection/CobBoleto.h"
+#include "collection/CobTitulo.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <sstream>
+
+namespace {
+
+QString Texto(const std::string& texto)
+{
+    return QString::fromStdString(texto).trimmed();
+}
+
+QDate Data(const TCobDate& data)
+{
+    if (!data.IsSet())
+        return QDate();
+    return QDate(data.Ano(), static_cast<int>(data.Mes()), static_cast<int>(data.Dia()));
+}
+
+bool EhLiquidacao(TCobTipoOcorrencia tipo)
+{
+    return tipo == toRetornoLiquidado || tipo == toRetornoLiquidadoEmCartorio;
+}
+
+bool EhBaixa(TCobTipoOcorrencia tipo)
+{
+    return tipo == toRetornoBaixado || tipo == toRetornoBaixadoPorDevolucao ||
+           tipo == toRetornoBaixaManualConfirmada;
+}
+
+TCobLayoutRemessa Layout(const QString& tipoLayout)
+{
+    const QString tipo = tipoLayout.trimmed().toUpper();
+    if (tipo == QLatin1String("CNAB240"))
+        return c240;
+    if (tipo == QLatin1String("CNAB400"))
+        return c400;
+    throw EZfErro(QStringLiteral("Tipo de Layout não suportado!"));
+}
+
+} // namespace
+
+QString fuChavePagamento(const QString& nossoNumero, const QString& meuNumero,
+                         const QString& ocorrencia, const QDate& data, double valorPago)
+{
+    return nossoNumero + QLatin1Char('|') + meuNumero + QLatin1Char('|') + ocorrencia +
+           QLatin1Char('|') + data.toString(Qt::ISODate) + QLatin1Char('|') +
+           QString::number(qRound64(valorPago * 100));
+}
+
+QString TEventoRetorno::ChavePagamento() const
+{
+    return fuChavePagamento(NossoNumero, MeuNumero, Ocorrencia, DataBaixa, ValorPago);
+}
+
+void SeparaContratoParcela(const QString& meuNumero, QString& contrato, QString& parcela)
+{
+    contrato.clear();
+    parcela.clear();
+    if (meuNumero.size() == 10) {
+        contrato = meuNumero.left(7);
+        parcela = meuNumero.mid(7, 3);
+    } else if (meuNumero.size() == 11) {
+        contrato = meuNumero.left(8);
+        parcela = meuNumero.mid(8, 3);
+    }
+}
+
+TArquivoRetornoLido LeArquivoRetorno(const QString& caminho, const QString& tipoLayout,
+                                     const QString& tipoPessoaEmpresa,
+                                     const QString& cpfCnpjEmpresa)
+{
+    TArquivoRetornoLido lido;
+    lido.Caminho = caminho;
+    lido.Nome = QFileInfo(caminho).fileName();
+    QFile arquivo(caminho);
+    if (!arquivo.open(QIODevice::ReadOnly))
+        throw EZfErro(QStringLiteral("Não foi possível ler o arquivo de retorno %1: %2")
+                          .arg(caminho, arquivo.errorString()));
+    const QByteArray bytes = arquivo.readAll();
+    lido.Tamanho = bytes.size();
+    lido.Sha256 = fuSha256(bytes);
+
+    TCobBoleto boleto;
+    boleto.Banco().SetTipoCobranca(cobCaixaEconomica);
+    boleto.LayoutRemessa = Layout(tipoLayout);
+    const QString tipoPessoa = tipoPessoaEmpresa.trimmed().toUpper();
+    if (tipoPessoa == QLatin1String("F"))
+        boleto.Cedente().TipoInscricao = pFisica;
+    else if (tipoPessoa == QLatin1String("J"))
+        boleto.Cedente().TipoInscricao = pJuridica;
+    boleto.Cedente().SetCNPJCPF(cpfCnpjEmpresa.toStdString());
+    boleto.DirArqRetorno = QFileInfo(caminho).absolutePath().toStdString();
+    boleto.NomeArqRetorno = lido.Nome.toStdString();
+    boleto.LeCedenteRetorno = true;
+    std::istringstream entrada(bytes.toStdString());
+    boleto.LerRetorno(entrada);
+
+    TCobBancoClass& banco = boleto.Banco().BancoClass();
+    lido.Eventos.reserve(boleto.ListadeBoletos().Count());
+    for (const auto& titulo : boleto.ListadeBoletos()) {
+        TEventoRetorno evento;
+        evento.MeuNumero = Texto(titulo->SeuNumero);
+        QString parcela;
+        SeparaContratoParcela(evento.MeuNumero, evento.Contrato, parcela);
+        bool numero = false;
+        const int valorParcela = parcela.toInt(&numero);
+        if (numero)
+            evento.Parcela = valorParcela;
+        evento.Sacado = Texto(titulo->Sacado.NomeSacado);
+        evento.CpfCnpj = QString::fromStdString(titulo->Sacado.CNPJCPF);
+        evento.Vencimento = Data(titulo->Vencimento());
+        evento.DataBaixa = Data(titulo->DataOcorrencia);
+        evento.ValorTitulo = titulo->ValorDocumento().ToDouble();
+        evento.ValorPago = titulo->ValorRecebido.ToDouble();
+        evento.ValorJuros = titulo->ValorMoraJuros.ToDouble();
+        evento.ValorDesconto =
+            (titulo->ValorAbatimento + titulo->ValorDesconto + titulo->ValorDesconto2).ToDouble();
+        evento.NossoNumero = Texto(titulo->NossoNumero());
+        const TCobTipoOcorrencia tipo = titulo->OcorrenciaOriginal.Tipo;
+        evento.Ocorrencia = QString::fromStdString(banco.TipoOCorrenciaToCod(tipo));
+        evento.Liquidacao = EhLiquidacao(tipo);
+        evento.Baixa = EhBaixa(tipo);
+        lido.Eventos.push_back(std::move(evento));
+    }
+    return lido;
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDate>
+#include <QString>
+#include <QVariant>
+
+#include <vector>
+
+// A return file read by the collection engine into the rows the return run
+// stores, one per event (title) of the file.
+
+// One event as stored in TITULO_RETORNO, plus what the run decides for it.
+struct TEventoRetorno
+{
+    QString Contrato; // from the own number (below); empty when it has no known length
+    QVariant Parcela; // installment number from the own number; null when not a number
+    QString Sacado;   // payer name
+    QString CpfCnpj;  // payer CPF/CNPJ as the file has it
+    QDate Vencimento; // null when not set
+    QDate DataBaixa;  // the event's date
+    double ValorTitulo = 0;
+    double ValorPago = 0;
+    double ValorJuros = 0;
+    double ValorDesconto = 0; // rebate + discount + second discount
+    QString MeuNumero;
+    QString NossoNumero;     // 15 digits
+    QString Ocorrencia;      // the bank's code in the file's layout
+    bool Liquidacao = false; // a payment: settles the installment and the boleto
+    bool Baixa = false;      // a write-off by the bank: boleto situation 4
+
+    // Same payment: nosso número, own number, code, date and amount.
+    QString ChavePagamento() const;
+};
+
+// The identity of a payment: the same payment is never recorded twice.
+QString fuChavePagamento(const QString& nossoNumero, const QString& meuNumero,
+                         const QString& ocorrencia, const QDate& data, double valorPago);
+
+struct TArquivoRetornoLido
+{
+    QString Caminho; // absolute
+    QString Nome;    // without folder
+    qint64 Tamanho = 0;
+    QString Sha256;
+    std::vector<TEventoRetorno> Eventos;
+};
+
+// Contract and installment carried in the own number: 10 characters are a
+// 7-character contract and a 3-digit installment, 11 characters an
+// 8-character contract and a 3-digit installment; other lengths carry neither.
+void SeparaContratoParcela(const QString& meuNumero, QString& contrato, QString& parcela);
+
+// Reads the file with the engine set up as the return run does: Caixa, the
+// configured layout (the file's own layout, recognised on reading, takes
+// over), the beneficiary's person type ("F" or "J") and CPF/CNPJ from the
+// company and the file's beneficiary taken as it comes. Engine and file
+// errors propagate.
+TArquivoRetornoLido LeArquivoRetorno(const QString& caminho, const QString& tipoLayout,
+                                     const QString& tipoPessoaEmpresa,
+                                     const QString& cpfCnpjEmpresa);

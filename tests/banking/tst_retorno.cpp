@@ -1,0 +1,449 @@
+#include "banking/UDmRetornoBancario.h"
+#include "banking/ZfProgressoRetorno.h"
+#include "banking/ZfRetornoArquivos.h"
+#include "banking/ZfRetornoLeitura.h"
+#include "base/ZfException.h"
+#include "data/DMPrincipal.h"
+#include "data/UsuarioLogado.h"
+#include "tests/banking/RetornoFixture.h"
+#include "tests/collection/CobRetornoFixture.h"
+#include "tests/support/TestDatabase.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+// The return run on the real database with Caixa return files built record
+// by record: matching, settlement, company isolation, files processed twice
+// and a failure half-way.
+class TstRetorno : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void separaContratoParcela_data();
+    void separaContratoParcela();
+    void nomeEmProcessados_data();
+    void nomeEmProcessados();
+    void listaArquivos();
+    void casosDoRetorno240();
+    void mesmoArquivoDuasVezesNaoMudaNada();
+    void mesmoPagamentoEmOutroArquivoNaoAplicaDeNovo();
+    void mesmoNomeComConteudoNovoSubstitui();
+    void falhaNoSegundoArquivoDeixaTudoComoEstava();
+    void parcelaDeOutraEmpresaIntocada();
+    void cnab400LiquidaPelaOcorrencia();
+    void configuracaoExigida();
+
+private:
+    void Escreve(const QString& nome, const std::string& bytes);
+    std::vector<TResumoArquivoRetorno> Processa(const QStringList& nomes);
+
+    std::unique_ptr<QTemporaryDir> m_pasta;
+    std::unique_ptr<TDmRetornoBancario> m_dm;
+};
+
+namespace {
+
+const QString Banco = QStringLiteral("tst_retorno");
+
+class TProgressoMudo : public TProgressoRetorno
+{
+public:
+    void Inicia(int) override {}
+    void Geral(const QString& tarefa) override { Gerais << tarefa; }
+    void Titulos(const QString&, int) override {}
+    void Titulo() override {}
+    QStringList Gerais;
+};
+
+// Everything a run may change, to compare before and after.
+QString Estado()
+{
+    return Valor(QStringLiteral(
+                     "SELECT CONCAT_WS('/', (SELECT COUNT(*) FROM TITULO_RETORNO), "
+                     "(SELECT COUNT(*) FROM RETORNO_ARQUIVO), "
+                     "(SELECT GROUP_CONCAT(CONCAT(ID, ':', ID_TITULO_SITUACAO, ':', "
+                     "COALESCE(DATA_BAIXA, '-'), ':', COALESCE(VALOR_PAGO, '-')) ORDER BY ID) "
+                     "FROM TITULO), "
+                     "(SELECT GROUP_CONCAT(CONCAT(ID_BOLETO, ':', ID_BOLETO_SITUACAO) "
+                     "ORDER BY ID_BOLETO) FROM BOLETO))"))
+        .toString();
+}
+
+} // namespace
+
+void TstRetorno::initTestCase()
+{
+    TestDatabase::Prepara(Banco, true);
+    DMPrincipal->Executa(QStringLiteral("INSERT INTO EMPRESA (ID, TIPO_PESSOA, CPF_CNPJ, NOME) "
+                                        "VALUES (2, 'J', '11222333000181', 'Outra Loteadora')"));
+    CriaCarteira();
+    DMPrincipal->Executa(
+        QStringLiteral("CREATE TABLE ESTADO_INICIAL_TITULO AS SELECT * FROM TITULO"));
+    DMPrincipal->Executa(QStringLiteral(
+        "CREATE TABLE ESTADO_INICIAL_BOLETO AS SELECT ID_BOLETO, ID_BOLETO_SITUACAO FROM BOLETO"));
+}
+
+void TstRetorno::init()
+{
+    UsuarioLogado = TUsuarioLogado();
+    UsuarioLogado.Id = 1;
+    UsuarioLogado.IdEmpresa = 1;
+    m_pasta = std::make_unique<QTemporaryDir>();
+    DMPrincipal->Executa(QStringLiteral("UPDATE BANCO_CONFIGURACAO SET CAMINHO_RETORNO = ") +
+                         fuQuotedStr(m_pasta->path()) +
+                         QStringLiteral(", TIPO_LAYOUT = 'CNAB240', EXTENSAO_RETORNO = 'ret'"));
+    m_dm = std::make_unique<TDmRetornoBancario>();
+    m_dm->CarregaBanco(QStringLiteral("104"));
+}
+
+void TstRetorno::cleanup()
+{
+    m_dm.reset();
+    if (DMPrincipal->EmTransacao())
+        DMPrincipal->Rollback();
+    DMPrincipal->Executa(QStringLiteral("DELETE FROM TITULO_RETORNO"));
+    DMPrincipal->Executa(QStringLiteral("DELETE FROM RETORNO_ARQUIVO"));
+    DMPrincipal->Executa(
+        QStringLiteral("UPDATE TITULO T JOIN ESTADO_INICIAL_TITULO I ON I.ID = T.ID SET "
+                       "T.ID_TITULO_SITUACAO = I.ID_TITULO_SITUACAO, T.DATA_BAIXA = I.DATA_BAIXA, "
+                       "T.VALOR_PAGO = I.VALOR_PAGO"));
+    DMPrincipal->Executa(
+        QStringLiteral("UPDATE BOLETO B JOIN ESTADO_INICIAL_BOLETO I ON I.ID_BOLETO = B.ID_BOLETO "
+                       "SET B.ID_BOLETO_SITUACAO = I.ID_BOLETO_SITUACAO"));
+    DMPrincipal->Executa(QStringLiteral("DROP TRIGGER IF EXISTS FALHA_RETORNO"));
+}
+
+void TstRetorno::Escreve(const QString& nome, const std::string& bytes)
+{
+    QFile arquivo(QDir(m_pasta->path()).filePath(nome));
+    QVERIFY(arquivo.open(QIODevice::WriteOnly));
+    arquivo.write(bytes.data(), qint64(bytes.size()));
+}
+
+std::vector<TResumoArquivoRetorno> TstRetorno::Processa(const QStringList& nomes)
+{
+    TProgressoMudo progresso;
+    return m_dm->ProcessarRetorno(QStringLiteral("104"), nomes, progresso);
+}
+
+void TstRetorno::separaContratoParcela_data()
+{
+    QTest::addColumn<QString>("meuNumero");
+    QTest::addColumn<QString>("contrato");
+    QTest::addColumn<QString>("parcela");
+    QTest::newRow("10") << QStringLiteral("0001234007") << QStringLiteral("0001234")
+                        << QStringLiteral("007");
+    QTest::newRow("11") << QStringLiteral("12345678012") << QStringLiteral("12345678")
+                        << QStringLiteral("012");
+    QTest::newRow("9") << QStringLiteral("123456789") << QString() << QString();
+    QTest::newRow("vazio") << QString() << QString() << QString();
+}
+
+void TstRetorno::separaContratoParcela()
+{
+    QFETCH(QString, meuNumero);
+    QFETCH(QString, contrato);
+    QFETCH(QString, parcela);
+    QString c, p;
+    SeparaContratoParcela(meuNumero, c, p);
+    QCOMPARE(c, contrato);
+    QCOMPARE(p, parcela);
+}
+
+void TstRetorno::nomeEmProcessados_data()
+{
+    QTest::addColumn<QString>("nome");
+    QTest::addColumn<QStringList>("ocupados");
+    QTest::addColumn<QString>("esperado");
+    QTest::newRow("horas e segundos")
+        << QStringLiteral("RET01.RET") << QStringList{QStringLiteral("RET01.RET")}
+        << QStringLiteral("ret01_05-03-2024-14-15.ret");
+    QTest::newRow("também ocupado")
+        << QStringLiteral("RET01.RET")
+        << QStringList{QStringLiteral("RET01.RET"), QStringLiteral("ret01_05-03-2024-14-15.ret")}
+        << QStringLiteral("ret01_05-03-2024-14-15_2.ret");
+    QTest::newRow("extensão no meio")
+        << QStringLiteral("A.ret.RET") << QStringList{} << QStringLiteral("a_05-03-2024-14-15.ret");
+}
+
+void TstRetorno::nomeEmProcessados()
+{
+    QFETCH(QString, nome);
+    QFETCH(QStringList, ocupados);
+    QFETCH(QString, esperado);
+    const QDateTime momento(QDate(2024, 3, 5), QTime(14, 30, 15));
+    QCOMPARE(fuNomeEmProcessados(nome, QStringLiteral("ret"), momento, ocupados), esperado);
+}
+
+void TstRetorno::listaArquivos()
+{
+    Escreve(QStringLiteral("b.RET"), "x");
+    Escreve(QStringLiteral("a.ret"), "x");
+    Escreve(QStringLiteral("c.txt"), "x");
+    QDir(m_pasta->path()).mkdir(QStringLiteral("pasta.ret"));
+    QCOMPARE(m_dm->ListaArquivos(), (QStringList{QStringLiteral("a.ret"), QStringLiteral("b.RET"),
+                                                 QStringLiteral("[pasta.ret]")}));
+    QVERIFY(QDir(m_pasta->path()).exists(QStringLiteral("Processados")));
+    try {
+        fuListaArquivosRetorno(m_pasta->filePath(QStringLiteral("nao-existe")),
+                               QStringLiteral("ret"));
+        QFAIL("pasta inexistente aceita");
+    } catch (const EZfErro& erro) {
+        QCOMPARE(erro.Mensagem(), QStringLiteral("Diretório inválido!"));
+    }
+}
+
+void TstRetorno::casosDoRetorno240()
+{
+    const QString pastaAntes = QDir::currentPath();
+    Escreve(QStringLiteral("RET01.RET"),
+            Arquivo240({// by nosso número: installment 1 of 90/1 and its boleto
+                        Evento240("06", "140000000000101", "9999", Valor15(50920)),
+                        // own number of 10: contract 0001234, installment 007
+                        Evento240("06", Nosso("5"), "0001234007", Valor15(50100)),
+                        // own number of 11: contract 12345678, installment 012
+                        Evento240("06", Nosso("6"), "12345678012", Valor15(50200)),
+                        // matches nothing: kept for manual settlement
+                        Evento240("06", Nosso("7"), "123456789", Valor15(50300)),
+                        // a cancelled installment is not matched
+                        Evento240("06", Nosso("8"), "0001234003", Valor15(50400)),
+                        // registration confirmed: stored only
+                        Evento240("02", "140000000000104", "0001234004", Valor15(0)),
+                        // short stored nosso número: matched by contract, boleto untouched
+                        Evento240("06", "140000000000102", "0001234002", Valor15(50500)),
+                        // written off by the bank
+                        Evento240("09", "140000000000104", "0001234004", Valor15(0))}));
+    const auto resumos = Processa({QStringLiteral("RET01.RET")});
+    QCOMPARE(resumos.size(), std::size_t(1));
+    const TResumoArquivoRetorno& r = resumos.front();
+    QCOMPARE(r.Eventos, 8);
+    QCOMPARE(r.Pagamentos, 6);
+    QCOMPARE(r.ParcelasBaixadas, 4);
+    QCOMPARE(r.NaoLocalizados, 2);
+    QCOMPARE(r.BoletosBaixados, 1);
+    QCOMPARE(r.JaRegistrados, 0);
+    QCOMPARE(qRound(r.ValorPago * 100), 50920 + 50100 + 50200 + 50300 + 50400 + 50500);
+
+    const QString situacaoAutomatica =
+        Valor(QStringLiteral("SELECT SITUACAO_BAIXA_AUTOMATICA FROM BANCO_CONFIGURACAO"))
+            .toString();
+    struct TEsperado
+    {
+        int lote, parcela;
+        QString situacao, pago;
+    };
+    const TEsperado esperados[] = {{9001, 1, situacaoAutomatica, QStringLiteral("509.2")},
+                                   {9001, 7, situacaoAutomatica, QStringLiteral("501")},
+                                   {9002, 12, situacaoAutomatica, QStringLiteral("502")},
+                                   {9001, 3, QStringLiteral("1"), QString()},
+                                   {9001, 4, QStringLiteral("1"), QString()},
+                                   {9001, 2, situacaoAutomatica, QStringLiteral("505")}};
+    for (const TEsperado& e : esperados) {
+        QCOMPARE(Parcela(e.lote, e.parcela, "ID_TITULO_SITUACAO"), e.situacao);
+        QCOMPARE(Parcela(e.lote, e.parcela, "VALOR_PAGO"), e.pago);
+    }
+    QCOMPARE(Parcela(9001, 1, "DATE(DATA_BAIXA)"), QStringLiteral("2026-03-12"));
+    QCOMPARE(SituacaoBoleto(9101), QStringLiteral("2"));
+    QCOMPARE(SituacaoBoleto(9102), QStringLiteral("1"));
+    QCOMPARE(SituacaoBoleto(9103), QStringLiteral("4"));
+
+    QCOMPARE(Conta(QStringLiteral("SELECT COUNT(*) FROM TITULO_RETORNO WHERE ID_EMPRESA = 1 AND "
+                                  "ARQUIVO_RETORNO = 'RET01.RET'")),
+             8);
+    QCOMPARE(Valor(QStringLiteral("SELECT CONCAT_WS(',', QUADRA, LOTE, PARCELA, CONTRATO, "
+                                  "IMPORTADO, LIQUIDACAO, OCORRENCIA) FROM TITULO_RETORNO "
+                                  "WHERE MEU_NUMERO = '0001234007'"))
+                 .toString(),
+             QStringLiteral("90,1,7,0001234,1,1,06"));
+    QCOMPARE(
+        Valor(QStringLiteral("SELECT CONCAT_WS(',', COALESCE(QUADRA, '-'), COALESCE(PARCELA, '-'), "
+                             "COALESCE(IMPORTADO, '-')) FROM TITULO_RETORNO "
+                             "WHERE MEU_NUMERO = '123456789'"))
+            .toString(),
+        QStringLiteral("-,-,-"));
+    QCOMPARE(Valor(QStringLiteral("SELECT CONCAT_WS(',', COALESCE(IMPORTADO, '-'), "
+                                  "COALESCE(LIQUIDACAO, '-')) FROM TITULO_RETORNO "
+                                  "WHERE OCORRENCIA = '02'"))
+                 .toString(),
+             QStringLiteral("-,-"));
+    QCOMPARE(Conta(QStringLiteral("SELECT COUNT(*) FROM RETORNO_ARQUIVO WHERE ARQUIVO = "
+                                  "'RET01.RET' AND EVENTOS = 8 AND PARCELAS_BAIXADAS = 4 AND "
+                                  "USUARIO = 1 AND ID_EMPRESA = 1")),
+             1);
+
+    // The file moved into "Processados"; the working folder never changed.
+    QVERIFY(!QFile::exists(m_pasta->filePath(QStringLiteral("RET01.RET"))));
+    QVERIFY(QFile::exists(m_pasta->filePath(QStringLiteral("Processados/RET01.RET"))));
+    QCOMPARE(r.Destino, m_pasta->filePath(QStringLiteral("Processados/RET01.RET")));
+    QCOMPARE(QDir::currentPath(), pastaAntes);
+}
+
+void TstRetorno::mesmoArquivoDuasVezesNaoMudaNada()
+{
+    const std::string bytes = Arquivo240({Evento240("06", "140000000000101", "X", Valor15(50000))});
+    Escreve(QStringLiteral("RET02.RET"), bytes);
+    Processa({QStringLiteral("RET02.RET")});
+    const QString depoisDoPrimeiro = Estado();
+
+    Escreve(QStringLiteral("RET02.RET"), bytes);
+    const auto resumos = Processa({QStringLiteral("RET02.RET")});
+    QVERIFY(resumos.front().JaProcessado);
+    QCOMPARE(resumos.front().Eventos, 0);
+    QCOMPARE(Estado(), depoisDoPrimeiro);
+    // Put away beside the first one, renamed.
+    QCOMPARE(QDir(m_pasta->filePath(QStringLiteral("Processados"))).entryList(QDir::Files).size(),
+             2);
+}
+
+void TstRetorno::mesmoPagamentoEmOutroArquivoNaoAplicaDeNovo()
+{
+    const auto pagamento = Evento240("06", "140000000000101", "X", Valor15(50000));
+    Escreve(QStringLiteral("RET03.RET"), Arquivo240({pagamento}));
+    Processa({QStringLiteral("RET03.RET")});
+    // The clerk reopens the installment by hand; the payment must not come back.
+    DMPrincipal->Executa(QStringLiteral("UPDATE TITULO SET ID_TITULO_SITUACAO = 1, "
+                                        "DATA_BAIXA = NULL, VALOR_PAGO = NULL "
+                                        "WHERE ID_LOTE = 9001 AND PARCELA = 1"));
+
+    // The same payment renamed, and inside a later file with a new one.
+    Escreve(QStringLiteral("outro-nome.ret"), Arquivo240({pagamento}));
+    Escreve(QStringLiteral("RET04.RET"),
+            Arquivo240({pagamento, Evento240("06", Nosso("9"), "0001234005", Valor15(50000))}));
+    const auto resumos = Processa({QStringLiteral("outro-nome.ret"), QStringLiteral("RET04.RET")});
+    QCOMPARE(resumos.at(0).JaProcessado, true); // the same bytes as RET03.RET
+    QCOMPARE(resumos.at(1).JaRegistrados, 1);
+    QCOMPARE(resumos.at(1).ParcelasBaixadas, 1);
+    QCOMPARE(Parcela(9001, 1, "ID_TITULO_SITUACAO"), QStringLiteral("1"));
+    QVERIFY(Parcela(9001, 5, "ID_TITULO_SITUACAO") != QStringLiteral("1"));
+    QCOMPARE(Conta(QStringLiteral("SELECT COUNT(*) FROM TITULO_RETORNO WHERE "
+                                  "NOSSO_NUMERO_BANCO = '140000000000101'")),
+             1);
+}
+
+void TstRetorno::mesmoNomeComConteudoNovoSubstitui()
+{
+    const auto repetido = Evento240("06", "140000000000101", "X", Valor15(50000));
+    Escreve(QStringLiteral("RET05.RET"),
+            Arquivo240({repetido, Evento240("02", Nosso("11"), "A", Valor15(0))}));
+    Processa({QStringLiteral("RET05.RET")});
+    const int idRepetido = Conta(QStringLiteral(
+        "SELECT ID FROM TITULO_RETORNO WHERE NOSSO_NUMERO_BANCO = '140000000000101'"));
+
+    Escreve(QStringLiteral("RET05.RET"),
+            Arquivo240({repetido, Evento240("02", Nosso("12"), "B", Valor15(0))}));
+    const auto resumos = Processa({QStringLiteral("RET05.RET")});
+    QCOMPARE(resumos.front().JaRegistrados, 1);
+    QCOMPARE(Valor(QStringLiteral("SELECT GROUP_CONCAT(MEU_NUMERO ORDER BY MEU_NUMERO) FROM "
+                                  "TITULO_RETORNO WHERE ARQUIVO_RETORNO = 'RET05.RET'"))
+                 .toString(),
+             QStringLiteral("B,X"));
+    QCOMPARE(Conta(QStringLiteral(
+                 "SELECT ID FROM TITULO_RETORNO WHERE NOSSO_NUMERO_BANCO = '140000000000101'")),
+             idRepetido);
+}
+
+void TstRetorno::falhaNoSegundoArquivoDeixaTudoComoEstava()
+{
+    DMPrincipal->Executa(QStringLiteral(
+        "CREATE TRIGGER FALHA_RETORNO BEFORE INSERT ON TITULO_RETORNO FOR EACH ROW "
+        "BEGIN IF NEW.MEU_NUMERO = 'FALHA' THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = "
+        "'falha forcada'; END IF; END"));
+    const QString antes = Estado();
+    Escreve(QStringLiteral("RET06.RET"),
+            Arquivo240({Evento240("06", "140000000000101", "0001234001", Valor15(50000))}));
+    Escreve(QStringLiteral("RET07.RET"),
+            Arquivo240({Evento240("06", Nosso("21"), "0001234005", Valor15(50000)),
+                        Evento240("06", Nosso("22"), "FALHA", Valor15(50000)),
+                        Evento240("06", Nosso("23"), "0001234006", Valor15(50000))}));
+    try {
+        Processa({QStringLiteral("RET06.RET"), QStringLiteral("RET07.RET")});
+        QFAIL("a falha não chegou");
+    } catch (const EZfErro& erro) {
+        QVERIFY2(erro.Mensagem().contains(QStringLiteral("falha forcada")),
+                 qPrintable(erro.Mensagem()));
+    }
+    QVERIFY(!DMPrincipal->EmTransacao());
+    QCOMPARE(Estado(), antes);
+    QVERIFY(QFile::exists(m_pasta->filePath(QStringLiteral("RET06.RET"))));
+    QVERIFY(QFile::exists(m_pasta->filePath(QStringLiteral("RET07.RET"))));
+    QVERIFY(QDir(m_pasta->filePath(QStringLiteral("Processados"))).isEmpty());
+}
+
+void TstRetorno::parcelaDeOutraEmpresaIntocada()
+{
+    const QString antes = Estado();
+    // The other company's installment 1 of contract 0005555 has this nosso
+    // número and its boleto too.
+    Escreve(QStringLiteral("RET08.RET"),
+            Arquivo240({Evento240("06", "140000000000901", "0005555001", Valor15(50000))}));
+    const auto resumos = Processa({QStringLiteral("RET08.RET")});
+    QCOMPARE(resumos.front().NaoLocalizados, 1);
+    QCOMPARE(Parcela(9003, 1, "ID_TITULO_SITUACAO"), QStringLiteral("1"));
+    QCOMPARE(SituacaoBoleto(9109), QStringLiteral("1"));
+    QCOMPARE(Valor(QStringLiteral("SELECT ID_EMPRESA FROM TITULO_RETORNO")).toInt(), 1);
+    Q_UNUSED(antes);
+}
+
+void TstRetorno::cnab400LiquidaPelaOcorrencia()
+{
+    DMPrincipal->Executa(QStringLiteral("UPDATE BANCO_CONFIGURACAO SET TIPO_LAYOUT = 'CNAB400'"));
+    m_dm->CarregaBanco(QStringLiteral("104"));
+    const auto detalhe = [](const std::string& codigo, const std::string& nosso,
+                            const std::string& seu) {
+        return Detalhe400({{32, seu + std::string(25 - seu.size(), ' ')},
+                           {59, nosso},
+                           {109, codigo},
+                           {254, "0000000050920"}});
+    };
+    Escreve(QStringLiteral("RET09.RET"),
+            Retorno400({detalhe("21", "140000000000101", "0001234001"),
+                        detalhe("06", Nosso("31"), "0001234004"),
+                        detalhe("09", "140000000000104", "0001234004"),
+                        detalhe("02", "140000000000104", "0001234004")}));
+    const auto resumos = Processa({QStringLiteral("RET09.RET")});
+    QCOMPARE(resumos.front().Pagamentos, 1);
+    QCOMPARE(resumos.front().ParcelasBaixadas, 1);
+    QCOMPARE(Parcela(9001, 1, "VALOR_PAGO"), QStringLiteral("509.2"));
+    QCOMPARE(Parcela(9001, 4, "ID_TITULO_SITUACAO"), QStringLiteral("1"));
+    QCOMPARE(SituacaoBoleto(9101), QStringLiteral("2"));
+    // "02" is the confirmed manual write-off of CNAB 400.
+    QCOMPARE(SituacaoBoleto(9103), QStringLiteral("4"));
+    QCOMPARE(Valor(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(OCORRENCIA, ':', "
+                                  "COALESCE(LIQUIDACAO, '-')) ORDER BY ID) FROM TITULO_RETORNO"))
+                 .toString(),
+             QStringLiteral("21:1,06:-,09:-,02:-"));
+}
+
+void TstRetorno::configuracaoExigida()
+{
+    DMPrincipal->Executa(
+        QStringLiteral("UPDATE BANCO_CONFIGURACAO SET SITUACAO_BAIXA_AUTOMATICA = 0"));
+    QVERIFY_THROWS_EXCEPTION(EZfErro, Processa({}));
+    try {
+        Processa({});
+    } catch (const EZfErro& erro) {
+        QCOMPARE(erro.Mensagem(), QStringLiteral("Banco não configurado para o retorno!"));
+    }
+    DMPrincipal->Executa(
+        QStringLiteral("UPDATE BANCO_CONFIGURACAO SET SITUACAO_BAIXA_AUTOMATICA = 2"));
+    DMPrincipal->Executa(QStringLiteral("UPDATE BANCO_CONFIGURACAO SET TIPO_LAYOUT = 'CNAB500'"));
+    m_dm->CarregaBanco(QStringLiteral("104"));
+    try {
+        Processa({});
+        QFAIL("layout aceito");
+    } catch (const EZfErro& erro) {
+        QCOMPARE(erro.Mensagem(), QStringLiteral("Tipo de Layout não suportado!"));
+    }
+}
+
+QTEST_GUILESS_MAIN(TstRetorno)
+#include "tst_retorno.moc"

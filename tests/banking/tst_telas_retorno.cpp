@@ -1,0 +1,254 @@
+#include "banking/RegistraTelasRetorno.h"
+#include "banking/UConRetornoBancario.h"
+#include "banking/UFrmAlteracaoRetorno.h"
+#include "banking/UFrmRetornoBancario.h"
+#include "banking/UFrmTituloSemRetorno.h"
+#include "base/ZfException.h"
+#include "data/DMPrincipal.h"
+#include "data/UsuarioLogado.h"
+#include "data/ZfQuery.h"
+#include "data/ZfQueryModel.h"
+#include "forms/ZfFiltro.h"
+#include "forms/ZfFramework.h"
+#include "forms/ZfInterfaceQuery.h"
+#include "forms/ZfRegistroTelas.h"
+#include "tests/banking/RetornoFixture.h"
+#include "tests/support/RespondeMensagens.h"
+#include "tests/support/TestDatabase.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+// The return screens as the office uses them: processing ticked files,
+// settling unmatched payments by hand, pointing a payment to another
+// installment and querying the payments with their total.
+class TstTelasRetorno : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void telaDeRetorno();
+    void baixaManual();
+    void alteracaoDeRetorno();
+    void consulta_data();
+    void consulta();
+    void telasRegistradas();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_pasta;
+};
+
+namespace {
+
+// Saves a picture of the screen for a person to look at when
+// GLEBRANO_CAPTURAS names a folder.
+void Captura(QWidget& tela, const QString& nome)
+{
+    const QString pasta = qEnvironmentVariable("GLEBRANO_CAPTURAS");
+    if (pasta.isEmpty())
+        return;
+    tela.show();
+    QTest::qWait(50);
+    QVERIFY(tela.grab().save(QDir(pasta).filePath(nome)));
+}
+
+// Types the block, lot and installment into a row of the grid, as the clerk does.
+void Digita(TZfForm& tela, int linha, int quadra, int lote, int parcela)
+{
+    QAbstractItemModel* modelo = tela.GridZfForm->model();
+    const int colunas = modelo->columnCount();
+    QVERIFY(modelo->setData(modelo->index(linha, colunas - 3), quadra, Qt::EditRole));
+    QVERIFY(modelo->setData(modelo->index(linha, colunas - 2), lote, Qt::EditRole));
+    QVERIFY(modelo->setData(modelo->index(linha, colunas - 1), parcela, Qt::EditRole));
+}
+
+int Linha(TZfForm& tela, const QString& nosso)
+{
+    TZfQuery* q = tela.FormQuery;
+    for (q->First(); !q->Eof(); q->Next())
+        if (q->FieldByName(QStringLiteral("NOSSO_NUMERO_BANCO")).AsString() == nosso)
+            return q->RecNo() - 1;
+    return -1;
+}
+
+} // namespace
+
+void TstTelasRetorno::initTestCase()
+{
+    InstalaFramework();
+    InstalaInterfaceQuery();
+    TestDatabase::Prepara(QStringLiteral("tst_telas_retorno"), true);
+    DMPrincipal->Executa(QStringLiteral("INSERT INTO EMPRESA (ID, TIPO_PESSOA, CPF_CNPJ, NOME) "
+                                        "VALUES (2, 'J', '11222333000181', 'Outra Loteadora')"));
+    CriaCarteira();
+    UsuarioLogado.Id = 1;
+    UsuarioLogado.IdEmpresa = 1;
+    RegistraTelasRetorno();
+    m_pasta = std::make_unique<QTemporaryDir>();
+    DMPrincipal->Executa(QStringLiteral("UPDATE BANCO_CONFIGURACAO SET CAMINHO_RETORNO = ") +
+                         fuQuotedStr(m_pasta->path()) +
+                         QStringLiteral(", TIPO_LAYOUT = 'CNAB240', EXTENSAO_RETORNO = 'ret'"));
+    const auto escreve = [this](const QString& nome, const std::string& bytes) {
+        QFile arquivo(QDir(m_pasta->path()).filePath(nome));
+        QVERIFY(arquivo.open(QIODevice::WriteOnly));
+        arquivo.write(bytes.data(), qint64(bytes.size()));
+    };
+    escreve(QStringLiteral("RET10.RET"),
+            Arquivo240({Evento240("06", "140000000000101", "0001234001", Valor15(50000)),
+                        Evento240("06", Nosso("7"), "123456789", Valor15(50300)),
+                        Evento240("06", Nosso("8"), "0001234003", Valor15(50400)),
+                        Evento240("02", Nosso("9"), "0001234009", Valor15(0))}));
+    escreve(QStringLiteral("RET11.RET"),
+            Arquivo240({Evento240("06", "140000000000104", "0001234004", Valor15(50000))}));
+}
+
+void TstTelasRetorno::telaDeRetorno()
+{
+    TFrmRetornoBancario tela;
+    tela.resize(640, 420);
+    QCOMPARE(tela.cbBanco->currentText(), QStringLiteral("CAIXA ECONÔMICA FEDERAL - COBRANÇA"));
+    QCOMPARE(tela.edCaminho->text(), m_pasta->path());
+    QVERIFY(!tela.edCaminho->isEnabled());
+    QCOMPARE(tela.ckArquivos->count(), 2);
+    for (int i = 0; i < 2; ++i)
+        QCOMPARE(tela.ckArquivos->item(i)->checkState(), Qt::Checked);
+    QCOMPARE(tela.ckArquivos->actions().at(1)->text(), QStringLiteral("Desmarcar Todos"));
+    tela.ckArquivos->actions().at(1)->trigger();
+    QCOMPARE(tela.ckArquivos->item(1)->checkState(), Qt::Unchecked);
+    tela.ckArquivos->actions().at(0)->trigger();
+    tela.ckArquivos->item(1)->setCheckState(Qt::Unchecked);
+    Captura(tela, QStringLiteral("retorno-bancario.png"));
+
+    RespondeMensagens respostas;
+    QTest::mouseClick(tela.btProcessarRetorno, Qt::LeftButton);
+    QCOMPARE(respostas.Titulos(), QStringList{QStringLiteral("Aviso")});
+    QCOMPARE(respostas.UltimoTexto(), QStringLiteral("Processado com sucesso!"));
+    QCOMPARE(tela.ckArquivos->count(), 1);
+    QCOMPARE(tela.ckArquivos->item(0)->text(), QStringLiteral("RET11.RET"));
+    QCOMPARE(Parcela(9001, 1, "VALOR_PAGO"), QStringLiteral("500"));
+    QCOMPARE(Conta(QStringLiteral("SELECT COUNT(*) FROM TITULO_RETORNO")), 4);
+}
+
+void TstTelasRetorno::baixaManual()
+{
+    TFrmTituloSemRetorno tela;
+    QCOMPARE(tela.TotalRegistros(), 2);
+    QCOMPARE(tela.acBaixar->text(), QStringLiteral("Baixar"));
+    Digita(tela, Linha(tela, QString::fromStdString(Nosso("7"))), 90, 2, 5);
+    // The cancelled installment matches nothing: the row stays as typed.
+    Digita(tela, Linha(tela, QString::fromStdString(Nosso("8"))), 90, 1, 3);
+    RespondeMensagens respostas;
+    tela.acBaixar->trigger();
+    QVERIFY2(respostas.UltimoTexto().startsWith(QStringLiteral("Baixa realizada com sucesso!")),
+             qPrintable(respostas.UltimoTexto()));
+    QVERIFY2(respostas.UltimoTexto().contains(QStringLiteral("Quadra 90 Lote 1 Parcela 3")),
+             qPrintable(respostas.UltimoTexto()));
+    const QString manual =
+        Valor(QStringLiteral("SELECT SITUACAO_BAIXA_MANUAL FROM BANCO_CONFIGURACAO")).toString();
+    QCOMPARE(Parcela(9002, 5, "ID_TITULO_SITUACAO"), manual);
+    QCOMPARE(Parcela(9002, 5, "VALOR_PAGO"), QStringLiteral("503"));
+    QCOMPARE(Valor(QStringLiteral("SELECT CONCAT_WS(',', QUADRA, LOTE, PARCELA, IMPORTADO, "
+                                  "CONTRATO, CPF_CNPJ, SACADO) FROM TITULO_RETORNO WHERE "
+                                  "NOSSO_NUMERO_BANCO = '000000000000007'"))
+                 .toString(),
+             QStringLiteral("90,2,5,1,12345678,52998224725,Cliente do Retorno"));
+    QCOMPARE(Conta(QStringLiteral("SELECT COUNT(*) FROM TITULO_RETORNO WHERE "
+                                  "NOSSO_NUMERO_BANCO = '000000000000008' AND QUADRA IS NULL")),
+             1);
+    QCOMPARE(tela.FormQuery->FieldByName(QStringLiteral("QUADRA")).AsInteger(), 90);
+    QCOMPARE(Parcela(9001, 3, "ID_TITULO_SITUACAO"), QStringLiteral("1"));
+
+    // At the next search the settled event leaves the list.
+    tela.Pesquisar();
+    QCOMPARE(tela.TotalRegistros(), 1);
+}
+
+void TstTelasRetorno::alteracaoDeRetorno()
+{
+    TFrmAlteracaoRetorno tela;
+    try {
+        tela.Pesquisar();
+        QFAIL("pesquisa sem nosso número");
+    } catch (const EZfErro& erro) {
+        QCOMPARE(erro.Mensagem(), QStringLiteral("É necessário informa o nosso numero!"));
+    }
+    TZfFiltro::DefineTextoEditor(tela.FcNossoNumero->EditorInicial(),
+                                 QStringLiteral("140000000000101"));
+    tela.Pesquisar();
+    QCOMPARE(tela.TotalRegistros(), 1);
+    Digita(tela, 0, 90, 1, 6);
+    RespondeMensagens respostas;
+    tela.acBaixar->trigger();
+    QCOMPARE(respostas.UltimoTexto(), QStringLiteral("Alteração realizada com sucesso!"));
+    QCOMPARE(Parcela(9001, 6, "VALOR_PAGO"), QStringLiteral("500"));
+    // The installment settled before keeps its settlement.
+    QCOMPARE(Parcela(9001, 1, "VALOR_PAGO"), QStringLiteral("500"));
+}
+
+void TstTelasRetorno::consulta_data()
+{
+    QTest::addColumn<int>("baixados");
+    QTest::addColumn<QString>("quadra");
+    QTest::addColumn<int>("linhas");
+    QTest::addColumn<QString>("rodape");
+    QTest::newRow("todos") << int(Qt::PartiallyChecked) << QString() << 3
+                           << QStringLiteral("Valor Pago: 1.507,00");
+    QTest::newRow("baixados") << int(Qt::Checked) << QString() << 2
+                              << QStringLiteral("Valor Pago: 1.003,00");
+    QTest::newRow("não baixados") << int(Qt::Unchecked) << QString() << 1
+                                  << QStringLiteral("Valor Pago: 504,00");
+    QTest::newRow("nenhum") << int(Qt::PartiallyChecked) << QStringLiteral("77") << 0
+                            << QStringLiteral("Valor Pago: 0,00");
+}
+
+void TstTelasRetorno::consulta()
+{
+    QFETCH(int, baixados);
+    QFETCH(QString, quadra);
+    QFETCH(int, linhas);
+    QFETCH(QString, rodape);
+    TConRetornoBancario tela;
+    tela.resize(1100, 500);
+    QCOMPARE(tela.ckBaixados->checkState(), Qt::PartiallyChecked);
+    tela.ckBaixados->setCheckState(Qt::CheckState(baixados));
+    if (!quadra.isEmpty())
+        TZfFiltro::DefineTextoEditor(tela.FcQuadra->EditorInicial(), quadra);
+    try {
+        tela.Pesquisar();
+    } catch (const EZfErro& erro) {
+        // An empty result is announced; the footer still shows the total.
+        if (linhas > 0)
+            QFAIL(qPrintable(erro.Mensagem() + QStringLiteral("\n") + tela.FormQuery->SQL()));
+        QCOMPARE(erro.Mensagem(), QStringLiteral("Não foram encontrados registros."));
+    }
+    if (linhas > 0)
+        QCOMPARE(tela.TotalRegistros(), linhas);
+    QCOMPARE(tela.lbTotalPago->text(), rodape);
+    if (QByteArray(QTest::currentDataTag()) == "todos")
+        Captura(tela, QStringLiteral("consulta-retorno.png"));
+    tela.Limpar();
+    QCOMPARE(tela.ckBaixados->checkState(), Qt::PartiallyChecked);
+}
+
+void TstTelasRetorno::telasRegistradas()
+{
+    for (const char* nome :
+         {"FrmRetornoBancario", "FrmTituloSemRetorno", "FrmAlteracaoRetorno", "ConRetornoBancario"})
+        QVERIFY2(TelaRegistrada(QString::fromLatin1(nome)), nome);
+}
+
+QTEST_MAIN(TstTelasRetorno)
+#include "tst_telas_retorno.moc"
