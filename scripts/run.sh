@@ -37,6 +37,7 @@ GRANT SELECT, INSERT, UPDATE, DELETE ON glebrano.* TO 'glebrano'@'localhost';
 SQL
   if [ "$(sql -N glebrano -e 'SELECT COUNT(*) FROM information_schema.tables WHERE table_schema = DATABASE()')" = "0" ]; then
     sql glebrano < "$root/db/schema.sql"
+    sql glebrano < "$root/db/seed.sql"
   fi
 fi
 
@@ -57,9 +58,8 @@ INI
 fi
 "$app/glebrano-admin" --config "$app/glebrano-admin.ini" migrar
 
-# The seed and demo data describe the current schema: loaded after the changes.
+# The demo data describes the current schema: loaded after the changes.
 if [ "$(sql -N glebrano -e 'SELECT COUNT(*) FROM EMPRESA')" = "0" ]; then
-  sql glebrano < "$root/db/seed.sql"
   sql glebrano < "$root/db/demo.sql"
   mkdir -p "$app/remessa" "$app/retorno/Processados" "$app/boletos"
   sql glebrano -e "UPDATE BANCO_CONFIGURACAO SET CAMINHO_REMESSA = $(literal "$app/remessa"), CAMINHO_RETORNO = $(literal "$app/retorno")"

@@ -68,10 +68,10 @@ void PreparaBanco(const QString& socket)
     DMPrincipal->Executa(QStringLiteral("CREATE DATABASE bench_retorno CHARACTER SET utf8mb4 "
                                         "COLLATE utf8mb4_unicode_ci"));
     CarregaArquivo(socket, QStringLiteral(GLEBRANO_SOURCE_DIR "/db/schema.sql"));
+    CarregaArquivo(socket, QStringLiteral(GLEBRANO_SOURCE_DIR "/db/seed.sql"));
     DMPrincipal->Conecta(TConexao{QStringLiteral("MYSQL"), QStringLiteral("root"), QString(),
                                   socket, QStringLiteral("bench_retorno")});
     AplicaMigracoes();
-    CarregaArquivo(socket, QStringLiteral(GLEBRANO_SOURCE_DIR "/db/seed.sql"));
     DMPrincipal->Executa(QStringLiteral("SET SESSION max_recursive_iterations = 200000"));
     DMPrincipal->Executa(QStringLiteral("INSERT INTO EMPRESA (ID, TIPO_PESSOA, CPF_CNPJ, NOME) "
                                         "VALUES (1, 'J', '11222333000181', 'Bench')"));

@@ -294,8 +294,8 @@ void TstEsquema::carregaInstrucaoPorInstrucao()
         // Twice: loading over an existing schema changes nothing.
         for (int vez = 0; vez < 2; ++vez) {
             ExecutaPorInstrucoes(QStringLiteral("db/schema.sql"));
-            AplicaMigracoes();
             ExecutaPorInstrucoes(QStringLiteral("db/seed.sql"));
+            AplicaMigracoes();
         }
         ExecutaPorInstrucoes(QStringLiteral("db/demo.sql"));
     } catch (const EZfErro& e) {

@@ -49,14 +49,15 @@ TZfMigracao Migracao(int versao, const QString& sql)
     return m;
 }
 
-// A database with db/schema.sql only, as an installation of the first release has it.
+// A database of the first release: db/schema.sql and db/seed.sql.
 void CriaBancoAntigo()
 {
     DMPrincipal->Executa(QStringLiteral("DROP DATABASE IF EXISTS ") + Antigo);
     DMPrincipal->Executa(QStringLiteral("CREATE DATABASE ") + Antigo +
                          QStringLiteral(" CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci"));
-    TestDatabase::CarregaArquivo(Antigo,
-                                 TestDatabase::ArquivoDoProjeto(QStringLiteral("db/schema.sql")));
+    for (const char* arquivo : {"db/schema.sql", "db/seed.sql"})
+        TestDatabase::CarregaArquivo(Antigo,
+                                     TestDatabase::ArquivoDoProjeto(QString::fromLatin1(arquivo)));
     DMPrincipal->Conecta(TestDatabase::Conexao(Antigo));
 }
 

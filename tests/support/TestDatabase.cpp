@@ -66,12 +66,12 @@ void Prepara(const QString& banco, bool comDemo)
              .arg(banco)},
         QString());
     CarregaArquivo(banco, ArquivoDoProjeto(QStringLiteral("db/schema.sql")));
+    CarregaArquivo(banco, ArquivoDoProjeto(QStringLiteral("db/seed.sql")));
     if (!DMPrincipal)
         DMPrincipal = new TDMPrincipal();
     ::Conexao = Conexao(banco);
     DMPrincipal->Conecta(::Conexao);
     AplicaMigracoes();
-    CarregaArquivo(banco, ArquivoDoProjeto(QStringLiteral("db/seed.sql")));
     if (comDemo)
         CarregaArquivo(banco, ArquivoDoProjeto(QStringLiteral("db/demo.sql")));
 }

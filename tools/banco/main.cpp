@@ -9,6 +9,7 @@
 #include "data/DMPrincipal.h"
 #include "tools/banco/BancoEmitir.h"
 #include "tools/banco/BancoRemessa.h"
+#include "tools/banco/BancoRetorno.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -32,6 +33,7 @@ const TComando Comandos[] = {
     {"emitir", ExecutarEmitir,
      "emitir --contrato C --parcelas N[,N...] [--negociacao] [--saida PASTA]"},
     {"remessa", ExecutarRemessa, "remessa"},
+    {"retorno", ExecutarRetorno, "retorno [ARQUIVO...]"},
 };
 
 void MostrarUso(std::FILE* saida)
