@@ -357,10 +357,11 @@ void TstEsquema::codigos_data()
         << QStringLiteral("1");
     QTest::newRow("estados") << QStringLiteral("SELECT COUNT(DISTINCT UF) FROM CEP_UF")
                              << QStringLiteral("27");
+    // The four of the seed and the lot sheet of migration 0007.
     QTest::newRow("relatórios dos lotes")
         << QStringLiteral("SELECT COUNT(*) FROM RELATORIO R JOIN FORMULARIO F "
                           "ON F.ID_FORMULARIO = R.ID_FORMULARIO WHERE UPPER(F.NOME) = 'FRMLOTE'")
-        << QStringLiteral("4");
+        << QStringLiteral("5");
     QTest::newRow("estabelecimento atual")
         << QStringLiteral("SELECT COUNT(*) FROM ESTABELECIMENTOS WHERE ESTABELECIMENTO_ATUAL = '1'")
         << QStringLiteral("1");
