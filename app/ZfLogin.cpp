@@ -22,10 +22,10 @@ QString LeLoginAutomatico(const QString& chave)
 
 bool VerificaLogin(const QString& login, const QString& senha)
 {
-    QSqlQuery quLogin(DMPrincipal->ConGeral());
-    quLogin.prepare(QStringLiteral("SELECT ID, LOGIN, NOME, EMAIL, ID_EMPRESA, SENHA\n"
-                                   "  FROM USUARIO\n"
-                                   "WHERE LOGIN=:LOGIN"));
+    QSqlQuery quLogin = fuPreparaComando(QStringLiteral("SELECT ID, LOGIN, NOME, EMAIL, "
+                                                        "ID_EMPRESA, SENHA\n"
+                                                        "  FROM USUARIO\n"
+                                                        "WHERE LOGIN=:LOGIN"));
     quLogin.bindValue(QStringLiteral(":LOGIN"), login);
     fuExecutaPreparada(quLogin);
     while (quLogin.next()) {

@@ -3,13 +3,16 @@
 #include "base/ZfCrypt.h"
 #include "base/ZfException.h"
 #include "base/ZfFileManagerINI.h"
+#include "data/ZfErroBanco.h"
 #include "data/ZfQuery.h"
 
 #include <QAtomicInt>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QThread>
 
 #include <cstdio>
 #include <utility>
@@ -62,10 +65,19 @@ void MostraAvisoServico(const QString& titulo, const QString& texto)
     MostradorAviso()(titulo, texto);
 }
 
+QSqlQuery fuPreparaComando(const QString& sql)
+{
+    return DMPrincipal->NovoComando(sql);
+}
+
 void fuExecutaPreparada(QSqlQuery& query)
 {
-    if (!query.exec())
-        throw EZfErro(query.lastError().text());
+    DMPrincipal->ExecutaComando(query);
+}
+
+void fuExecutaTransacao(const std::function<void()>& corpo, int tentativas)
+{
+    DMPrincipal->ExecutaTransacao(corpo, tentativas);
 }
 
 void ConfiguraConexao(QSqlDatabase& conexao, const TConexao& valores)
@@ -175,11 +187,36 @@ void TDMPrincipal::Conecta(const TConexao& conexao)
         QSqlDatabase::removeDatabase(m_nomeConexao);
     QSqlDatabase db = QSqlDatabase::addDatabase(driver, m_nomeConexao);
     ConfiguraConexao(db, conexao);
+    m_valores = conexao;
     if (!db.open())
         throw EZfErro(db.lastError().text());
-    if (driver == QLatin1String("QMYSQL"))
-        Executa(QStringLiteral(
-            "SET SESSION sql_mode = CONCAT(@@SESSION.sql_mode, ',NO_BACKSLASH_ESCAPES')"));
+    AjustaSessao();
+}
+
+// Settings every session needs; a reconnected session gets them again.
+void TDMPrincipal::AjustaSessao()
+{
+    QSqlDatabase db = ConGeral();
+    if (db.driverName() != QLatin1String("QMYSQL"))
+        return;
+    QSqlQuery sessao(db);
+    if (!sessao.exec(QStringLiteral(
+            "SET SESSION sql_mode = CONCAT(@@SESSION.sql_mode, ',NO_BACKSLASH_ESCAPES')")))
+        throw EZfErroBanco(fuTextoErroBanco(sessao.lastError()), sessao.lastError());
+}
+
+void TDMPrincipal::Reconecta()
+{
+    m_reconectar = true;
+    QSqlDatabase db = ConGeral();
+    if (!db.isValid())
+        throw EZfErro(MensagemBanco::SemConexao());
+    db.close();
+    if (!db.open())
+        throw EZfErroBanco(MensagemBanco::ComDetalhe(MensagemBanco::SemConexao(), db.lastError()),
+                           db.lastError());
+    AjustaSessao();
+    m_reconectar = false;
 }
 
 bool TDMPrincipal::Connected() const
@@ -195,35 +232,220 @@ void TDMPrincipal::DisconectaDB()
     if (m_emTransacao)
         db.rollback();
     m_emTransacao = false;
+    m_transacaoProtegida = false;
+    m_reconectar = false;
     db.close();
 }
+
+// --- Statements
+
+void TDMPrincipal::AntesDoComando()
+{
+    if (m_emTransacao && m_falha != TFalhaTransacao::Nenhuma)
+        throw EZfErro(m_mensagemFalha);
+    if (m_reconectar && !m_emTransacao)
+        Reconecta();
+}
+
+// A dropped connection outside a transaction is opened again; a statement
+// prepared on the old one is prepared again.
+bool TDMPrincipal::PodeRepetir(const QSqlError& erro)
+{
+    switch (fuTipoErroBanco(erro)) {
+    case TTipoErroBanco::ConexaoPerdida:
+        if (m_emTransacao)
+            return false;
+        Reconecta();
+        return true;
+    case TTipoErroBanco::ComandoVencido:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TDMPrincipal::Falha(const QSqlError& erro)
+{
+    switch (fuTipoErroBanco(erro)) {
+    case TTipoErroBanco::Conflito:
+        if (m_emTransacao)
+            CondenaTransacao(TFalhaTransacao::Conflito,
+                             MensagemBanco::ComDetalhe(MensagemBanco::Conflito(), erro));
+        throw EZfErroBanco(MensagemBanco::ComDetalhe(MensagemBanco::Conflito(), erro), erro);
+    case TTipoErroBanco::ConexaoPerdida:
+        m_reconectar = true;
+        if (m_emTransacao) {
+            CondenaTransacao(
+                TFalhaTransacao::ConexaoPerdida,
+                MensagemBanco::ComDetalhe(MensagemBanco::ConexaoCaiuNaTransacao(), erro));
+            throw EZfErroBanco(m_mensagemFalha, erro);
+        }
+        throw EZfErroBanco(MensagemBanco::ComDetalhe(MensagemBanco::SemConexao(), erro), erro);
+    default:
+        throw EZfErroBanco(fuTextoErroBanco(erro), erro);
+    }
+}
+
+void TDMPrincipal::CondenaTransacao(TFalhaTransacao falha, const QString& mensagem)
+{
+    if (m_falha != TFalhaTransacao::Nenhuma)
+        return;
+    m_falha = falha;
+    m_mensagemFalha = mensagem;
+}
+
+void TDMPrincipal::ExecutaPasso(const TPassoComando& passo)
+{
+    AntesDoComando();
+    QSqlError erro = passo(false);
+    if (erro.type() == QSqlError::NoError)
+        return;
+    if (PodeRepetir(erro)) {
+        erro = passo(true);
+        if (erro.type() == QSqlError::NoError)
+            return;
+    }
+    Falha(erro);
+}
+
+QSqlQuery TDMPrincipal::NovoComando(const QString& sql)
+{
+    QSqlQuery comando(ConGeral());
+    ExecutaPasso([&](bool) {
+        comando = QSqlQuery(ConGeral());
+        comando.setForwardOnly(true);
+        return comando.prepare(sql) ? QSqlError() : comando.lastError();
+    });
+    return comando;
+}
+
+void TDMPrincipal::ExecutaComando(QSqlQuery& comando)
+{
+    ExecutaPasso([&](bool repeticao) {
+        if (repeticao) {
+            QSqlQuery novo(ConGeral());
+            novo.setForwardOnly(comando.isForwardOnly());
+            if (!novo.prepare(comando.lastQuery()))
+                return novo.lastError();
+            const QVariantList valores = comando.boundValues();
+            for (int i = 0; i < valores.size(); ++i)
+                novo.bindValue(i, valores.at(i));
+            comando = std::move(novo);
+        }
+        return comando.exec() ? QSqlError() : comando.lastError();
+    });
+}
+
+QSqlQuery TDMPrincipal::ExecutaTexto(const QString& sql)
+{
+    QSqlQuery consulta(ConGeral());
+    ExecutaPasso([&](bool) {
+        consulta = QSqlQuery(ConGeral());
+        consulta.setForwardOnly(true);
+        return consulta.exec(sql) ? QSqlError() : consulta.lastError();
+    });
+    return consulta;
+}
+
+// --- Transactions
 
 void TDMPrincipal::StartTransaction()
 {
     if (m_emTransacao)
         return;
-    QSqlDatabase db = ConGeral();
-    if (!db.transaction())
-        throw EZfErro(db.lastError().text());
+    ExecutaPasso([this](bool) {
+        QSqlDatabase db = ConGeral();
+        return db.transaction() ? QSqlError() : db.lastError();
+    });
     m_emTransacao = true;
+    m_falha = TFalhaTransacao::Nenhuma;
+    m_mensagemFalha.clear();
 }
 
 void TDMPrincipal::Commit()
 {
-    if (!m_emTransacao)
+    // The transaction helper commits at its end.
+    if (!m_emTransacao || m_transacaoProtegida)
         return;
-    m_emTransacao = false;
-    QSqlDatabase db = ConGeral();
-    if (!db.commit())
-        throw EZfErro(db.lastError().text());
+    ConfirmaTransacao();
 }
 
 void TDMPrincipal::Rollback()
 {
     if (!m_emTransacao)
         return;
+    if (m_transacaoProtegida) {
+        CondenaTransacao(TFalhaTransacao::Desfeita, MensagemBanco::TransacaoDesfeita());
+        return;
+    }
+    DesfazTransacao();
+}
+
+void TDMPrincipal::ConfirmaTransacao()
+{
+    if (m_falha != TFalhaTransacao::Nenhuma) {
+        // A COMMIT now could answer OK and keep nothing.
+        DesfazTransacao();
+        throw EZfErro(m_mensagemFalha);
+    }
+    QSqlDatabase db = ConGeral();
+    const bool confirmou = db.commit();
+    const QSqlError erro = db.lastError();
     m_emTransacao = false;
-    ConGeral().rollback();
+    if (confirmou)
+        return;
+    switch (fuTipoErroBanco(erro)) {
+    case TTipoErroBanco::ConexaoPerdida:
+        m_reconectar = true;
+        m_falha = TFalhaTransacao::ConexaoPerdida;
+        throw EZfErroBanco(MensagemBanco::ComDetalhe(MensagemBanco::ConexaoCaiuNoCommit(), erro),
+                           erro);
+    case TTipoErroBanco::Conflito:
+        m_falha = TFalhaTransacao::Conflito;
+        db.rollback();
+        throw EZfErroBanco(MensagemBanco::ComDetalhe(MensagemBanco::Conflito(), erro), erro);
+    default:
+        db.rollback();
+        throw EZfErroBanco(fuTextoErroBanco(erro), erro);
+    }
+}
+
+void TDMPrincipal::DesfazTransacao()
+{
+    m_emTransacao = false;
+    // On a dropped connection the server has already rolled back.
+    if (m_falha != TFalhaTransacao::ConexaoPerdida)
+        ConGeral().rollback();
+}
+
+void TDMPrincipal::ExecutaTransacao(const std::function<void()>& corpo, int tentativas)
+{
+    if (m_emTransacao)
+        throw EZfErro(QStringLiteral(
+            "ExecutaTransacao abre a sua própria transação e não roda dentro de outra."));
+    for (int tentativa = 1;; ++tentativa) {
+        StartTransaction();
+        m_transacaoProtegida = true;
+        try {
+            corpo();
+            m_transacaoProtegida = false;
+            ConfirmaTransacao();
+            return;
+        } catch (...) {
+            m_transacaoProtegida = false;
+            const bool conflito = m_falha == TFalhaTransacao::Conflito;
+            if (m_emTransacao)
+                DesfazTransacao();
+            if (!conflito)
+                throw;
+            if (tentativa >= tentativas)
+                throw EZfErro(MensagemBanco::ConflitoPersistente(tentativas));
+        }
+        // The other transaction usually ends within milliseconds; a random
+        // pause keeps two retrying workstations from meeting again.
+        QThread::msleep(
+            static_cast<unsigned long>(tentativa * QRandomGenerator::global()->bounded(20, 60)));
+    }
 }
 
 TDriverSQL TDMPrincipal::Driver() const
@@ -244,18 +466,13 @@ TDriverSQL TDMPrincipal::Driver() const
 
 QVariant TDMPrincipal::ValorSelect(const QString& sql)
 {
-    QSqlQuery query(ConGeral());
-    query.setForwardOnly(true);
-    if (!query.exec(sql))
-        throw EZfErro(query.lastError().text());
+    QSqlQuery query = ExecutaTexto(sql);
     return query.next() ? query.value(0) : QVariant();
 }
 
 void TDMPrincipal::Executa(const QString& sql)
 {
-    QSqlQuery query(ConGeral());
-    if (!query.exec(sql))
-        throw EZfErro(query.lastError().text());
+    ExecutaTexto(sql);
 }
 
 QString TDMPrincipal::ProximoValorGerador(const QString& tabela)
@@ -283,6 +500,10 @@ QString TDMPrincipal::ProximoValorGerador(const QString& tabela)
         Commit();
         return novo;
     } catch (const EZfErro& erro) {
+        // Inside the transaction helper a write conflict goes to the helper,
+        // which runs the whole transaction again.
+        if (m_transacaoProtegida && m_falha == TFalhaTransacao::Conflito)
+            throw;
         Rollback();
         MostraAvisoServico(QStringLiteral("Atenção !!!"), erro.Mensagem());
         return QString();

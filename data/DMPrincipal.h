@@ -4,6 +4,8 @@
 #include <QDateTime>
 #include <QObject>
 #include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QString>
 #include <QVariant>
 
@@ -12,7 +14,6 @@
 #include <functional>
 #include <memory>
 
-class QSqlQuery;
 class TZfQuery;
 
 // Connection values read from the "CONEXAO" section of the system settings
@@ -39,9 +40,23 @@ enum class TDriverSQL
 
 extern TConexao Conexao;
 
+// Tries of a transaction run by ExecutaTransacao before it gives up on
+// write conflicts.
+constexpr int TentativasTransacao = 5;
+
 // Owner of the program's single database connection and its one transaction.
 // Transactions do not nest: a start inside an active transaction does
 // nothing, and the first commit or rollback ends it whoever started it.
+//
+// Every statement runs through NovoComando/ExecutaComando/ExecutaTexto (the
+// free functions and TZfQuery use them). When the server has dropped the
+// connection (restart, idle timeout, KILL) and no transaction is open, the
+// connection is opened again and the statement runs once more. Inside a
+// transaction the held work is lost with the connection: the statement
+// raises a Portuguese message, so does every later statement and the
+// Commit until Rollback, and the next action reconnects. A write conflict
+// (error 1213) inside a transaction dooms it the same way, so that nothing
+// after it runs outside the rolled-back transaction.
 class TDMPrincipal : public QObject
 {
     Q_OBJECT
@@ -66,6 +81,18 @@ public:
     void Rollback();
     bool EmTransacao() const { return m_emTransacao; }
 
+    // Runs corpo as one transaction of its own and commits it. When the
+    // server answers 1213 (a deadlock, or a certification conflict of a
+    // Galera cluster, at any statement or at the COMMIT, also when corpo
+    // caught the error), everything is rolled back and corpo runs again,
+    // up to tentativas times; then EZfErro says so in Portuguese. Other
+    // errors roll back and propagate at once. corpo may run several times:
+    // it must do nothing outside the database (files, messages, the
+    // datasets' caches) before this returns; Commit and Rollback called
+    // inside it do not end the transaction (a Rollback dooms it). Refused
+    // while another transaction is open.
+    void ExecutaTransacao(const std::function<void()>& corpo, int tentativas = TentativasTransacao);
+
     TDriverSQL Driver() const;
 
     // Fills ENDERECO, BAIRRO, CIDADE and CODIGO_CEP_UF of the dataset from the
@@ -77,6 +104,15 @@ public:
     TZfQuery* QuCEP = nullptr;
     TZfQuery* QuEmpresa = nullptr;
 
+    // A statement prepared on the connection, forward-only, for the caller
+    // to bind its values and run with ExecutaComando.
+    QSqlQuery NovoComando(const QString& sql);
+    // Runs a statement made by NovoComando; after a reconnection it is
+    // prepared again with the same values. Raises EZfErroBanco.
+    void ExecutaComando(QSqlQuery& comando);
+    // Runs a statement text without values; the result is forward-only.
+    QSqlQuery ExecutaTexto(const QString& sql);
+
     // Services on this module's own connection; the free functions below use
     // the program's module. ValorSelect throws EZfErro with the database's text.
     QVariant ValorSelect(const QString& sql);
@@ -84,8 +120,36 @@ public:
     QString ProximoValorGerador(const QString& tabela);
 
 private:
+    // Why the open transaction cannot go on.
+    enum class TFalhaTransacao
+    {
+        Nenhuma,
+        Conflito,
+        ConexaoPerdida,
+        Desfeita
+    };
+
+    // One try of a statement on the connection; an invalid error is success.
+    // repeticao is true on the second try, after a reconnection.
+    using TPassoComando = std::function<QSqlError(bool repeticao)>;
+    void ExecutaPasso(const TPassoComando& passo);
+    void AntesDoComando();
+    bool PodeRepetir(const QSqlError& erro);
+    [[noreturn]] void Falha(const QSqlError& erro);
+    void CondenaTransacao(TFalhaTransacao falha, const QString& mensagem);
+    void Reconecta();
+    void AjustaSessao();
+    void ConfirmaTransacao();
+    void DesfazTransacao();
+
     QString m_nomeConexao;
+    TConexao m_valores;
     bool m_emTransacao = false;
+    bool m_reconectar = false;
+    // ExecutaTransacao owns the open transaction.
+    bool m_transacaoProtegida = false;
+    TFalhaTransacao m_falha = TFalhaTransacao::Nenhuma;
+    QString m_mensagemFalha;
 };
 
 extern TDMPrincipal* DMPrincipal;
@@ -118,8 +182,15 @@ void DefineMostradorAviso(
     std::function<void(const QString& titulo, const QString& texto)> mostrador);
 void MostraAvisoServico(const QString& titulo, const QString& texto);
 
-// Runs a prepared statement, throwing EZfErro with the database's text on failure.
+// A statement prepared on the program's connection (TDMPrincipal::NovoComando):
+//   QSqlQuery comando = fuPreparaComando("UPDATE ... WHERE ID = ?");
+//   comando.addBindValue(id);
+//   fuExecutaPreparada(comando);
+QSqlQuery fuPreparaComando(const QString& sql);
+// Runs it (TDMPrincipal::ExecutaComando), throwing EZfErroBanco on failure.
 void fuExecutaPreparada(QSqlQuery& query);
+// TDMPrincipal::ExecutaTransacao of the program's module.
+void fuExecutaTransacao(const std::function<void()>& corpo, int tentativas = TentativasTransacao);
 
 QVariant fuGetFieldSelect(const QString& sql, bool mostraMensagem = true);
 QVariant fuGetFieldSelectRaise(const QString& sql);

@@ -4,7 +4,6 @@
 #include "data/ZfQueryInterno.h"
 #include "data/ZfSQLTexto.h"
 
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -16,12 +15,6 @@
 // source each: ZfQueryCampos (fields and row store), ZfQueryNavegacao,
 // ZfQueryEdicao (state and editing), ZfQueryAtualizacoes (cached updates),
 // ZfQueryMestreDetalhe, ZfQueryConfiguracao and ZfQueryAuxiliares.
-
-QString ZfQueryInterno::MensagemDoBanco(const QSqlError& erro)
-{
-    const QString banco = erro.databaseText().trimmed();
-    return banco.isEmpty() ? erro.text().trimmed() : banco;
-}
 
 using namespace ZfQueryInterno;
 
@@ -184,14 +177,10 @@ void TZfQuery::Open()
         throw EZfErro(QStringLiteral("Sem conexão com o banco de dados"));
     CarregaParametrosDoMestre();
 
-    QSqlQuery consulta(db);
-    consulta.setForwardOnly(true);
-    if (!consulta.prepare(m_sql))
-        throw EZfErro(MensagemDoBanco(consulta.lastError()));
+    QSqlQuery consulta = DMPrincipal->NovoComando(m_sql);
     for (const auto& param : m_params)
         consulta.bindValue(QLatin1Char(':') + param->Name(), param->Value());
-    if (!consulta.exec())
-        throw EZfErro(MensagemDoBanco(consulta.lastError()));
+    DMPrincipal->ExecutaComando(consulta);
 
     CriaCampos(consulta.record());
     std::vector<TZfField*> dados(static_cast<std::size_t>(m_colunasDados), nullptr);

@@ -1,6 +1,7 @@
 #include "data/ZfQuery.h"
 
 #include "base/ZfException.h"
+#include "data/ZfErroBanco.h"
 #include "data/ZfQueryInterno.h"
 #include "data/ZfSQLTexto.h"
 
@@ -13,6 +14,40 @@
 // Cached updates: the held changes and their apply to the update table.
 
 using namespace ZfQueryInterno;
+
+namespace {
+
+// A write the table's rules refused, told with the query's labels.
+QString MensagemDaRecusa(const TZfQuery& query, const QString& tabela, const EZfErroBanco& erro)
+{
+    const auto rotulo = [&query](const QString& coluna) {
+        const QString configurado = query.getRotuloCampo(coluna).trimmed();
+        if (!configurado.isEmpty() && configurado.compare(coluna, Qt::CaseInsensitive) != 0)
+            return configurado;
+        const TZfField* campo = query.FindField(coluna);
+        return campo ? campo->DisplayLabel() : coluna;
+    };
+    const auto colunasDaChave = [&tabela](const QString& chave) {
+        QStringList colunas;
+        try {
+            QSqlQuery consulta = DMPrincipal->NovoComando(QStringLiteral(
+                "SELECT COLUMN_NAME FROM INFORMATION_SCHEMA.STATISTICS WHERE TABLE_SCHEMA = "
+                "DATABASE() AND TABLE_NAME = ? AND INDEX_NAME = ? ORDER BY SEQ_IN_INDEX"));
+            consulta.addBindValue(tabela);
+            consulta.addBindValue(chave);
+            DMPrincipal->ExecutaComando(consulta);
+            while (consulta.next())
+                colunas << consulta.value(0).toString();
+        } catch (const EZfErro&) {
+            colunas.clear();
+        }
+        return colunas;
+    };
+    const QString traduzida = fuMensagemRestricao(erro, rotulo, colunasDaChave);
+    return traduzida.isEmpty() ? erro.Mensagem() : traduzida;
+}
+
+} // namespace
 
 bool TZfQuery::UpdatesPending() const
 {
@@ -56,15 +91,11 @@ void TZfQuery::CarregaMetadadosTabela()
         throw EZfErro(QStringLiteral("A consulta %1 não tem tabela para gravar").arg(objectName()));
     if (m_metadados && m_metadados->tabela == tabela)
         return;
-    QSqlQuery consulta(Connection());
-    consulta.setForwardOnly(true);
-    if (!consulta.prepare(QStringLiteral(
-            "SELECT COLUMN_NAME, COLUMN_KEY, EXTRA FROM INFORMATION_SCHEMA.COLUMNS "
-            "WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = ? ORDER BY ORDINAL_POSITION")))
-        throw EZfErro(MensagemDoBanco(consulta.lastError()));
+    QSqlQuery consulta = DMPrincipal->NovoComando(QStringLiteral(
+        "SELECT COLUMN_NAME, COLUMN_KEY, EXTRA FROM INFORMATION_SCHEMA.COLUMNS "
+        "WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = ? ORDER BY ORDINAL_POSITION"));
     consulta.addBindValue(tabela);
-    if (!consulta.exec())
-        throw EZfErro(MensagemDoBanco(consulta.lastError()));
+    DMPrincipal->ExecutaComando(consulta);
     auto metadados = std::make_unique<MetadadosTabela>();
     metadados->tabela = tabela;
     while (consulta.next()) {
@@ -181,22 +212,21 @@ bool TZfQuery::AplicaLinha(Linha& linha, std::map<QString, QSqlQuery>& comandos)
 
     // One prepared statement per distinct text for the whole apply.
     auto preparado = comandos.find(sql);
-    if (preparado == comandos.end()) {
-        QSqlQuery novo(db);
-        if (!novo.prepare(sql)) {
-            linha.erro = MensagemDoBanco(novo.lastError());
-            return false;
-        }
-        preparado = comandos.emplace(sql, std::move(novo)).first;
-    }
-    QSqlQuery& comando = preparado->second;
-    for (int i = 0; i < valores.size(); ++i)
-        comando.bindValue(i, valores.at(i));
-    if (!comando.exec()) {
-        linha.erro = MensagemDoBanco(comando.lastError());
+    QSqlQuery* comando = preparado == comandos.end() ? nullptr : &preparado->second;
+    try {
+        if (!comando)
+            comando = &comandos.emplace(sql, DMPrincipal->NovoComando(sql)).first->second;
+        for (int i = 0; i < valores.size(); ++i)
+            comando->bindValue(i, valores.at(i));
+        DMPrincipal->ExecutaComando(*comando);
+    } catch (const EZfErroBanco& erro) {
+        linha.erro = MensagemDaRecusa(*this, m_metadados->tabela, erro);
+        return false;
+    } catch (const EZfErro& erro) {
+        linha.erro = erro.Mensagem();
         return false;
     }
-    if (linha.estado == usModified && comando.numRowsAffected() != 1) {
+    if (linha.estado == usModified && comando->numRowsAffected() != 1) {
         linha.erro = QStringLiteral("O registro da tabela %1 não foi encontrado para ser alterado: "
                                     "pode ter sido alterado ou excluído por outro usuário.")
                          .arg(m_metadados->tabela);
@@ -207,7 +237,7 @@ bool TZfQuery::AplicaLinha(Linha& linha, std::map<QString, QSqlQuery>& comandos)
         if (chave && chave->m_coluna >= 0 &&
             ChaveVazia(m_armazem.Le(linha.registro, chave->m_coluna)))
             m_armazem.Grava(linha.registro, chave->m_coluna,
-                            chave->Converte(comando.lastInsertId()));
+                            chave->Converte(comando->lastInsertId()));
     }
     linha.erro.clear();
     return true;

@@ -4,7 +4,6 @@
 
 #include "data/ZfQuery.h"
 
-#include <QSqlError>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -31,9 +30,6 @@ struct TZfQuery::MetadadosTabela
 };
 
 namespace ZfQueryInterno {
-
-// The database's own text of an error, else the driver's.
-QString MensagemDoBanco(const QSqlError& erro);
 
 // Null, invalid or blank text.
 bool Vazio(const QVariant& valor);

@@ -425,8 +425,10 @@ void TstQuery::erroDeLinhaMantemTudoECorrige()
         AplicaAtualizacoes(q);
         QFAIL("a gravação deveria falhar");
     } catch (const EZfErro& erro) {
-        QVERIFY2(erro.Mensagem().contains(QLatin1String("Duplicate entry")),
-                 qPrintable(erro.Mensagem()));
+        // The server's refusal reaches the user in Portuguese, naming the fields.
+        QCOMPARE(erro.Mensagem(),
+                 QStringLiteral("Já existe outro registro com estes valores em \"QUADRA\" e "
+                                "\"LOTE\"."));
         QCOMPARE(erro.Mensagem(), q.ErrosPendentes().value(0));
         DMPrincipal->Rollback();
     }
