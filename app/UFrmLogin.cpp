@@ -2,6 +2,7 @@
 
 #include "app/ZfLogin.h"
 #include "base/ZfException.h"
+#include "base/ZfSenha.h"
 #include "forms/ZfErrorDisplay.h"
 
 #include <QDialogButtonBox>
@@ -42,7 +43,7 @@ TFrmLogin::TFrmLogin(QWidget* parent)
     m_edUser->setValidator(new TMaiusculas(m_edUser));
     m_edSenha->setObjectName(QStringLiteral("edSenha"));
     m_edSenha->setValidator(new TMaiusculas(m_edSenha));
-    m_edSenha->setMaxLength(10);
+    m_edSenha->setMaxLength(TamanhoMaximoSenha);
     m_edSenha->setEchoMode(QLineEdit::Password);
 
     auto* campos = new QFormLayout;

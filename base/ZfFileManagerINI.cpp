@@ -1,5 +1,7 @@
 #include "base/ZfFileManagerINI.h"
 
+#include "base/ZfException.h"
+
 #include <QCoreApplication>
 #include <QDate>
 #include <QDateTime>
@@ -13,12 +15,45 @@
 
 namespace {
 
+// The INI reader takes lines of up to this many bytes; the rest of a longer
+// one would come back as a line of its own and the value cut.
+constexpr int MaximoLinha = 199;
+
+// A value the reader would cut is refused, with the key that holds it.
+void RecusaLinhaLonga(const QString& arquivo)
+{
+    QFile ini(arquivo);
+    if (!ini.open(QIODevice::ReadOnly))
+        return;
+    QString secao;
+    while (!ini.atEnd()) {
+        QByteArray linha = ini.readLine();
+        while (linha.endsWith('\n') || linha.endsWith('\r'))
+            linha.chop(1);
+        const QByteArray texto = linha.trimmed();
+        if (texto.startsWith('[') && texto.contains(']'))
+            secao = QString::fromUtf8(texto.mid(1, texto.indexOf(']') - 1));
+        if (linha.size() <= MaximoLinha)
+            continue;
+        const qsizetype separador = linha.indexOf('=');
+        const QString chave =
+            separador > 0 ? QString::fromUtf8(linha.left(separador).trimmed()) : QString();
+        throw EZfErro(QStringLiteral("O arquivo de configuração %1 tem na chave %2 da seção [%3] "
+                                     "uma linha de %4 caracteres; o limite é %5. Use um valor "
+                                     "mais curto.")
+                          .arg(QFileInfo(arquivo).fileName(), chave, secao)
+                          .arg(linha.size())
+                          .arg(MaximoLinha));
+    }
+}
+
 // Reads the raw text of a key; std::nullopt when the file, section or key is missing.
 std::optional<QString> TextoBruto(const QString& arquivo, const QString& secao,
                                   const QString& chave)
 {
     if (!QFileInfo::exists(arquivo))
         return std::nullopt;
+    RecusaLinhaLonga(arquivo);
     INIReader leitor(QFile::encodeName(arquivo).toStdString());
     if (leitor.ParseError() < 0)
         return std::nullopt;

@@ -22,6 +22,8 @@ enum class TTipoValorINI
 QString NomeArquivoINI(const QString& arquivo = QString());
 
 // Reads one value of the given kind, opening the file afresh on every call.
+// A file with a line longer than the reader takes (199 bytes) is refused
+// with EZfErro naming the key, never read cut.
 QVariant LerValorINI(TTipoValorINI tipo, const QString& secao, const QString& chave,
                      const QString& arquivo, const QVariant& padrao);
 

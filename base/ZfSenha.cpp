@@ -15,6 +15,18 @@ void IniciaSodium()
 
 } // namespace
 
+QString fuSenhaComoDigitada(const QString& senha)
+{
+    if (senha.isEmpty())
+        throw EZfErro(QStringLiteral("Informe a senha."));
+    if (senha.size() > TamanhoMaximoSenha)
+        throw EZfErro(QStringLiteral("A senha tem %1 caracteres; a tela de login aceita no máximo "
+                                     "%2. Escolha uma senha mais curta.")
+                          .arg(senha.size())
+                          .arg(TamanhoMaximoSenha));
+    return senha.toUpper();
+}
+
 bool fuSenhaEhHash(const QString& senhaGravada)
 {
     return senhaGravada.startsWith(QLatin1String("$argon2"));

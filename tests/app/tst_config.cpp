@@ -21,6 +21,8 @@ private Q_SLOTS:
     void modoDesconhecido();
     void chaveConfigurada();
     void iniIgnoraCaixaEUsaPadrao();
+    void iniComLinhaLongaDemais_data();
+    void iniComLinhaLongaDemais();
     void nomeArquivoIni();
     void senhaHashELegada();
 };
@@ -103,6 +105,43 @@ void TstConfig::chaveConfigurada()
     QVERIFY_THROWS_EXCEPTION(EZfErro, CriptografaTexto(QStringLiteral("x")));
     qunsetenv("GLEBRANO_CHAVE_CIFRA");
     QCOMPARE(CriptografaTexto(QStringLiteral("segredo")), padrao);
+}
+
+void TstConfig::iniComLinhaLongaDemais_data()
+{
+    QTest::addColumn<int>("tamanhoValor");
+    QTest::addColumn<bool>("recusado");
+    // "SENHA=" and the value: 199 characters is the longest line read whole.
+    QTest::newRow("no limite") << 193 << false;
+    QTest::newRow("um a mais") << 194 << true;
+    QTest::newRow("senha longa cifrada") << 242 << true;
+}
+
+void TstConfig::iniComLinhaLongaDemais()
+{
+    QFETCH(int, tamanhoValor);
+    QFETCH(bool, recusado);
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath(QStringLiteral("sistema.ini"));
+    const QByteArray valor(tamanhoValor, 'A');
+    QFile f(arquivo);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("[CONEXAO]\r\nDRIVERNAME=MYSQL\r\nSENHA=" + valor + "\r\nSERVER=local\r\n");
+    f.close();
+    try {
+        const QString lido = LerValorINI(TTipoValorINI::Texto, QStringLiteral("CONEXAO"),
+                                         QStringLiteral("SENHA"), arquivo, QString())
+                                 .toString();
+        QVERIFY(!recusado);
+        QCOMPARE(lido, QString::fromLatin1(valor));
+    } catch (const EZfErro& erro) {
+        QVERIFY2(recusado, qPrintable(erro.Mensagem()));
+        QCOMPARE(erro.Mensagem(),
+                 QStringLiteral("O arquivo de configuração sistema.ini tem na chave SENHA da seção "
+                                "[CONEXAO] uma linha de %1 caracteres; o limite é 199. Use um "
+                                "valor mais curto.")
+                     .arg(tamanhoValor + 6));
+    }
 }
 
 void TstConfig::iniIgnoraCaixaEUsaPadrao()

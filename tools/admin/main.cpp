@@ -2,7 +2,9 @@
 // reached through the program's settings file (given with --config or found
 // beside this tool as "glebrano.ini"):
 //   senha LOGIN  sets a user's password, read from standard input (first
-//                line), never from the command line, and stored as a salted hash
+//                line), never from the command line, and stored as a salted hash,
+//                upper-cased as the login dialog types it (a longer password
+//                than the dialog takes is refused)
 //   migrar       applies the schema changes this program carries that the
 //                database lacks (the settings' user needs ALTER, CREATE and INDEX)
 // glebrano-admin atualizacao ...: the maker's keys and signed updates
@@ -39,16 +41,20 @@ QString LeSenha()
 
 void AlteraSenha(const QString& login)
 {
-    const QString senha = LeSenha();
-    if (senha.isEmpty())
+    const QString digitada = LeSenha();
+    if (digitada.isEmpty())
         throw EZfErro(QStringLiteral("Informe a senha na entrada padrão."));
-    QSqlQuery atualiza(DMPrincipal->ConGeral());
-    atualiza.prepare(QStringLiteral("UPDATE USUARIO SET SENHA = :SENHA WHERE LOGIN = :LOGIN"));
+    // Stored as the login dialog types it, or it could never be typed there.
+    const QString senha = fuSenhaComoDigitada(digitada);
+    QSqlQuery atualiza =
+        fuPreparaComando(QStringLiteral("UPDATE USUARIO SET SENHA = :SENHA WHERE LOGIN = :LOGIN"));
     atualiza.bindValue(QStringLiteral(":SENHA"), fuGeraHashSenha(senha));
     atualiza.bindValue(QStringLiteral(":LOGIN"), login);
     fuExecutaPreparada(atualiza);
     if (atualiza.numRowsAffected() < 1)
         throw EZfErro(QStringLiteral("Usuário %1 não encontrado.").arg(login));
+    if (senha != digitada)
+        std::puts("A senha foi gravada em letras maiúsculas, como a tela de login a digita.");
     std::printf("Senha do usuário %s alterada.\n", login.toLocal8Bit().constData());
 }
 
