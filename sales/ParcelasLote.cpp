@@ -6,10 +6,10 @@
 #include "data/ZfQuery.h"
 #include "sales/UDmLote.h"
 
-#include <QSqlError>
 #include <QSqlQuery>
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -136,21 +136,58 @@ void AplicaValorSelecionadas(TDmLote& dm, double valor)
     dm.AtualizaTotais();
 }
 
+namespace {
+
+// An installment still to be paid: neither settled (a situation that marks
+// a settlement, INDICA_BAIXA) nor cancelled.
+bool ParcelaEmAberto(TDmLote& dm, const QVariant& situacao)
+{
+    constexpr int Cancelada = 3;
+    if (situacao.isNull())
+        return true;
+    if (situacao.toInt() == Cancelada)
+        return false;
+    const TZfQuery& situacoes = *dm.QuTituloSituacao;
+    const TZfField& id = Campo(situacoes, "ID");
+    const TZfField& baixa = Campo(situacoes, "INDICA_BAIXA");
+    for (int linha = 0; linha < situacoes.RecordCount(); ++linha)
+        if (id.ValorNaLinha(linha).toInt() == situacao.toInt())
+            return baixa.ValorNaLinha(linha).toString() != QLatin1String("1");
+    return true;
+}
+
+} // namespace
+
 void BaixaParcelas(TDmLote& dm, int quantidade, double valorPago)
 {
     TZfQuery& titulo = *dm.QuTitulo;
-    if (quantidade == 0)
+    if (quantidade <= 0)
         throw EZfErro(QStringLiteral("Informe a quantidade de parcelas"));
     if (valorPago == 0)
         throw EZfErro(QStringLiteral("Informe o valor pago"));
     if (!titulo.Active() || titulo.IsEmpty())
         throw EZfErro(QStringLiteral("Não existe parcelas para baixar"));
+    if (!dm.QuTituloSituacao->Active())
+        AbreQuery(*dm.QuTituloSituacao);
+
+    // The first open installments in the grid's order; paid and cancelled
+    // ones are never settled again.
+    std::vector<int> emAberto;
+    const TZfField& situacao = Campo(titulo, "ID_TITULO_SITUACAO");
+    for (int linha = 0; linha < titulo.RecordCount(); ++linha)
+        if (ParcelaEmAberto(dm, situacao.ValorNaLinha(linha)))
+            emAberto.push_back(linha + 1);
+    if (static_cast<int>(emAberto.size()) < quantidade)
+        throw EZfErro(emAberto.empty()
+                          ? QStringLiteral("Não existe parcelas em aberto para baixar")
+                          : QStringLiteral("O lote tem só %1 parcela(s) em aberto; informe no "
+                                           "máximo %1 parcela(s) para baixar.")
+                                .arg(emAberto.size()));
 
     const TDivisaoPagamento divisao = fuDividePagamento(valorPago, quantidade);
     PercorreParcelas(titulo, [&] {
-        titulo.First();
-        for (int i = 1; i <= quantidade && i <= titulo.RecordCount(); ++i) {
-            titulo.SetRecNo(i);
+        for (int i = 1; i <= quantidade; ++i) {
+            titulo.SetRecNo(emAberto[static_cast<std::size_t>(i - 1)]);
             titulo.Edit();
             const double valor = i == 1 ? divisao.Primeira : divisao.Demais;
             Campo(titulo, "VALOR_TITULO").SetValue(valor);
@@ -163,26 +200,70 @@ void BaixaParcelas(TDmLote& dm, int quantidade, double valorPago)
     dm.AtualizaTotais();
 }
 
+namespace {
+
+// Writes the lot's totals, as the lot's cache now holds them, to its stored row.
+void GravaTotaisDoLote(const TZfQuery& lote)
+{
+    const QVariant id = Campo(lote, "ID").Value();
+    if (id.isNull())
+        return;
+    QSqlQuery comando = fuPreparaComando(QStringLiteral(
+        "UPDATE LOTE SET VALOR_ATUAL = ?, VALOR_PAGO = ?, DATA_ULTIMA_PARCELA = ? WHERE ID = ?"));
+    for (const char* campo : {"VALOR_ATUAL", "VALOR_PAGO", "DATA_ULTIMA_PARCELA"})
+        comando.addBindValue(Campo(lote, campo).Value());
+    comando.addBindValue(id);
+    fuExecutaPreparada(comando);
+}
+
+// The open boletos of the installments are cancelled: the installments they
+// collect no longer exist.
+void CancelaBoletosAbertos(const QVariantList& parcelas)
+{
+    if (parcelas.isEmpty())
+        return;
+    QStringList marcas(parcelas.size(), QStringLiteral("?"));
+    QSqlQuery comando = fuPreparaComando(
+        QStringLiteral("UPDATE BOLETO SET ID_BOLETO_SITUACAO = 3 WHERE ID_BOLETO_SITUACAO = 1 AND "
+                       "ID_BOLETO IN (SELECT ID_BOLETO FROM BOLETO_ASSOCIACAO WHERE ID_TITULO IN "
+                       "(%1))")
+            .arg(marcas.join(QLatin1Char(','))));
+    for (const QVariant& parcela : parcelas)
+        comando.addBindValue(parcela);
+    fuExecutaPreparada(comando);
+}
+
+} // namespace
+
 void ExcluiParcelas(TDmLote& dm)
 {
     TZfQuery& titulo = *dm.QuTitulo;
     if (!titulo.Active())
         return;
+    QVariantList gravadas;
+    const TZfField& id = Campo(titulo, "ID");
+    for (int linha = 0; linha < titulo.RecordCount(); ++linha)
+        if (!id.ValorNaLinha(linha).isNull())
+            gravadas << id.ValorNaLinha(linha);
     titulo.DisableControls();
     try {
         titulo.Last();
         while (!titulo.IsEmpty())
             titulo.Delete();
-        TZfTransacao transacao;
-        AplicaAtualizacoes(titulo);
-        transacao.Commit();
+        dm.AtualizaTotais();
+        fuExecutaTransacao([&] {
+            CancelaBoletosAbertos(gravadas);
+            AplicaAtualizacoes(titulo);
+            GravaTotaisDoLote(*dm.QuLote);
+        });
     } catch (...) {
+        titulo.CancelUpdates();
         titulo.EnableControls();
+        dm.AtualizaTotais();
         throw;
     }
     titulo.CommitUpdates();
     titulo.EnableControls();
-    dm.AtualizaTotais();
 }
 
 void ValidaParcela(TZfQuery& titulo, const QString& situacao)
@@ -216,10 +297,8 @@ void CancelaBoleto(TZfQuery& boletos)
 
     // Only a boleto still open is cancelled: another workstation may have
     // changed it since the list was read.
-    QSqlQuery comando(DMPrincipal->ConGeral());
-    if (!comando.prepare(QStringLiteral("UPDATE BOLETO SET ID_BOLETO_SITUACAO = 3 "
-                                        "WHERE ID_BOLETO = ? AND ID_BOLETO_SITUACAO = 1")))
-        throw EZfErro(comando.lastError().text());
+    QSqlQuery comando = fuPreparaComando(QStringLiteral(
+        "UPDATE BOLETO SET ID_BOLETO_SITUACAO = 3 WHERE ID_BOLETO = ? AND ID_BOLETO_SITUACAO = 1"));
     comando.addBindValue(Campo(boletos, "ID_BOLETO").Value());
     fuExecutaPreparada(comando);
     const bool cancelou = comando.numRowsAffected() == 1;

@@ -34,13 +34,17 @@ void GeraParcelas(TDmLote& dm, const QDateTime& primeira, int quantidade, double
 // Gives every selected installment (SELECAO "1") the value and clears its mark.
 void AplicaValorSelecionadas(TDmLote& dm, double valor);
 
-// Settles the first quantidade installments in list order with the paid
-// total: value and paid value from fuDividePagamento, settlement date = due
-// date, situation 2. Stops at the end of the list.
+// Settles the first quantidade open installments (neither paid nor
+// cancelled) in list order with the paid total: value and paid value from
+// fuDividePagamento, settlement date = due date, situation 2. Refused when
+// fewer installments are open.
 void BaixaParcelas(TDmLote& dm, int quantidade, double valorPago);
 
 // Deletes every installment of the lot from the database at once, in one
-// transaction: a failure leaves the database as it was and raises.
+// transaction that also writes the lot's totals to its stored row and
+// cancels (situation 3) the open boletos of the deleted installments: a
+// failure leaves the database as it was, the list as the database holds
+// it, and raises.
 void ExcluiParcelas(TDmLote& dm);
 
 // The save checks of an edited installment by the situation shown

@@ -33,6 +33,9 @@ TFrmCliente::TFrmCliente(QWidget* parent) : TZfForm(parent)
     AntesSalvar = [this](TZfCustomForm&) {
         ZfCustomFormAntesSalvar();
     };
+    AntesExcluir = [this](TZfCustomForm&) {
+        ZfCustomFormAntesExcluir();
+    };
     AntesLimpar = [this](TZfCustomForm&) {
         ReabreQuery(*Dm->QuUF);
     };
@@ -59,6 +62,38 @@ void TFrmCliente::ZfCustomFormAntesSalvar()
     // Over every company: a document number belongs to one client only.
     if (fuExisteDuplicidade(*FormQuery, QStringLiteral("CPF_CNPJ"), StatusForm()))
         throw EZfErro(QStringLiteral("CPF/CNPJ já cadastro!"));
+}
+
+void TFrmCliente::ZfCustomFormAntesExcluir()
+{
+    // The client's history stays: a client with lots, installments, boletos
+    // or transfers is not deleted.
+    const QString id = QString::number(FormQuery->FieldByName(QStringLiteral("ID")).AsInteger());
+    const auto conta = [&id](const QString& sql) {
+        return fuGetFieldSelectRaise(sql.arg(id)).toInt();
+    };
+    QStringList ligados;
+    const auto nomeia = [&ligados](int quantidade, const QString& singular, const QString& plural) {
+        if (quantidade > 0)
+            ligados
+                << QStringLiteral("%1 %2").arg(quantidade).arg(quantidade == 1 ? singular : plural);
+    };
+    nomeia(conta(QStringLiteral("SELECT COUNT(*) FROM LOTE WHERE ID_CLIENTE = %1")),
+           QStringLiteral("lote"), QStringLiteral("lotes"));
+    nomeia(conta(QStringLiteral("SELECT COUNT(*) FROM TITULO WHERE ID_CLIENTE = %1")),
+           QStringLiteral("parcela"), QStringLiteral("parcelas"));
+    nomeia(conta(QStringLiteral("SELECT COUNT(*) FROM BOLETO WHERE ID_CLIENTE = %1")),
+           QStringLiteral("boleto"), QStringLiteral("boletos"));
+    nomeia(conta(QStringLiteral("SELECT COUNT(*) FROM LOTE_TRANSFERENCIA WHERE ID_CLIENTE = %1 "
+                                "OR ID_CLIENTE_ANTERIOR = %1")),
+           QStringLiteral("transferência de lote"), QStringLiteral("transferências de lote"));
+    if (ligados.isEmpty())
+        return;
+    const QString lista = ligados.size() == 1
+                              ? ligados.first()
+                              : ligados.mid(0, ligados.size() - 1).join(QStringLiteral(", ")) +
+                                    QStringLiteral(" e ") + ligados.last();
+    throw EZfErro(QStringLiteral("O cliente não pode ser excluído: possui %1.").arg(lista));
 }
 
 void TFrmCliente::AbreCliente(int id)

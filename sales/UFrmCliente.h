@@ -28,4 +28,7 @@ public:
 
 private:
     void ZfCustomFormAntesSalvar();
+    // Refuses to delete a client that lots, installments, boletos or
+    // transfers still name, saying which.
+    void ZfCustomFormAntesExcluir();
 };

@@ -185,6 +185,11 @@ void TFrmLote::ZfCustomFormAntesPesquisar()
 void TFrmLote::ZfCustomFormAntesSalvar()
 {
     TZfQuery& lote = *FormQuery;
+    // A contract typed and erased is no contract: stored as NULL, which the
+    // unique key allows for any number of lots.
+    TZfField& contrato = lote.FieldByName(QStringLiteral("CONTRATO"));
+    if (!contrato.IsNull() && contrato.AsString().trimmed().isEmpty())
+        contrato.Clear();
     // Over the whole table, as the contract and the block and lot identify a
     // lot for every company. A lot without contract has none to repeat.
     if (!lote.FieldByName(QStringLiteral("CONTRATO")).AsString().trimmed().isEmpty() &&

@@ -10,6 +10,7 @@
 #include "forms/ZfDBEdit.h"
 #include "forms/ZfDBLookupComboBox.h"
 #include "forms/ZfDBNumero.h"
+#include "forms/ZfDialogs.h"
 #include "forms/ZfErrorDisplay.h"
 #include "forms/ZfRegistroTelas.h"
 #include "forms/ZfSelecao.h"
@@ -30,12 +31,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSortFilterProxyModel>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
+
+#include <functional>
 
 namespace {
 
@@ -74,6 +78,35 @@ TZfDBEdit* SomenteLeitura(QWidget* pai, const char* nome, TZfQuery* query, const
     edit->setFocusPolicy(Qt::NoFocus);
     return edit;
 }
+
+// Calls acao for a double click on the grid's empty area, where the view
+// itself reports none (there is no cell under the mouse).
+class TDuploCliqueForaDasLinhas : public QObject
+{
+public:
+    TDuploCliqueForaDasLinhas(QTableView* grade, std::function<void()> acao)
+        : QObject(grade), m_grade(grade), m_acao(std::move(acao))
+    {
+        grade->viewport()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override
+    {
+        if (evento->type() == QEvent::MouseButtonDblClick) {
+            const auto* mouse = static_cast<QMouseEvent*>(evento);
+            if (!m_grade->indexAt(mouse->position().toPoint()).isValid()) {
+                m_acao();
+                return true;
+            }
+        }
+        return QObject::eventFilter(objeto, evento);
+    }
+
+private:
+    QTableView* m_grade;
+    std::function<void()> m_acao;
+};
 
 // The record search over the company's clients: a name typed narrows the
 // list; returns the chosen ID_CLIENTE or null.
@@ -334,6 +367,8 @@ void TFrmLoteEdit::MontaParcelamento(QWidget* pagina)
         });
     connect(GridParcelas, &QTableView::doubleClicked, this,
             [this] { ExecutaAcao([this] { GridParcelasDblClick(); }); });
+    new TDuploCliqueForaDasLinhas(GridParcelas,
+                                  [this] { ExecutaAcao([this] { GridParcelasDblClick(); }); });
     connect(GridParcelas, &QTableView::clicked, this, [this](const QModelIndex& indice) {
         ExecutaAcao([this, indice] { GridParcelasMouseUp(indice.row(), indice.column()); });
     });
@@ -454,6 +489,11 @@ void TFrmLoteEdit::btBaixarParcelasClick()
 
 void TFrmLoteEdit::btExcluirParcelasClick()
 {
+    // Written at once and not undone by cancelling the dialog: asked first.
+    if (CaixaMensagem(this, QStringLiteral("Excluir todas as parcelas do lote?"),
+                      QStringLiteral("Confirma?"), QMessageBox::Question,
+                      QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
+        return;
     ExcluiParcelas(*m_dm);
 }
 

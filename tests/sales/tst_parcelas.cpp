@@ -44,9 +44,12 @@ private Q_SLOTS:
     void checagensAntesDeMudarQualquerCoisa();
     void alteraValorDasSelecionadas();
     void baixaTresComCemReais();
+    void baixaSoParcelasEmAberto();
     void validaParcelaEditada_data();
     void validaParcelaEditada();
     void excluiPlanoNoBanco();
+    void recusaDoBancoEmPortugues_data();
+    void recusaDoBancoEmPortugues();
     void cancelaBoleto_data();
     void cancelaBoleto();
     void dialogoParcelaRecusaPagoSemData();
@@ -355,10 +358,49 @@ void TstParcelas::baixaTresComCemReais()
     QCOMPARE(Campo(m_dm->QuLote, "VALOR_PAGO").AsFloat(), 100.0);
     QCOMPARE(Campo(m_dm->QuLote, "VALOR_ATUAL").AsFloat(), 100.0 + 9 * 850.0);
 
-    // More rounds than installments stop at the end of the list.
-    BaixaParcelas(*m_dm, 20, 200.0);
-    titulo->Last();
-    QCOMPARE(Campo(titulo, "VALOR_TITULO").AsFloat(), 10.0);
+    // More installments than are still open: refused, nothing changes.
+    try {
+        BaixaParcelas(*m_dm, 20, 200.0);
+        QFAIL("baixar mais parcelas do que as em aberto devia ser recusado");
+    } catch (const EZfErro& erro) {
+        QCOMPARE(erro.Mensagem(), QStringLiteral("O lote tem só 9 parcela(s) em aberto; informe no "
+                                                 "máximo 9 parcela(s) para baixar."));
+    }
+    QCOMPARE(Campo(m_dm->QuLote, "VALOR_PAGO").AsFloat(), 100.0);
+}
+
+void TstParcelas::baixaSoParcelasEmAberto()
+{
+    NovoLote();
+    GeraParcelas(*m_dm, Dia(2025, 1, 10), 6, 500.0);
+    TZfQuery* titulo = m_dm->QuTitulo;
+    // Paid, open, cancelled, open, paid by hand, open.
+    const QList<int> situacoes{2, 1, 3, 1, 5, 1};
+    for (int i = 0; i < situacoes.size(); ++i) {
+        titulo->SetRecNo(i + 1);
+        titulo->Edit();
+        Campo(titulo, "ID_TITULO_SITUACAO").SetValue(situacoes.at(i));
+        if (situacoes.at(i) == 2 || situacoes.at(i) == 5)
+            Campo(titulo, "VALOR_PAGO").SetValue(500.0);
+        titulo->Post();
+    }
+    BaixaParcelas(*m_dm, 2, 100.0);
+    const QList<double> valores{500, 50, 500, 50, 500, 500};
+    const QList<double> pagos{500, 50, 0, 50, 500, 0};
+    const QList<int> depois{2, 2, 3, 2, 5, 1};
+    for (int i = 0; i < situacoes.size(); ++i) {
+        titulo->SetRecNo(i + 1);
+        QCOMPARE(Campo(titulo, "VALOR_TITULO").AsFloat(), valores.at(i));
+        QCOMPARE(Campo(titulo, "VALOR_PAGO").AsFloat(), pagos.at(i));
+        QCOMPARE(Campo(titulo, "ID_TITULO_SITUACAO").AsInteger(), depois.at(i));
+    }
+    try {
+        BaixaParcelas(*m_dm, 2, 100.0);
+        QFAIL("só uma parcela segue em aberto");
+    } catch (const EZfErro& erro) {
+        QCOMPARE(erro.Mensagem(), QStringLiteral("O lote tem só 1 parcela(s) em aberto; informe no "
+                                                 "máximo 1 parcela(s) para baixar."));
+    }
 }
 
 void TstParcelas::validaParcelaEditada_data()
@@ -417,7 +459,37 @@ void TstParcelas::excluiPlanoNoBanco()
     QVERIFY(Valor(QStringLiteral("SELECT COUNT(*) FROM TITULO WHERE ID_LOTE = 20")).toInt() > 0);
     const int outros =
         Valor(QStringLiteral("SELECT COUNT(*) FROM TITULO WHERE ID_LOTE <> 20")).toInt();
+    // Boletos of two installments of the lot (one open, one paid) and an open
+    // one of another lot.
+    const auto boleto = [this](int situacao, const QString& parcela) {
+        ExecutaSQL(QStringLiteral("INSERT INTO BOLETO (ID_EMPRESA, ID_CLIENTE, ID_BOLETO_SITUACAO, "
+                                  "NOSSO_NUMERO_BANCO, VALOR_TITULO) VALUES (1, 8, %1, "
+                                  "'14000000000000099', 510)")
+                       .arg(situacao));
+        const int id = Valor(QStringLiteral("SELECT MAX(ID_BOLETO) FROM BOLETO")).toInt();
+        ExecutaSQL(QStringLiteral("INSERT INTO BOLETO_ASSOCIACAO (ID_BOLETO, ID_TITULO) %1")
+                       .arg(parcela.arg(id)));
+        return id;
+    };
+    const int aberto =
+        boleto(1, QStringLiteral("SELECT %1, MIN(ID) FROM TITULO WHERE ID_LOTE = 20"));
+    const int pago = boleto(2, QStringLiteral("SELECT %1, MAX(ID) FROM TITULO WHERE ID_LOTE = 20"));
+    const int outroLote =
+        boleto(1, QStringLiteral("SELECT %1, MIN(ID) FROM TITULO WHERE ID_LOTE <> 20"));
+    const auto situacao = [this](int id) {
+        return Valor(QStringLiteral("SELECT ID_BOLETO_SITUACAO FROM BOLETO WHERE ID_BOLETO = %1")
+                         .arg(id))
+            .toInt();
+    };
     ExcluiParcelas(*m_dm);
+    QCOMPARE(situacao(aberto), 3);
+    QCOMPARE(situacao(pago), 2);
+    QCOMPARE(situacao(outroLote), 1);
+    // The stored lot has its totals at once, also when its dialog is cancelled.
+    QCOMPARE(Valor(QStringLiteral("SELECT CONCAT(VALOR_ATUAL, '/', VALOR_PAGO, '/', "
+                                  "COALESCE(DATA_ULTIMA_PARCELA, '-')) FROM LOTE WHERE ID = 20"))
+                 .toString(),
+             QStringLiteral("0/0/-"));
     QCOMPARE(m_dm->QuTitulo->RecordCount(), 0);
     QVERIFY(!m_dm->QuTitulo->UpdatesPending());
     QCOMPARE(Valor(QStringLiteral("SELECT COUNT(*) FROM TITULO WHERE ID_LOTE = 20")).toInt(), 0);
@@ -426,6 +498,45 @@ void TstParcelas::excluiPlanoNoBanco()
     QCOMPARE(Campo(m_dm->QuLote, "VALOR_ATUAL").AsFloat(), 0.0);
     QCOMPARE(Campo(m_dm->QuLote, "VALOR_PAGO").AsFloat(), 0.0);
     QVERIFY(Campo(m_dm->QuLote, "DATA_ULTIMA_PARCELA").IsNull());
+}
+
+void TstParcelas::recusaDoBancoEmPortugues_data()
+{
+    QTest::addColumn<QString>("contrato");
+    QTest::addColumn<int>("quadra");
+    QTest::addColumn<QVariant>("cliente");
+    QTest::addColumn<QString>("mensagem");
+    QTest::newRow("contrato repetido")
+        << "2024001" << 98 << QVariant()
+        << "Já existe outro registro com este valor em \"Número Contrato\".";
+    QTest::newRow("quadra e lote repetidos") << "NOVO-1" << 1 << QVariant()
+                                             << "Já existe outro registro com estes valores em "
+                                                "\"Quadra\" e \"Lote\".";
+    QTest::newRow("cliente inexistente")
+        << "NOVO-2" << 98 << QVariant(987654) << "O valor de \"Cliente\" não existe em CLIENTE.";
+}
+
+void TstParcelas::recusaDoBancoEmPortugues()
+{
+    QFETCH(QString, contrato);
+    QFETCH(int, quadra);
+    QFETCH(QVariant, cliente);
+    QFETCH(QString, mensagem);
+    NovoLote();
+    TZfQuery* lote = m_dm->QuLote;
+    lote->Append();
+    Campo(lote, "CONTRATO").SetValue(contrato);
+    Campo(lote, "QUADRA").SetValue(quadra);
+    Campo(lote, "LOTE").SetValue(1);
+    Campo(lote, "SITUACAO_LOTE").SetValue(1);
+    Campo(lote, "ID_CLIENTE").SetValue(cliente);
+    Campo(lote, "ID_EMPRESA").SetValue(1);
+    lote->Post();
+    DMPrincipal->StartTransaction();
+    const int falhas = lote->ApplyUpdates();
+    DMPrincipal->Rollback();
+    QCOMPARE(falhas, 1);
+    QCOMPARE(lote->RowError(), mensagem);
 }
 
 void TstParcelas::cancelaBoleto_data()

@@ -1,3 +1,4 @@
+#include "base/ZfException.h"
 #include "data/DMPrincipal.h"
 #include "data/UsuarioLogado.h"
 #include "data/ZfQuery.h"
@@ -56,6 +57,9 @@ private Q_SLOTS:
     void cancelaInclusaoDaTelaLimpa();
     void abreClienteDoLote();
     void excluiPlanoDoLote();
+    void contratoApagadoGravaNulo();
+    void clienteComHistoricoNaoEExcluido();
+    void duploCliqueNaGradeVaziaPedeParcela();
     void marcacaoDasParcelas();
     void buscaSoDaEmpresa();
     void localizaRapidoEFiltroDeCliente();
@@ -464,24 +468,84 @@ void TstTelasVendas::excluiPlanoDoLote()
     tela.AcPesquisar->trigger();
     const int id = Campo(tela.FormQuery, "ID").AsInteger();
     QVERIFY(Conta(QStringLiteral("SELECT COUNT(*) FROM TITULO WHERE ID_LOTE = %1").arg(id)) > 0);
+    const int antes =
+        Conta(QStringLiteral("SELECT COUNT(*) FROM TITULO WHERE ID_LOTE = %1").arg(id));
+    int depoisDoNao = -1;
     int depoisDeExcluir = -1;
     QString totalNaTela;
+    TFechaMensagens respostas(QMessageBox::No);
     QuandoAbrir<TFrmLoteEdit>([&](TFrmLoteEdit* d) {
+        // The question comes first; its default answer keeps the plan.
+        d->btExcluirParcelas->click();
+        depoisDoNao =
+            Conta(QStringLiteral("SELECT COUNT(*) FROM TITULO WHERE ID_LOTE = %1").arg(id));
+        respostas.DefineBotao(QMessageBox::Yes);
         d->btExcluirParcelas->click();
         depoisDeExcluir =
             Conta(QStringLiteral("SELECT COUNT(*) FROM TITULO WHERE ID_LOTE = %1").arg(id));
         totalNaTela = d->edTotalParcelas->text();
-        d->btSalvar->click();
-        if (d->isVisible())
-            d->btCancelar->click();
+        // Cancelling the dialog afterwards leaves the stored totals right.
+        d->btCancelar->click();
     });
     tela.AcAlterar->trigger();
+    QCOMPARE(respostas.Textos().value(0), QStringLiteral("Excluir todas as parcelas do lote?"));
+    QCOMPARE(depoisDoNao, antes);
     QCOMPARE(depoisDeExcluir, 0);
     QCOMPARE(totalNaTela, QStringLiteral("0,00"));
     QCOMPARE(
         fuGetFieldSelectRaise(QStringLiteral("SELECT VALOR_ATUAL FROM LOTE WHERE ID = %1").arg(id))
             .toDouble(),
         0.0);
+}
+
+void TstTelasVendas::contratoApagadoGravaNulo()
+{
+    TFrmLote tela;
+    TFechaMensagens mensagens;
+    for (int lote = 1; lote <= 2; ++lote) {
+        QuandoAbrir<TFrmLoteEdit>([&](TFrmLoteEdit* d) {
+            PreencheLote(d, QStringLiteral("APAGADO"), 72, lote);
+            Campo(d->FormQuery, "SITUACAO_LOTE").SetValue(1);
+            // Typed, then erased.
+            Campo(d->FormQuery, "CONTRATO").SetValue(QString());
+            d->btSalvar->click();
+            if (d->isVisible())
+                d->btCancelar->click();
+        });
+        tela.AcIncluir->trigger();
+    }
+    QVERIFY2(mensagens.Textos().isEmpty(), qPrintable(mensagens.Textos().join(QLatin1Char('|'))));
+    QCOMPARE(
+        Conta(QStringLiteral("SELECT COUNT(*) FROM LOTE WHERE QUADRA = 72 AND CONTRATO IS NULL")),
+        2);
+}
+
+void TstTelasVendas::clienteComHistoricoNaoEExcluido()
+{
+    TFrmCliente tela;
+    TFechaMensagens mensagens(QMessageBox::Yes);
+    tela.FcNome->SetItens({QStringLiteral("Cláudia Santos Lima")});
+    tela.AcPesquisar->trigger();
+    QCOMPARE(tela.TotalRegistros(), 1);
+    tela.AcExcluir->trigger();
+    QVERIFY2(mensagens.Textos().contains(
+                 QStringLiteral("O cliente não pode ser excluído: possui 2 lotes e 172 parcelas.")),
+             qPrintable(mensagens.Textos().join(QLatin1Char('|'))));
+    QCOMPARE(Conta(QStringLiteral("SELECT COUNT(*) FROM CLIENTE WHERE ID = 8")), 1);
+}
+
+void TstTelasVendas::duploCliqueNaGradeVaziaPedeParcela()
+{
+    TFrmLote tela;
+    TFechaMensagens mensagens;
+    QuandoAbrir<TFrmLoteEdit>([&](TFrmLoteEdit* d) {
+        QWidget* area = d->GridParcelas->viewport();
+        QTest::mouseDClick(area, Qt::LeftButton, Qt::NoModifier, area->rect().center());
+        d->btCancelar->click();
+    });
+    tela.AcIncluir->trigger();
+    QVERIFY2(mensagens.Textos().contains(QStringLiteral("Selecione uma parcela!")),
+             qPrintable(mensagens.Textos().join(QLatin1Char('|'))));
 }
 
 void TstTelasVendas::marcacaoDasParcelas()
@@ -512,6 +576,7 @@ void TstTelasVendas::marcacaoDasParcelas()
         for (int linha = 0; linha < titulo->RecordCount(); ++linha)
             nenhuma += selecao.ValorNaLinha(linha).toString() == QLatin1String("1");
         // Without installments a double click asks for one.
+        mensagens.DefineBotao(QMessageBox::Yes);
         d->btExcluirParcelas->click();
         Q_EMIT d->GridParcelas->doubleClicked(QModelIndex());
         d->btCancelar->click();
