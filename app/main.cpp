@@ -4,6 +4,7 @@
 #include "forms/ZfFramework.h"
 #include "reports/UFrmZfImpressaoFireDac.h"
 #include "reports/ZfCatalogoRelatorios.h"
+#include "reports/ZfSaidasFormulario.h"
 #include "sales/RegistraTelasVendas.h"
 
 #include <QApplication>
@@ -17,6 +18,7 @@ int main(int argc, char* argv[])
     QApplication::setApplicationVersion(QStringLiteral(GLEBRANO_VERSION));
 
     InstalaFramework();
+    InstalaSaidasFormulario();
     RegistraTelasVendas();
     RegistraTelasRetorno();
     RegistraRelatorios();

@@ -27,6 +27,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
@@ -50,6 +51,49 @@ TZfForm::TZfOperacaoForm& Exportacao()
     static TZfForm::TZfOperacaoForm exportacao;
     return exportacao;
 }
+
+TZfForm::TZfGradeForm& Grade()
+{
+    static TZfForm::TZfGradeForm grade;
+    return grade;
+}
+
+// The bottom panel of a screen used modally: "&Salvar" and, 10 pixels to its
+// right, "&Cancelar", 95 x 32 each, centred in the 52 pixels of height and as
+// a pair across the width.
+class TZfPainelModal : public QWidget
+{
+public:
+    static constexpr int Largura = 95;
+    static constexpr int Altura = 32;
+    static constexpr int Espaco = 10;
+
+    explicit TZfPainelModal(QWidget* parent) : QWidget(parent)
+    {
+        setFixedHeight(52);
+        btSalvar = new QPushButton(QStringLiteral("&Salvar"), this);
+        btSalvar->setObjectName(QStringLiteral("btSalvarModal"));
+        btCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
+        btCancelar->setObjectName(QStringLiteral("btCancelarModal"));
+        for (QPushButton* botao : {btSalvar, btCancelar}) {
+            botao->setAutoDefault(false);
+            botao->resize(Largura, Altura);
+        }
+    }
+
+    QPushButton* btSalvar;
+    QPushButton* btCancelar;
+
+protected:
+    void resizeEvent(QResizeEvent* evento) override
+    {
+        QWidget::resizeEvent(evento);
+        const int esquerda = (width() - (2 * Largura + Espaco)) / 2;
+        const int topo = (height() - Altura) / 2;
+        btSalvar->move(esquerda, topo);
+        btCancelar->move(esquerda + Largura + Espaco, topo);
+    }
+};
 
 bool Editando(const TZfQuery& query)
 {
@@ -287,6 +331,11 @@ void TZfForm::DefineImpressao(TZfOperacaoForm impressao)
 void TZfForm::DefineExportacao(TZfOperacaoForm exportacao)
 {
     Exportacao() = std::move(exportacao);
+}
+
+void TZfForm::DefineGrade(TZfGradeForm grade)
+{
+    Grade() = std::move(grade);
 }
 
 // --- Creation and close
@@ -579,6 +628,8 @@ void TZfForm::Alterar()
         FQueryManager->RefreshBranchs(TipoFormulario != tfConsulta);
         FormQuery->Edit();
         RefreshControls();
+        if (FilhaAtual())
+            LockChildControls(!FilhaAtual()->IsEmpty());
         Dispara(AposAlterar);
         AbreDialogoEdicao();
     } catch (...) {
@@ -650,6 +701,7 @@ void TZfForm::Cancelar()
         SetStatusForm(anterior);
         DefineStatusAnterior(anterior);
         RefreshControls();
+        LockChildControls(false);
         FQueryManager->RefreshBranchs(false);
     }
     Dispara(AposCancelar);
@@ -690,48 +742,90 @@ void TZfForm::Excluir()
 
 // --- Navigation and print
 
-void TZfForm::Navega(const TZfEventoForm& antes, const std::function<void()>& move,
+// Moves with the bound controls suspended (unless a caller already suspended
+// them, so that nested suspensions stay balanced) and sets the status the
+// move reached; on error the previous status comes back.
+void TZfForm::Navega(const TZfEventoForm& antes, const std::function<TStatusForm()>& move,
                      const TZfEventoForm& apos)
 {
     ExigeQuery();
     Dispara(antes);
-    move();
-    StatusPelaPosicao();
+    const TStatusForm anterior = StatusForm();
+    const bool suspende = !FormQuery->ControlsDisabled();
+    if (suspende)
+        FormQuery->DisableControls();
+    try {
+        SetStatusForm(move());
+    } catch (...) {
+        if (suspende)
+            FormQuery->EnableControls();
+        SetStatusForm(anterior);
+        throw;
+    }
+    if (suspende)
+        FormQuery->EnableControls();
+    prRefreshEdits();
     Dispara(apos);
-}
-
-void TZfForm::StatusPelaPosicao()
-{
-    if (FormQuery->RecNo() <= 1)
-        SetStatusForm(sfPrimeiro);
-    else if (FormQuery->RecNo() >= FormQuery->RecordCount())
-        SetStatusForm(sfUltimo);
-    else
-        SetStatusForm(sfPesquisando);
 }
 
 void TZfForm::Primeiro()
 {
     Navega(
-        AntesPrimeiro, [this] { FormQuery->First(); }, AposPrimeiro);
-}
-
-void TZfForm::Anterior()
-{
-    Navega(
-        AntesAnterior, [this] { FormQuery->Prior(); }, AposAnterior);
-}
-
-void TZfForm::Proximo()
-{
-    Navega(
-        AntesProximo, [this] { FormQuery->Next(); }, AposProximo);
+        AntesPrimeiro,
+        [this] {
+            FormQuery->First();
+            return sfPrimeiro;
+        },
+        AposPrimeiro);
 }
 
 void TZfForm::Ultimo()
 {
     Navega(
-        AntesUltimo, [this] { FormQuery->Last(); }, AposUltimo);
+        AntesUltimo,
+        [this] {
+            FormQuery->Last();
+            return sfUltimo;
+        },
+        AposUltimo);
+}
+
+// One step, then a look one row further: hitting the end there means the
+// step reached the last row.
+void TZfForm::Proximo()
+{
+    Navega(
+        AntesProximo,
+        [this] {
+            FormQuery->Next();
+            const int passo = FormQuery->RecNo();
+            FormQuery->Next();
+            if (FormQuery->Eof()) {
+                FormQuery->Last();
+                return sfUltimo;
+            }
+            FormQuery->SetRecNo(passo);
+            return sfPesquisando;
+        },
+        AposProximo);
+}
+
+void TZfForm::Anterior()
+{
+    Navega(
+        AntesAnterior,
+        [this] {
+            FormQuery->Prior();
+            const int passo = FormQuery->RecNo();
+            FormQuery->Prior();
+            if (FormQuery->Bof()) {
+                FormQuery->First();
+                return sfPrimeiro;
+            }
+            FormQuery->SetRecNo(passo);
+            return sfPesquisando;
+        },
+        AposAnterior);
 }
 
 // A click on the grid moves the query to that row while browsing.
@@ -751,6 +845,196 @@ void TZfForm::Imprimir()
     Dispara(AntesImprimir);
     Impressao()(*this);
     Dispara(AposImprimir);
+}
+
+void TZfForm::Planilha()
+{
+    ExigeQuery();
+    if (!Grade())
+        return;
+    Grade()(*this);
+    if (TipoFormulario == tfBasico)
+        return;
+    if (RegAtual() == TotalRegistros())
+        SetStatusForm(sfUltimo);
+    else if (RegAtual() == 1)
+        SetStatusForm(sfPrimeiro);
+    else
+        SetStatusForm(sfPesquisando);
+    prRefreshEdits();
+}
+
+// --- Child rows
+
+TZfQuery* TZfForm::ExigeFilha() const
+{
+    if (!FilhaAtual())
+        throw EZfErro(QStringLiteral("A propriedade FilhaAtual não foi instanciada!"));
+    return FilhaAtual();
+}
+
+// The child being left is validated and posted while the main row is edited.
+void TZfForm::SetFilhaAtual(TZfQuery* filha)
+{
+    const TStatusForm status = StatusForm();
+    const bool editando = status == sfNovo || status == sfAlterando;
+    if (TZfQuery* atual = FilhaAtual(); atual && editando) {
+        if (atual->ValidaCamposRequeridos && !atual->fuValidaCamposRequeridos(true))
+            throw EZfAbort();
+        PostaSeEditando(*atual);
+    }
+    TZfCustomForm::SetFilhaAtual(filha);
+    if (filha && (editando || status == sfLimpo)) {
+        LockChildControls(!filha->IsEmpty());
+        if (editando)
+            ExecuteLockFields(this, filha->GetTableName());
+    } else {
+        LockChildControls(false);
+    }
+}
+
+QList<QWidget*> TZfForm::ChildControls() const
+{
+    QList<QWidget*> controles;
+    if (!FormQuery || !FQueryManager)
+        return controles;
+    for (QWidget* controle : findChildren<QWidget*>()) {
+        const TZfQuery* query = QueryVinculada(controle);
+        if (query && query != FormQuery && FQueryManager->LocateQuery(query))
+            controles << controle;
+    }
+    return controles;
+}
+
+void TZfForm::LockChildControls(bool editavel)
+{
+    const TZfQuery* filha = FilhaAtual();
+    if (!filha)
+        return;
+    for (QWidget* controle : ChildControls())
+        if (QueryVinculada(controle)->objectName() == filha->objectName())
+            AplicaEditavel(controle, editavel);
+}
+
+void TZfForm::InserirFilha()
+{
+    TZfQuery* filha = ExigeFilha();
+    SaiDoControleAtivo();
+    Dispara(AntesInserirFilha);
+    if (!filha->fuValidaCamposRequeridos(true))
+        throw EZfAbort();
+    PostaSeEditando(*filha);
+    LockChildControls(true);
+    filha->Append();
+    bool outra = false;
+    try {
+        setValorPadrao(*filha);
+        Dispara(AposInserirFilha);
+        if (filha->Formulario.isEmpty())
+            UpdateControlFocus(sfInserindoFilha);
+        else
+            outra = filha->ExecutaFormulario(PermissaoInserirFilha);
+    } catch (...) {
+        if (filha->State() == dsInsert)
+            filha->Cancel();
+        throw;
+    }
+    if (outra)
+        InserirFilha();
+}
+
+void TZfForm::ExcluirFilha()
+{
+    TZfQuery* filha = ExigeFilha();
+    if (!filha->Active() || filha->IsEmpty())
+        return;
+    Dispara(AntesExcluirFilha);
+    if (filha->State() == dsInsert)
+        filha->Cancel();
+    else
+        filha->Delete();
+    LockChildControls(!filha->IsEmpty());
+    Dispara(AposExcluirFilha);
+}
+
+void TZfForm::ExecuteFormChild()
+{
+    TZfQuery* filha = FilhaAtual();
+    if (!filha || filha->Formulario.isEmpty())
+        return;
+    switch (StatusForm()) {
+    case sfNovo:
+    case sfAlterando:
+        if (!filha->IsEmpty()) {
+            if (filha->ExecutaFormulario(PermissaoInserirFilha))
+                InserirFilha();
+        } else if (PermissaoInserirFilha) {
+            InserirFilha();
+        }
+        break;
+    case sfLimpo:
+    case sfInicializado:
+        filha->ExecutaFormulario(PermissaoInserirFilha);
+        break;
+    default:
+        if (!filha->IsEmpty())
+            filha->ExecutaFormulario(PermissaoInserirFilha);
+        break;
+    }
+}
+
+// An entry "TABELA.CAMPO" locks the controls bound to that column of a query
+// updating that table (the table without regard to case, the column exactly).
+void TZfForm::ExecuteLockFields(QObject* AOwner, const QString& ATableName)
+{
+    if (!AOwner || FieldsLocks.isEmpty())
+        return;
+    for (QWidget* controle : AOwner->findChildren<QWidget*>()) {
+        const TZfQuery* query = QueryVinculada(controle);
+        if (!query)
+            continue;
+        const QString tabela = query->GetTableName();
+        const QString campo = CampoVinculado(controle);
+        for (const QString& entrada : FieldsLocks) {
+            const QString tabelaTravada = entrada.section(QLatin1Char('.'), 0, 0);
+            if (tabela.compare(tabelaTravada, Qt::CaseInsensitive) == 0 &&
+                (ATableName.isEmpty() ||
+                 ATableName.compare(tabelaTravada, Qt::CaseInsensitive) == 0) &&
+                campo == entrada.section(QLatin1Char('.'), 1)) {
+                TravaControle(controle);
+                break;
+            }
+        }
+    }
+}
+
+void TZfForm::TravaControle(QWidget* controle)
+{
+    if (auto* botao = qobject_cast<QAbstractButton*>(controle); botao && botao->isCheckable())
+        AplicaEditavel(controle, false);
+    else
+        controle->setEnabled(false);
+}
+
+// --- Modal use
+
+void TZfForm::CriaBotoesModal()
+{
+    auto* painel = new TZfPainelModal(this);
+    painel->setObjectName(QStringLiteral("PnBotoesModal"));
+    layout()->addWidget(painel);
+    connect(painel->btSalvar, &QPushButton::clicked, this, [this] {
+        ExecutaAcao([this] {
+            Salvar();
+            close();
+        });
+    });
+    connect(painel->btCancelar, &QPushButton::clicked, this, [this] {
+        ExecutaAcao([this] {
+            Cancelar();
+            close();
+        });
+    });
 }
 
 // --- Defaults

@@ -4,8 +4,10 @@
 #include "data/ZfQuery.h"
 #include "data/ZfQueryModel.h"
 
+#include <QList>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
@@ -56,6 +58,12 @@ public:
     // Stores the status (the current one becomes StatusForm_Anterior), fires
     // OnMudaStatusForm when it changed (never for sfFechando) and refreshes the actions.
     virtual void SetStatusForm(TStatusForm status);
+    // The child (detail) query the child operations work on; a screen sets it
+    // when the user moves to a detail grid.
+    TZfQuery* FilhaAtual() const { return m_filhaAtual; }
+    virtual void SetFilhaAtual(TZfQuery* filha) { m_filhaAtual = filha; }
+    // Passed to the child edit dialog: whether it may ask for another insert.
+    bool PermissaoInserirFilha = false;
     // 1-based number of the current row of FormQuery; 0 when it is closed or empty.
     virtual int RegAtual() const { return 0; }
     // Rows of FormQuery; 0 when it is closed.
@@ -74,6 +82,9 @@ public:
     virtual void Proximo() = 0;
     virtual void Ultimo() = 0;
     virtual void Imprimir() = 0;
+    virtual void Planilha() = 0;
+    virtual void InserirFilha() = 0;
+    virtual void ExcluirFilha() = 0;
     virtual void UpdateControlFocus(TStatusForm paStatusForm) = 0;
     virtual void RefreshActions() {}
 
@@ -90,6 +101,7 @@ public:
     TZfEventoForm AntesImprimir, AposImprimir;
     TZfEventoForm AntesPrimeiro, AposPrimeiro, AntesAnterior, AposAnterior;
     TZfEventoForm AntesProximo, AposProximo, AntesUltimo, AposUltimo;
+    TZfEventoForm AntesInserirFilha, AposInserirFilha, AntesExcluirFilha, AposExcluirFilha;
     TZfEventoForm AntesChangeFocus;
     TZfEventoForm AposRefreshControls;
     TZfEventoForm ModalClose;
@@ -103,6 +115,7 @@ protected:
 private:
     TStatusForm m_status = sfInativo;
     TStatusForm m_statusAnterior = sfInativo;
+    QPointer<TZfQuery> m_filhaAtual;
 };
 
 // The record form every register and query screen derives from: the search
@@ -152,6 +165,8 @@ public:
     std::unique_ptr<TZfQueryManager> FQueryManager;
     // Imprimir opens the report selection only when true; every clear sets it.
     bool ShowPrintForm = false;
+    // Entries "TABELA.CAMPO" of the controls ExecuteLockFields locks.
+    QStringList FieldsLocks;
     // Excluir asks "Deseja realmente Excluir..." only when true.
     bool ExibeMsgExclusao = true;
     // The column of FormQuery holding the company of its rows (for example
@@ -176,6 +191,8 @@ public:
     void Proximo() override;
     void Ultimo() override;
     void Imprimir() override;
+    // Shows the results in the grid view; the screen goes on from the row left selected.
+    void Planilha() override;
     void UpdateControlFocus(TStatusForm paStatusForm) override;
     void RefreshActions() override;
     void RefreshStatusBar();
@@ -186,11 +203,38 @@ public:
     // the current row of the query; see the placeholders in the .cpp.
     void setValorPadrao(TZfQuery& AQuery);
 
-    // The report selection (F7) and the export (F8) are installed by the
-    // reports layer; until then their actions stay disabled.
+    // --- Child rows: the current child query (FilhaAtual) and its controls
+    void SetFilhaAtual(TZfQuery* filha) override;
+    // Appends a row to the current child with its defaults, then opens the
+    // child's edit dialog (its Formulario) or focuses the screen's control.
+    void InserirFilha() override;
+    // Removes the current child row (cancels it while it is being inserted);
+    // the removal is saved by the next Salvar.
+    void ExcluirFilha() override;
+    // Opens the child's edit dialog on the current child row.
+    void ExecuteFormChild();
+    // The screen's controls bound to the current child become editable or not.
+    void LockChildControls(bool editavel);
+    // Locks the controls under AOwner that FieldsLocks names (only those of
+    // the table ATableName, unless it is empty): check boxes become
+    // read-only, other controls disabled.
+    void ExecuteLockFields(QObject* AOwner, const QString& ATableName);
+    // The controls bound to the child queries saved with FormQuery.
+    QList<QWidget*> ChildControls() const;
+
+    // --- Modal use: a bottom panel with "&Salvar" and "&Cancelar", each
+    // closing the screen after its operation succeeded.
+    void CriaBotoesModal();
+
+    // The report selection (F7), the export (F8) and the grid view
+    // (Planilha) are installed by the reports layer; until then F7 and F8
+    // stay disabled and Planilha does nothing. The grid view returns whether
+    // the user confirmed a row.
     using TZfOperacaoForm = std::function<void(TZfForm&)>;
+    using TZfGradeForm = std::function<bool(TZfForm&)>;
     static void DefineImpressao(TZfOperacaoForm impressao);
     static void DefineExportacao(TZfOperacaoForm exportacao);
+    static void DefineGrade(TZfGradeForm grade);
 
 protected:
     // The base creation: checks FormQuery, builds the query manager and the
@@ -208,9 +252,10 @@ private:
     void ExigeQuery() const;
     bool SaiDoControleAtivo();
     void AbreDialogoEdicao();
-    void Navega(const TZfEventoForm& antes, const std::function<void()>& move,
+    void Navega(const TZfEventoForm& antes, const std::function<TStatusForm()>& move,
                 const TZfEventoForm& apos);
-    void StatusPelaPosicao();
+    TZfQuery* ExigeFilha() const;
+    void TravaControle(QWidget* controle);
     void SegueLinhaDaGrade();
     void MostraPosicao();
     void AplicaEditavel(QWidget* controle, bool editavel);

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+#include <map>
+#include <vector>
+
+struct lxw_workbook;
+struct lxw_worksheet;
+struct lxw_format;
+
+// A column of a spreadsheet sheet: its caption (the header row, in bold), its
+// width in characters and, for numbers, the number format ("#,##0.00";
+// empty: general).
+struct TZfColunaXlsx
+{
+    QString Titulo;
+    double Largura = 10;
+    QString FormatoNumero;
+};
+
+// Writes an .xlsx workbook one sheet after the other, row by row, so that the
+// memory used does not grow with the rows. Values keep their kind: numbers
+// are number cells, a QDate a date cell ("dd/mm/yyyy"), a QDateTime a date
+// and time cell ("dd/mm/yyyy hh:mm:ss"), texts are text cells and a null
+// value leaves the cell empty. Nothing is on disk before Fecha.
+//
+// Errors are EZfErro with a Portuguese message.
+class TZfPastaXlsx
+{
+public:
+    explicit TZfPastaXlsx(const QString& arquivo);
+    ~TZfPastaXlsx();
+    TZfPastaXlsx(const TZfPastaXlsx&) = delete;
+    TZfPastaXlsx& operator=(const TZfPastaXlsx&) = delete;
+
+    // Rows a sheet holds below its header.
+    static constexpr int MaximoLinhas = 1048575;
+
+    // Starts a sheet named nome (at most 31 characters, none of []:*?/\)
+    // with its header row.
+    void NovaPlanilha(const QString& nome, const std::vector<TZfColunaXlsx>& colunas);
+    // The next row of the current sheet, one value per column.
+    void AcrescentaLinha(const QVariantList& valores);
+    // Writes the file.
+    void Fecha();
+
+private:
+    lxw_format* FormatoNumero(const QString& formato);
+    void EscreveCelula(int coluna, const QVariant& valor);
+
+    QString m_arquivo;
+    lxw_workbook* m_pasta = nullptr;
+    lxw_worksheet* m_planilha = nullptr;
+    lxw_format* m_negrito = nullptr;
+    lxw_format* m_data = nullptr;
+    lxw_format* m_dataHora = nullptr;
+    std::map<QString, lxw_format*> m_formatosNumero;
+    std::vector<lxw_format*> m_formatosColuna;
+    int m_linha = 0;
+};
