@@ -19,7 +19,29 @@ QString Maiusculas(const QString& texto)
     return resultado;
 }
 
-// Normalised text and its upper-cased copy with parentheses masked.
+// Position of the quote closing the quoted text that opens at pos ('...',
+// "..." or `...`, a doubled quote standing for one); pos itself when no
+// quoted text opens there, the end of the text when it is never closed.
+qsizetype FimDoLiteral(const QString& texto, qsizetype pos)
+{
+    const QChar aspa = texto.at(pos);
+    if (aspa != u'\'' && aspa != u'"' && aspa != u'`')
+        return pos;
+    for (qsizetype i = pos + 1; i < texto.size(); ++i) {
+        if (texto.at(i) != aspa)
+            continue;
+        if (i + 1 < texto.size() && texto.at(i + 1) == aspa) {
+            ++i;
+            continue;
+        }
+        return i;
+    }
+    return texto.size() - 1;
+}
+
+// Normalised text and its upper-cased copy with quoted texts and parentheses
+// masked, so that a keyword typed in a filter value is never taken for the
+// statement's own.
 struct TextoMascarado
 {
     QString original;
@@ -29,7 +51,8 @@ struct TextoMascarado
 TextoMascarado Mascara(const QString& sql)
 {
     const QString normal = NormalizaSQL(sql).trimmed();
-    return {normal, MascaraParenteses(Maiusculas(normal), QLatin1Char('#'))};
+    return {normal, MascaraParenteses(MascaraLiterais(Maiusculas(normal), QLatin1Char('#')),
+                                      QLatin1Char('#'))};
 }
 
 bool Delimitador(const QString& texto, int pos)
@@ -55,27 +78,44 @@ int PosicaoPalavra(const QString& texto, const QString& palavra, int inicio = 0)
 
 QString NormalizaSQL(const QString& sql)
 {
-    QString texto = sql.trimmed();
-    // Windows line breaks become one blank; a lone line feed (or carriage
-    // return) is a blank too, so that words on two lines stay apart.
-    texto.replace(QLatin1String("\r\n"), QLatin1String(" "));
-    texto.replace(QLatin1Char('\r'), QLatin1Char(' '));
-    texto.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    texto.replace(QLatin1Char('\t'), QLatin1Char(' '));
-
+    const QString texto = sql.trimmed();
+    const auto branco = [](QChar c) {
+        return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
+    };
     QString resultado;
     resultado.reserve(texto.size());
-    for (int i = 0; i < texto.size(); ++i) {
+    for (qsizetype i = 0; i < texto.size(); ++i) {
         const QChar c = texto.at(i);
-        if (c == QLatin1Char(' ')) {
-            const QChar proximo = i + 1 < texto.size() ? texto.at(i + 1) : QChar();
-            const QChar anterior = resultado.isEmpty() ? QChar() : resultado.back();
-            if (proximo == QLatin1Char(' ') || proximo == QLatin1Char('=') ||
-                anterior == QLatin1Char('=') || anterior == QLatin1Char(','))
-                continue;
+        // A quoted text (a literal or a quoted name) is copied as written.
+        if (const qsizetype fim = FimDoLiteral(texto, i); fim > i) {
+            resultado.append(QStringView(texto).mid(i, fim - i + 1));
+            i = fim;
+            continue;
         }
-        resultado.append(c);
+        if (!branco(c)) {
+            resultado.append(c);
+            continue;
+        }
+        // Line breaks and tabs are blanks; runs of blanks become one, and no
+        // blank stays around "=" nor after ",".
+        const QChar proximo = i + 1 < texto.size() ? texto.at(i + 1) : QChar();
+        const QChar anterior = resultado.isEmpty() ? QChar() : resultado.back();
+        if (branco(proximo) || proximo == u'=' || anterior == u'=' || anterior == u',')
+            continue;
+        resultado.append(QLatin1Char(' '));
     }
+    return resultado;
+}
+
+QString MascaraLiterais(const QString& texto, QChar preenchimento)
+{
+    QString resultado = texto;
+    for (qsizetype i = 0; i < texto.size(); ++i)
+        if (const qsizetype fim = FimDoLiteral(texto, i); fim > i) {
+            for (qsizetype j = i + 1; j < fim; ++j)
+                resultado[j] = preenchimento;
+            i = fim;
+        }
     return resultado;
 }
 
@@ -208,8 +248,9 @@ QString AdicionaOrderBy(const QString& sql, const QString& ordem, bool substitui
     if (Maiusculas(nova).startsWith(QLatin1String("ORDER BY")))
         nova = nova.mid(8).trimmed();
     const QString texto = sql.trimmed();
-    const int pos =
-        MascaraParenteses(Maiusculas(texto), QLatin1Char('#')).indexOf(QLatin1String("ORDER BY"));
+    const int pos = static_cast<int>(
+        MascaraParenteses(MascaraLiterais(Maiusculas(texto), QLatin1Char('#')), QLatin1Char('#'))
+            .indexOf(QLatin1String("ORDER BY")));
     if (pos < 0 || substitui) {
         const QString base = pos < 0 ? texto : texto.left(pos).trimmed();
         return nova.isEmpty() ? base : base + QLatin1String(" ORDER BY ") + nova;

@@ -5,11 +5,14 @@
 #include <QStringList>
 
 // Helpers on SELECT texts written by the program. Keywords are searched in an
-// upper-cased copy; parenthesised parts (sub-queries) can be masked so that
-// their keywords are not taken for the outer statement's.
+// upper-cased copy; quoted texts and parenthesised parts (sub-queries) are
+// masked so that their words are not taken for the outer statement's.
 
 // The SQL on one line with single blanks, no blanks around "=" nor after ",".
+// Quoted texts (literals, quoted names) are kept exactly as written.
 QString NormalizaSQL(const QString& sql);
+// Same length; every character inside each quoted text replaced by the filler.
+QString MascaraLiterais(const QString& texto, QChar preenchimento = QLatin1Char('#'));
 // Same length; every character inside each top-level pair of parentheses
 // replaced by the filler.
 QString MascaraParenteses(const QString& texto, QChar preenchimento = QLatin1Char('#'));

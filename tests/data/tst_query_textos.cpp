@@ -52,8 +52,19 @@ void TstQueryTextos::normalizaSQL_data()
                                           << "SELECT A,B,C FROM T";
     QTest::newRow("brancos em volta do igual") << "WHERE A  =  1"
                                                << "WHERE A=1";
-    QTest::newRow("literais também") << "WHERE NOME='A  B'"
-                                     << "WHERE NOME='A B'";
+    // A value typed in a filter reaches the database as typed.
+    QTest::newRow("literal intacto") << "WHERE NOME='A  B'"
+                                     << "WHERE NOME='A  B'";
+    QTest::newRow("vírgula no literal") << "WHERE NOME LIKE '%SILVA, J%'"
+                                        << "WHERE NOME LIKE '%SILVA, J%'";
+    QTest::newRow("igual no literal") << "WHERE OBS = 'A = B'"
+                                      << "WHERE OBS='A = B'";
+    QTest::newRow("aspas dobradas") << "WHERE NOME = 'D''AVILA,  X'  AND  A = 1"
+                                    << "WHERE NOME='D''AVILA,  X' AND A=1";
+    QTest::newRow("linha no literal") << "WHERE OBS='L1\r\nL2'\nAND A=1"
+                                      << "WHERE OBS='L1\r\nL2' AND A=1";
+    QTest::newRow("nome entre crases") << "SELECT `A  B` ,  C FROM T"
+                                       << "SELECT `A  B` ,C FROM T";
     QTest::newRow("vazio") << "   "
                            << "";
 }
@@ -130,6 +141,13 @@ void TstQueryTextos::adicionaCondicaoSQL_data()
     QTest::newRow("sem WHERE e sem adicionar")
         << "ID=1"
         << "NOME LIKE 'A%'" << false << "ID=1  AND NOME LIKE 'A%'";
+    QTest::newRow("palavras no literal")
+        << "SELECT * FROM T WHERE NOME LIKE '%ORDER BY (%' ORDER BY NOME"
+        << "ID=1" << true
+        << "SELECT * FROM T WHERE NOME LIKE '%ORDER BY (%' AND ID=1 ORDER BY NOME";
+    QTest::newRow("WHERE só no literal")
+        << "SELECT 'WHERE ' AS X FROM T ORDER BY X"
+        << "ID=1" << true << "SELECT 'WHERE ' AS X FROM T WHERE ID=1 ORDER BY X";
     QTest::newRow("texto vazio") << ""
                                  << "ID=1" << false << "ID=1";
     QTest::newRow("condição vazia não normaliza") << "SELECT *\n FROM  T"
