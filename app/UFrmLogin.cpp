@@ -45,6 +45,8 @@ TFrmLogin::TFrmLogin(QWidget* parent)
     m_edSenha->setValidator(new TMaiusculas(m_edSenha));
     m_edSenha->setMaxLength(TamanhoMaximoSenha);
     m_edSenha->setEchoMode(QLineEdit::Password);
+    // Enter in the password presses OK instead of moving on.
+    m_edSenha->setProperty("ZfMantemEnter", true);
 
     auto* campos = new QFormLayout;
     campos->addRow(QStringLiteral("Usuário:"), m_edUser);

@@ -15,6 +15,7 @@
 #include "forms/ZfInterfaceQuery.h"
 #include "forms/ZfModalResult.h"
 #include "forms/ZfRegistroTelas.h"
+#include "forms/ZfVerificacaoSaida.h"
 #include "forms/ZfVinculoCampo.h"
 
 #include <QAbstractButton>
@@ -29,6 +30,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QShowEvent>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTabWidget>
@@ -321,6 +323,24 @@ void TZfForm::DefineColunasGrade(std::vector<TZfColunaGrade> colunas)
                             metricas.horizontalAdvance(
                                 m_modelo->headerData(i, Qt::Horizontal).toString()) +
                                 16));
+    AlargaParaAsColunas();
+}
+
+// The screen opens wide enough to show every column of its grid, as far as
+// the screen allows.
+void TZfForm::AlargaParaAsColunas()
+{
+    const QHeaderView* cabecalho = GridZfForm->horizontalHeader();
+    const int colunas = cabecalho->length() + GridZfForm->verticalHeader()->sizeHint().width() +
+                        2 * GridZfForm->frameWidth() +
+                        GridZfForm->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    // The page frame around the grid.
+    constexpr int Moldura = 24;
+    int largura = std::max(width(), colunas + Moldura);
+    if (const QScreen* tela = QApplication::primaryScreen())
+        largura = std::min(largura, tela->availableGeometry().width() - 40);
+    if (largura > width())
+        resize(largura, height());
 }
 
 void TZfForm::DefineImpressao(TZfOperacaoForm impressao)
@@ -386,6 +406,40 @@ void TZfForm::LigaGrade()
     });
     connect(GridZfForm->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this] { SegueLinhaDaGrade(); });
+}
+
+void TZfForm::showEvent(QShowEvent* evento)
+{
+    TZfCustomForm::showEvent(evento);
+    FocaNaTela();
+}
+
+// The screen's keys act only while the focus is inside it: when it opens and
+// when a dialog over it closes, the focus goes to its grid while browsing,
+// else to ControlFocus or the first control of the page shown.
+void TZfForm::FocaNaTela()
+{
+    if (!isVisible())
+        return;
+    const QWidget* foco = QApplication::focusWidget();
+    if (foco && foco->isVisible() && (foco == this || isAncestorOf(foco)))
+        return;
+    if (EstadoDeNavegacao(StatusForm()) && GridZfForm->isVisible()) {
+        GridZfForm->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    if (ControlFocus && ControlFocus->isVisible()) {
+        FocaControle(ControlFocus);
+        return;
+    }
+    QWidget* pagina = PageFormMain->currentWidget();
+    for (QWidget* w = pagina->nextInFocusChain(); w && w != pagina; w = w->nextInFocusChain())
+        if (pagina->isAncestorOf(w) && w->isVisible() && w->isEnabled() &&
+            (w->focusPolicy() & Qt::TabFocus)) {
+            w->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    setFocus(Qt::OtherFocusReason);
 }
 
 void TZfForm::closeEvent(QCloseEvent* evento)
@@ -484,20 +538,6 @@ void TZfForm::UpdateControlFocus(TStatusForm)
         FocaControle(ControlFocus);
 }
 
-// Leaving the focused control makes it hand its text to the query (and run
-// its own exit check). A control that takes the focus back refused to leave.
-bool TZfForm::SaiDoControleAtivo()
-{
-    QWidget* ativo = QApplication::focusWidget();
-    if (!ativo)
-        return true;
-    ativo->clearFocus();
-    if (QApplication::focusWidget() == ativo)
-        return false;
-    ativo->setFocus(Qt::OtherFocusReason);
-    return true;
-}
-
 // --- Search and clear
 
 void TZfForm::Limpar()
@@ -586,6 +626,7 @@ void TZfForm::MarcaEmpresa()
 void TZfForm::AbreDialogoEdicao()
 {
     AbreFormularioModal(FormQuery->Formulario, this);
+    FocaNaTela();
 }
 
 void TZfForm::Incluir()

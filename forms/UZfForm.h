@@ -16,6 +16,7 @@
 
 class QAction;
 class QCloseEvent;
+class QShowEvent;
 class QFormLayout;
 class QIcon;
 class QLabel;
@@ -241,16 +242,18 @@ protected:
     // grid model, clears the screen.
     void FormCreate();
     void closeEvent(QCloseEvent* evento) override;
+    void showEvent(QShowEvent* evento) override;
 
 private:
+    void FocaNaTela();
     void MontaLayout();
     QAction* NovaAcao(const char* nome, const QString& titulo, Qt::Key tecla, const QIcon& icone,
                       std::function<void()> executa);
     void InicializaFormulario();
     void LigaGrade();
+    void AlargaParaAsColunas();
     // Operations on the results need the main query: a basic screen may have none.
     void ExigeQuery() const;
-    bool SaiDoControleAtivo();
     void AbreDialogoEdicao();
     void Navega(const TZfEventoForm& antes, const std::function<TStatusForm()>& move,
                 const TZfEventoForm& apos);

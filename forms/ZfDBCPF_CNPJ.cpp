@@ -5,10 +5,10 @@
 #include "forms/ZfDataLink.h"
 #include "forms/ZfDialogs.h"
 #include "forms/ZfDocumento.h"
+#include "forms/ZfVerificacaoSaida.h"
 
 #include <QApplication>
 #include <QFocusEvent>
-#include <QTimer>
 
 namespace {
 
@@ -19,7 +19,18 @@ QString SemPontuacao(QString texto)
 
 } // namespace
 
-TZfDBCPF_CNPJ::TZfDBCPF_CNPJ(QWidget* parent) : TZfDBEdit(parent) {}
+TZfDBCPF_CNPJ::TZfDBCPF_CNPJ(QWidget* parent)
+    : TZfDBEdit(parent),
+      m_verificacao(new TZfVerificacaoSaida(
+          this,
+          [this] {
+              // An empty number is never checked.
+              const TZfField* campo = CampoAberto();
+              return isReadOnly() || !campo || campo->AsString().isEmpty() ? QString()
+                                                                           : MensagemDocumento();
+          },
+          [this](const QString& mensagem) { MostraRecusa(mensagem); }))
+{}
 
 TZfField* TZfDBCPF_CNPJ::CampoAberto() const
 {
@@ -79,10 +90,10 @@ void TZfDBCPF_CNPJ::AplicaMascaraDoTipo()
     }
 }
 
-void TZfDBCPF_CNPJ::ValidaDocumento()
+QString TZfDBCPF_CNPJ::MensagemDocumento()
 {
     if (!m_ativaValidacao)
-        return;
+        return QString();
     const TZfField* campo = CampoAberto();
     const QString numero = SemPontuacao(campo ? campo->AsString() : text());
     QString mensagem;
@@ -96,11 +107,22 @@ void TZfDBCPF_CNPJ::ValidaDocumento()
         mensagem = QStringLiteral("CPF ou CNPJ inválido");
         m_valido = false;
     }
-    if (!m_valido) {
-        CaixaMensagem(QApplication::activeWindow(), mensagem, QStringLiteral("Erro de validação"),
-                      QMessageBox::Critical);
-        throw EZfErro(mensagem);
-    }
+    return m_valido ? QString() : mensagem;
+}
+
+void TZfDBCPF_CNPJ::MostraRecusa(const QString& mensagem)
+{
+    CaixaMensagem(QApplication::activeWindow(), mensagem, QStringLiteral("Erro de validação"),
+                  QMessageBox::Critical);
+}
+
+void TZfDBCPF_CNPJ::ValidaDocumento()
+{
+    const QString mensagem = MensagemDocumento();
+    if (mensagem.isEmpty())
+        return;
+    MostraRecusa(mensagem);
+    throw EZfErro(mensagem);
 }
 
 void TZfDBCPF_CNPJ::focusInEvent(QFocusEvent* evento)
@@ -126,17 +148,8 @@ void TZfDBCPF_CNPJ::focusOutEvent(QFocusEvent* evento)
     TZfQuery& query = campo->DataSet();
     if ((query.State() == dsEdit || query.State() == dsInsert) && campo->AsString() != numero)
         m_link->Grava([&numero](TZfField& f) { f.SetAsString(numero); });
-    if (campo->AsString().isEmpty()) {
+    m_verificacao->AoSair(evento->reason());
+    // The mask follows the number once it is accepted.
+    if (!m_verificacao->Pendente())
         AplicaMascaraDoTipo();
-        return;
-    }
-    // The check runs once the focus has settled: its message box takes the focus.
-    QTimer::singleShot(0, this, [this] {
-        try {
-            ValidaDocumento();
-            AplicaMascaraDoTipo();
-        } catch (const std::exception&) {
-            setFocus(Qt::OtherFocusReason);
-        }
-    });
 }

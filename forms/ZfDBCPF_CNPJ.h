@@ -2,6 +2,8 @@
 
 #include "forms/ZfDBEdit.h"
 
+class TZfVerificacaoSaida;
+
 // Document kind of the taxpayer-number input.
 enum class TPessoa
 {
@@ -33,6 +35,9 @@ public:
     // Checks the field's number when AtivaValidacao is on: shows the
     // message box and throws EZfErro with the same text when it is invalid.
     void ValidaDocumento();
+    // The message for the field's number ("CPF inválido", "CNPJ inválido",
+    // "CPF ou CNPJ inválido"); empty when it is valid or not checked.
+    QString MensagemDocumento();
 
     static QString MascaraCPF() { return QStringLiteral("000.000.000-00;0; "); }
     static QString MascaraCNPJ() { return QStringLiteral("00.000.000/0000-00;0; "); }
@@ -50,8 +55,10 @@ private:
     void AplicaMascaraDoTipo();
     void DefineMascaraCampo(const QString& mascara);
     TZfField* CampoAberto() const;
+    void MostraRecusa(const QString& mensagem);
 
     TPessoa m_tipo = TPessoa::CPF;
     bool m_ativaValidacao = false;
     bool m_valido = true;
+    TZfVerificacaoSaida* m_verificacao;
 };

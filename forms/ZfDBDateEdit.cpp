@@ -3,14 +3,21 @@
 #include "data/ZfQuery.h"
 #include "forms/ZfDataLink.h"
 #include "forms/ZfDialogs.h"
+#include "forms/ZfVerificacaoSaida.h"
 
-#include <QApplication>
-#include <QEvent>
+#include <QFocusEvent>
 #include <QLineEdit>
-#include <QTimer>
 
 TZfDBDateEdit::TZfDBDateEdit(QWidget* parent)
-    : TZfDateEdit(parent), m_link(new TZfDataLink(this, [this] { Mostra(); }))
+    : TZfDateEdit(parent), m_link(new TZfDataLink(this, [this] { Mostra(); })),
+      m_verificacao(new TZfVerificacaoSaida(
+          this,
+          [this] {
+              return !IsReadOnly() && !Vazia() && !Data().isValid()
+                         ? QStringLiteral("Data inválida!")
+                         : QString();
+          },
+          [](const QString& mensagem) { MostraErro(mensagem); }))
 {
     connect(this, &TZfDateEdit::Editado, this, &TZfDBDateEdit::Grava);
     Editor()->installEventFilter(this);
@@ -42,15 +49,7 @@ void TZfDBDateEdit::Grava()
 
 bool TZfDBDateEdit::eventFilter(QObject* objeto, QEvent* evento)
 {
-    const bool saiu = objeto == Editor() && evento->type() == QEvent::FocusOut &&
-                      !QApplication::activePopupWidget() &&
-                      QApplication::activeModalWidget() == nullptr;
-    if (saiu && !Vazia() && !Data().isValid() && !Editor()->isReadOnly()) {
-        // After the focus change is over: the message takes the focus itself.
-        QTimer::singleShot(0, this, [this] {
-            MostraErro(QStringLiteral("Data inválida!"));
-            Editor()->setFocus(Qt::OtherFocusReason);
-        });
-    }
+    if (objeto == Editor() && evento->type() == QEvent::FocusOut)
+        m_verificacao->AoSair(static_cast<QFocusEvent*>(evento)->reason());
     return TZfDateEdit::eventFilter(objeto, evento);
 }

@@ -4,6 +4,7 @@
 
 class TZfDataLink;
 class TZfQuery;
+class TZfVerificacaoSaida;
 
 // Date edit (dd/mm/yyyy, calendar button, empty allowed) bound to a date
 // field. A complete date or an emptied edit is written at once; a partly
@@ -27,4 +28,5 @@ private:
     void Grava();
 
     TZfDataLink* m_link;
+    TZfVerificacaoSaida* m_verificacao;
 };

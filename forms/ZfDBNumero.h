@@ -4,12 +4,14 @@
 
 class TZfDataLink;
 class TZfQuery;
+class TZfVerificacaoSaida;
 
 // Number or currency edit bound to a numeric field: the field's display
 // format ("###,##0.00") while it does not have the focus, the plain value
 // while it is edited. A typed number (or an emptied edit) is written at
 // once; leaving with something that is not a number shows "Número
-// inválido!" and brings the focus back.
+// inválido!" and brings the focus back. The integer digits the user can
+// type are those the field's column holds.
 class TZfDBNumero : public TZfEditNumerico
 {
     Q_OBJECT
@@ -29,4 +31,5 @@ private:
     void Grava();
 
     TZfDataLink* m_link;
+    TZfVerificacaoSaida* m_verificacao;
 };

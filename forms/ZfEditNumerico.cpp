@@ -4,8 +4,12 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLocale>
+#include <QValidator>
 
 namespace {
+
+// Significant digits a double keeps exactly.
+constexpr int DigitosDouble = 15;
 
 QLocale LocalBrasil()
 {
@@ -14,12 +18,63 @@ QLocale LocalBrasil()
     return local;
 }
 
+QChar Separador()
+{
+    return LocalBrasil().decimalPoint().at(0);
+}
+
+// Refuses an edit (typed, pasted, dropped) that leaves anything but an
+// optional "-" in front, digits and one separator, or an integer part longer
+// than the edit allows. A text on its way to a number ("", "-", ",") is
+// accepted while typing.
+class TValidadorNumero : public QValidator
+{
+public:
+    explicit TValidadorNumero(TZfEditNumerico* edit) : QValidator(edit), m_edit(edit) {}
+
+    State validate(QString& texto, int&) const override
+    {
+        const QChar separador = Separador();
+        int inteiros = 0;
+        bool significativo = false;
+        bool depoisDoSeparador = false;
+        for (int i = 0; i < texto.size(); ++i) {
+            const QChar c = texto.at(i);
+            if (c == u'-' && i == 0)
+                continue;
+            if (c == separador && !depoisDoSeparador) {
+                depoisDoSeparador = true;
+                continue;
+            }
+            if (c < u'0' || c > u'9')
+                return Invalid;
+            if (depoisDoSeparador)
+                continue;
+            significativo = significativo || c != u'0';
+            if (significativo)
+                ++inteiros;
+        }
+        return inteiros > m_edit->DigitosInteiros() ? Invalid : Acceptable;
+    }
+
+private:
+    TZfEditNumerico* m_edit;
+};
+
 } // namespace
 
 TZfEditNumerico::TZfEditNumerico(QWidget* parent) : QLineEdit(parent)
 {
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    setValidator(new TValidadorNumero(this));
     connect(this, &QLineEdit::textChanged, this, &TZfEditNumerico::AoMudarTexto);
+}
+
+int TZfEditNumerico::DigitosInteiros() const
+{
+    if (m_digitosInteiros >= 0)
+        return m_digitosInteiros;
+    return DigitosDouble - (m_round ? m_casas : 0);
 }
 
 bool TZfEditNumerico::Valor(double& valor) const
@@ -27,6 +82,26 @@ bool TZfEditNumerico::Valor(double& valor) const
     bool ok = false;
     valor = LocalBrasil().toDouble(text().trimmed(), &ok);
     return ok;
+}
+
+// Every change the user makes (keys, input method, paste by menu or mouse,
+// drop) counts as typed: only leaving the edit or a program change formats.
+bool TZfEditNumerico::event(QEvent* evento)
+{
+    switch (evento->type()) {
+    case QEvent::KeyPress:
+    case QEvent::InputMethod:
+    case QEvent::ContextMenu:
+    case QEvent::Drop:
+    case QEvent::MouseButtonRelease: {
+        m_keyPressed = true;
+        const bool tratado = QLineEdit::event(evento);
+        m_keyPressed = false;
+        return tratado;
+    }
+    default:
+        return QLineEdit::event(evento);
+    }
 }
 
 void TZfEditNumerico::keyPressEvent(QKeyEvent* evento)
@@ -39,7 +114,7 @@ void TZfEditNumerico::keyPressEvent(QKeyEvent* evento)
         QLineEdit::keyPressEvent(evento);
         return;
     }
-    const QChar separador = LocalBrasil().decimalPoint().at(0);
+    const QChar separador = Separador();
     if (tecla == QLatin1String("."))
         tecla = separador;
     const QChar c = tecla.at(0);
@@ -60,10 +135,16 @@ void TZfEditNumerico::keyPressEvent(QKeyEvent* evento)
         QApplication::beep();
         return;
     }
-    m_keyPressed = true;
+    // A digit the column cannot hold is refused like any other wrong key.
+    QString novo = restante;
+    novo.insert(inicio, c);
+    int posicao = inicio + 1;
+    if (validator()->validate(novo, posicao) == QValidator::Invalid) {
+        QApplication::beep();
+        return;
+    }
     QKeyEvent traduzido(evento->type(), evento->key(), evento->modifiers(), tecla);
     QLineEdit::keyPressEvent(&traduzido);
-    m_keyPressed = false;
 }
 
 void TZfEditNumerico::focusInEvent(QFocusEvent* evento)

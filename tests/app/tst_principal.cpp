@@ -9,8 +9,8 @@
 #include "data/ZfMigracoes.h"
 #include "forms/ZfFramework.h"
 #include "forms/ZfRegistroTelas.h"
-#include "tests/support/RespondeMensagens.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/support/ZfTesteModal.h"
 #include "tests/update/ServidorHttpTeste.h"
 
 #include <QApplication>
@@ -75,6 +75,7 @@ private Q_SLOTS:
     void nomeLongoCortado();
     void semEmpresa();
     void dialogoMaiusculasESeisTentativas();
+    void enterNaSenhaEntraDeUmaVez();
     void loginAutomatico_data();
     void loginAutomatico();
     void inicializaSemConfiguracao();
@@ -172,7 +173,7 @@ void TstPrincipal::semEmpresa()
 
 void TstPrincipal::dialogoMaiusculasESeisTentativas()
 {
-    RespondeMensagens respostas;
+    TFechaMensagens respostas;
     TFrmLogin dialogo;
     dialogo.show();
     QCOMPARE(dialogo.windowTitle(), QStringLiteral("Janela de Acesso ao Sistema"));
@@ -212,6 +213,26 @@ void TstPrincipal::dialogoMaiusculasESeisTentativas()
     QCOMPARE(outro.result(), int(QDialog::Rejected));
 }
 
+// The program's Enter-moves-on filter is installed: Enter in the user field
+// goes to the password, one Enter in the password presses OK.
+void TstPrincipal::enterNaSenhaEntraDeUmaVez()
+{
+    TFechaMensagens respostas;
+    TFrmLogin dialogo;
+    dialogo.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialogo));
+    dialogo.edUser()->setFocus();
+    QTest::keyClicks(dialogo.edUser(), QStringLiteral("maria"));
+    QTest::keyClick(dialogo.edUser(), Qt::Key_Return);
+    QTRY_VERIFY(dialogo.edSenha()->hasFocus());
+    QTest::keyClicks(dialogo.edSenha(), QStringLiteral("segredo"));
+    QTest::keyClick(dialogo.edSenha(), Qt::Key_Return);
+    QCOMPARE(dialogo.result(), int(QDialog::Accepted));
+    QVERIFY(!dialogo.isVisible());
+    QCOMPARE(UsuarioLogado.Id, 1);
+    QCOMPARE(respostas.Textos(), QStringList());
+}
+
 void TstPrincipal::loginAutomatico_data()
 {
     QTest::addColumn<QByteArray>("secao");
@@ -234,7 +255,7 @@ void TstPrincipal::loginAutomatico()
 
 void TstPrincipal::inicializaSemConfiguracao()
 {
-    RespondeMensagens respostas;
+    TFechaMensagens respostas;
     TFrmPrincipal principal;
     QVERIFY(!principal.Inicializa());
     QCOMPARE(respostas.Titulos(), QStringList{QStringLiteral("Erro")});
@@ -251,7 +272,7 @@ void TstPrincipal::atualizacaoAntesDaConexao()
     EscreveConexao("[LOGIN_AUTOMATICO]\nUSUARIO=MARIA\nSENHA=SEGREDO\n[ATUALIZACAO]\nURL=" +
                    servidor.Endereco(QStringLiteral("/glebrano/update/glebrano.inf")).toUtf8() +
                    "\nCHAVE_PUBLICA=" + QByteArray(32, 'k').toBase64() + "\n");
-    RespondeMensagens respostas;
+    TFechaMensagens respostas;
     TFrmPrincipal principal;
     QVERIFY(principal.Inicializa());
     QCOMPARE(servidor.Pedidos(), QStringList{QStringLiteral("/glebrano/update/glebrano.inf")});
@@ -286,7 +307,7 @@ void TstPrincipal::recusaBancoDesatualizado()
 
 void TstPrincipal::janelaPrincipal()
 {
-    RespondeMensagens respostas;
+    TFechaMensagens respostas;
     TFrmPrincipal principal;
     QTabWidget* abas = principal.PcMDI();
     QStringList titulos;
@@ -318,7 +339,7 @@ void TstPrincipal::janelaPrincipal()
 
 void TstPrincipal::skin()
 {
-    RespondeMensagens respostas;
+    TFechaMensagens respostas;
     TFrmPrincipal semArquivo;
     QVERIFY(!semArquivo.Inicializa());
     QCOMPARE(semArquivo.SkinName(), QStringLiteral("Clear Sky (CS)"));

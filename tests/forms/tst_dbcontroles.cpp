@@ -1,4 +1,3 @@
-#include "ZfTesteModal.h"
 #include "data/DMPrincipal.h"
 #include "data/ZfQuery.h"
 #include "forms/UFrmZfProgresso.h"
@@ -16,6 +15,7 @@
 #include "forms/ZfSelecao.h"
 #include "forms/ZfVinculoCampo.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/support/ZfTesteModal.h"
 
 #include <QLineEdit>
 #include <QSqlQuery>

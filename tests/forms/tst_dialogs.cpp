@@ -1,12 +1,15 @@
-#include "ZfTesteModal.h"
 #include "base/ZfException.h"
 #include "data/DMPrincipal.h"
 #include "forms/UFrmZfProgresso.h"
 #include "forms/ZfDialogs.h"
 #include "forms/ZfErrorDisplay.h"
 #include "forms/ZfFramework.h"
+#include "tests/support/ZfTesteModal.h"
 
+#include <QCalendarWidget>
+#include <QDialogButtonBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -32,6 +35,7 @@ private Q_SLOTS:
     void enterVaiParaOProximoControle();
     void progresso();
     void progressoSecundario();
+    void textosDoQtEmPortugues();
 };
 
 void TstDialogs::initTestCase()
@@ -210,6 +214,21 @@ void TstDialogs::progressoSecundario()
     dialogo.SetMultiProcesso(false);
     QVERIFY(!dialogo.PbProgressoSecundario()->isVisible());
     QVERIFY(dialogo.height() < alturaDupla);
+}
+
+// The standard buttons and the calendar speak Portuguese.
+void TstDialogs::textosDoQtEmPortugues()
+{
+    QMessageBox caixa(QMessageBox::Question, QStringLiteral("Confirma?"), QStringLiteral("?"),
+                      QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    QCOMPARE(caixa.button(QMessageBox::Yes)->text(), QStringLiteral("&Sim"));
+    QCOMPARE(caixa.button(QMessageBox::No)->text(), QStringLiteral("&Não"));
+    QCOMPARE(caixa.button(QMessageBox::Cancel)->text(), QStringLiteral("Cancelar"));
+    QDialogButtonBox botoes(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    QCOMPARE(botoes.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Cancelar"));
+    QCalendarWidget calendario;
+    QCOMPARE(calendario.locale().monthName(3), QStringLiteral("março"));
+    QCOMPARE(calendario.locale().dayName(1, QLocale::ShortFormat), QStringLiteral("seg."));
 }
 
 QTEST_MAIN(TstDialogs)

@@ -1,9 +1,9 @@
-#include "ZfTesteModal.h"
 #include "base/ZfException.h"
 #include "forms/ZfDateEdit.h"
 #include "forms/ZfFiltro.h"
 #include "forms/ZfFiltroUtils.h"
 #include "forms/ZfFramework.h"
+#include "tests/support/ZfTesteModal.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -1,10 +1,10 @@
-#include "ZfTesteModal.h"
 #include "data/DMPrincipal.h"
 #include "data/ZfQuery.h"
 #include "forms/UZfLocalizaRegistro.h"
 #include "forms/ZfFiltro.h"
 #include "forms/ZfFramework.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/support/ZfTesteModal.h"
 
 #include <QCheckBox>
 #include <QComboBox>

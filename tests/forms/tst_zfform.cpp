@@ -1,4 +1,3 @@
-#include "ZfTesteModal.h"
 #include "base/ZfException.h"
 #include "data/DMPrincipal.h"
 #include "data/UsuarioLogado.h"
@@ -11,12 +10,16 @@
 #include "forms/ZfModalResult.h"
 #include "forms/ZfRegistroTelas.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/support/ZfTesteModal.h"
 
 #include <QAction>
 #include <QFormLayout>
 #include <QHash>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -164,6 +167,8 @@ private Q_SLOTS:
     void layoutEAcoes();
     void pesquisaComFiltrosEEmpresa();
     void pesquisaVazia();
+    void filtroDigitadoChegaComoEsta_data();
+    void filtroDigitadoChegaComoEsta();
     void transicoesDeStatus_data();
     void transicoesDeStatus();
     void acoesPorStatusETipo_data();
@@ -184,6 +189,7 @@ private Q_SLOTS:
     void perguntaAoFecharDialogo();
     void valoresPadrao_data();
     void valoresPadrao();
+    void teclasNaTelaFilha();
 
 private:
     std::unique_ptr<TFrmTeste> NovaTela(bool gerador = false, TTipoForm tipo = tfCadastro);
@@ -315,6 +321,37 @@ void TstZfForm::pesquisaVazia()
     QCOMPARE(historico, (QList<TStatusForm>{sfInicializado, sfLimpo}));
     QCOMPARE(tela->PageFormMain->currentWidget(), tela->TsFiltros);
     QVERIFY(tela->FcNome->Itens().isEmpty());
+}
+
+void TstZfForm::filtroDigitadoChegaComoEsta_data()
+{
+    QTest::addColumn<QString>("nome");
+    QTest::addColumn<QString>("digitado");
+    QTest::newRow("vírgula e espaço") << "SILVA, JOAO"
+                                      << "SILVA, J";
+    QTest::newRow("espaços em volta do igual") << "A = B LTDA"
+                                               << "A = B";
+    QTest::newRow("dois espaços") << "JOSE  DUPLO"
+                                  << "JOSE  D";
+    QTest::newRow("apóstrofo e palavras do SQL") << "D'AVILA ORDER BY (X)"
+                                                 << "D'AVILA ORDER BY (";
+}
+
+// The filter's value reaches the database exactly as typed, whatever blanks,
+// commas, quotes or SQL words it holds.
+void TstZfForm::filtroDigitadoChegaComoEsta()
+{
+    QFETCH(QString, nome);
+    QFETCH(QString, digitado);
+    ExecutaSQL(QStringLiteral("INSERT INTO ZF_TESTE (NOME, ID_EMPRESA) VALUES (%1, 1)")
+                   .arg(fuQuotedStr(nome)));
+    auto tela = NovaTela();
+    tela->FcNome->SetItens({digitado});
+    TFechaMensagens mensagens;
+    tela->AcPesquisar->trigger();
+    QCOMPARE(mensagens.Textos(), QStringList());
+    QCOMPARE(tela->TotalRegistros(), 1);
+    QCOMPARE(tela->QuTeste->FieldByName(QStringLiteral("NOME")).AsString(), nome);
 }
 
 void TstZfForm::Executa(TFrmTeste& tela, const QString& passo)
@@ -769,6 +806,64 @@ void TstZfForm::valoresPadrao()
     tela->setValorPadrao(query);
     QVERIFY2(query.FieldByName(QStringLiteral("OBS")).AsString().startsWith(esperado),
              qPrintable(query.FieldByName(QStringLiteral("OBS")).AsString()));
+}
+
+// As in the main window: the screen is a child window of a multi-document
+// area. Its F-keys work right after it opened, after its edit dialog closed
+// and after a message box, without a click to bring the focus back.
+void TstZfForm::teclasNaTelaFilha()
+{
+    QMainWindow janela;
+    auto* area = new QMdiArea(&janela);
+    janela.setCentralWidget(area);
+    janela.resize(1200, 800);
+    janela.show();
+    QVERIFY(QTest::qWaitForWindowActive(&janela));
+    auto* tela = new TFrmTeste(QStringLiteral("ZF_TESTE"), false);
+    QMdiSubWindow* filha = area->addSubWindow(tela);
+    filha->setAttribute(Qt::WA_DeleteOnClose);
+    filha->show();
+    // The key goes where the focus is; after a dialog closed, the window
+    // manager gives the main window back its activation first.
+    const auto tecla = [&janela](Qt::Key chave) {
+        if (!janela.isActiveWindow()) {
+            janela.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&janela));
+        }
+        QWidget* foco = QApplication::focusWidget();
+        QTest::keyClick(foco ? foco : &janela, chave);
+    };
+
+    tecla(Qt::Key_F10);
+    QCOMPARE(tela->StatusForm(), sfPesquisando);
+
+    NoDialogo([](TFrmTesteEdit& d) {
+        Digita(d.edNome, QStringLiteral("DEPOIS DO F2"));
+        d.AcSalvar->trigger();
+    });
+    tecla(Qt::Key_F2);
+    QCOMPARE(
+        Valor(QStringLiteral("SELECT COUNT(*) FROM ZF_TESTE WHERE NOME = 'DEPOIS DO F2'")).toInt(),
+        1);
+    bool abriuDeNovo = false;
+    NoDialogo([&abriuDeNovo](TFrmTesteEdit& d) {
+        abriuDeNovo = true;
+        d.AcCancelar->trigger();
+    });
+    tecla(Qt::Key_F2);
+    QVERIFY(abriuDeNovo);
+
+    tecla(Qt::Key_F9);
+    QCOMPARE(tela->StatusForm(), sfLimpo);
+    tela->FcNome->SetItens({QStringLiteral("NINGUEM")});
+    {
+        TFechaMensagens mensagens;
+        tecla(Qt::Key_F10);
+        QCOMPARE(mensagens.Textos(),
+                 QStringList{QStringLiteral("Não foram encontrados registros.")});
+    }
+    tecla(Qt::Key_F10);
+    QCOMPARE(tela->StatusForm(), sfPesquisando);
 }
 
 QTEST_MAIN(TstZfForm)

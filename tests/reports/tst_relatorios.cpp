@@ -20,8 +20,8 @@
 #include "reports/ZfCatalogoRelatorios.h"
 #include "reports/ZfRelatorio.h"
 #include "sales/UFrmCliente.h"
-#include "tests/forms/ZfTesteModal.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/support/ZfTesteModal.h"
 
 #include <QAction>
 #include <QCheckBox>

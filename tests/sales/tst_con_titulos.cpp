@@ -9,8 +9,8 @@
 #include "forms/ZfRodapeGrade.h"
 #include "sales/RegistraTelasVendas.h"
 #include "sales/UConTitulos.h"
-#include "tests/forms/ZfTesteModal.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/support/ZfTesteModal.h"
 
 #include <QAction>
 #include <QDir>

@@ -11,8 +11,8 @@
 #include "sales/UFrmBaixarParcelas.h"
 #include "sales/UFrmGerarParcelas.h"
 #include "sales/UFrmLoteParcelaEdit.h"
-#include "tests/support/RespondeMensagens.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/support/ZfTesteModal.h"
 
 #include <QComboBox>
 #include <QPushButton>
@@ -592,7 +592,7 @@ void TstParcelas::dialogoParcelaRecusaPagoSemData()
     dialogo.show();
     dialogo.cbSituacao->setCurrentText(QStringLiteral("PAGO"));
     dialogo.edValorPago->setText(QStringLiteral("100,00"));
-    RespondeMensagens respostas;
+    TFechaMensagens respostas;
     dialogo.btSalvar->click();
     QTRY_COMPARE(respostas.Textos().size(), 1);
     QCOMPARE(respostas.UltimoTexto(), QStringLiteral("Informe a data de pagamento"));
@@ -624,7 +624,7 @@ void TstParcelas::dialogoGeraParcelasFechaComOk()
     NovoLote();
     TFrmGerarParcelas dialogo(*m_dm);
     dialogo.show();
-    RespondeMensagens respostas;
+    TFechaMensagens respostas;
     dialogo.edPrimeiraParcela->SetData(QDate(2025, 1, 31));
     dialogo.edQuantidadeParcelas->setValue(12);
     dialogo.btGerarParcelas->click();

@@ -8,8 +8,10 @@
 #include "forms/ZfDateEdit.h"
 #include "forms/ZfEditNumerico.h"
 #include "forms/ZfFiltro.h"
+#include "forms/ZfFocaControle.h"
 #include "forms/ZfFramework.h"
 #include "forms/ZfInterfaceQuery.h"
+#include "forms/ZfModalResult.h"
 #include "forms/ZfRegistroTelas.h"
 #include "sales/RegistraTelasVendas.h"
 #include "sales/UDmLote.h"
@@ -21,8 +23,8 @@
 #include "sales/UFrmLote.h"
 #include "sales/UFrmLoteEdit.h"
 #include "sales/UFrmLoteParcelaEdit.h"
-#include "tests/forms/ZfTesteModal.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/support/ZfTesteModal.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -51,6 +53,8 @@ private Q_SLOTS:
     void incluiCliente_data();
     void incluiCliente();
     void tipoPessoaLimpaDocumentoQueNaoECPF();
+    void entradaRecusadaNaoGrava_data();
+    void entradaRecusadaNaoGrava();
     void mascarasECep();
     void loteComPlanoDeParcelas();
     void falhaAoGravarNaoDeixaNadaNoBanco();
@@ -63,6 +67,7 @@ private Q_SLOTS:
     void marcacaoDasParcelas();
     void buscaSoDaEmpresa();
     void localizaRapidoEFiltroDeCliente();
+    void valorDoLoteCabeNaColuna();
 
 private:
     int Conta(const QString& sql) { return fuGetFieldSelectRaise(sql).toInt(); }
@@ -222,6 +227,129 @@ void TstTelasVendas::incluiCliente()
         QCOMPARE(Conta(QStringLiteral("SELECT COUNT(*) FROM CLIENTE")), antes);
         QCOMPARE(tela.StatusForm(), sfLimpo);
     }
+}
+
+void TstTelasVendas::entradaRecusadaNaoGrava_data()
+{
+    QTest::addColumn<QString>("tela");
+    QTest::addColumn<QString>("controle");
+    QTest::addColumn<QString>("digitado");
+    QTest::addColumn<bool>("saiComTab");
+    QTest::addColumn<QString>("nome");
+    QTest::addColumn<QString>("mensagem");
+    const QString cpf = QStringLiteral("CPF inválido");
+    const QString data = QStringLiteral("Data inválida!");
+    const QString numero = QStringLiteral("Número inválido!");
+    QTest::newRow("CPF, F5 no campo") << "cliente"
+                                      << "EdCPFCGC"
+                                      << "52998224726" << false << "Cliente Recusado" << cpf;
+    QTest::newRow("CPF, Tab e clique em Salvar")
+        << "cliente"
+        << "EdCPFCGC"
+        << "52998224726" << true << "Cliente Recusado" << cpf;
+    // Two problems: the document is refused first, the empty name never stacks a box on it.
+    QTest::newRow("CPF inválido e nome vazio") << "cliente"
+                                               << "EdCPFCGC"
+                                               << "52998224726" << false << "" << cpf;
+    QTest::newRow("data incompleta, F5") << "lote"
+                                         << "edDataCompra"
+                                         << "3101" << false << "" << data;
+    QTest::newRow("data impossível, Tab e clique") << "lote"
+                                                   << "edDataCompra"
+                                                   << "31022025" << true << "" << data;
+    QTest::newRow("não é número, F5") << "lote"
+                                      << "edValorCompra"
+                                      << "-" << false << "" << numero;
+    QTest::newRow("não é número, Tab e clique") << "lote"
+                                                << "edValorEntrada"
+                                                << "," << true << "" << numero;
+}
+
+// A value the control's own check refuses is never saved: F5 with the focus
+// still in the control, or Tab (the message is dismissed) and a click on
+// "Salvar". The control's message comes first, then "Falha ao sair do
+// Controle Ativo!", one box at a time; the dialog stays open with what was
+// typed and the focus in the control; the database is untouched.
+void TstTelasVendas::entradaRecusadaNaoGrava()
+{
+    QFETCH(QString, tela);
+    QFETCH(QString, controle);
+    QFETCH(QString, digitado);
+    QFETCH(bool, saiComTab);
+    QFETCH(QString, nome);
+    QFETCH(QString, mensagem);
+    const bool cliente = tela == QLatin1String("cliente");
+    const QString contagem = cliente
+                                 ? QStringLiteral("SELECT COUNT(*) FROM CLIENTE")
+                                 : QStringLiteral("SELECT COUNT(*) FROM LOTE WHERE QUADRA = 90");
+    const int antes = Conta(contagem);
+    TFechaMensagens mensagens;
+    bool ficouAberto = false;
+    bool focoNoControle = false;
+    QString textoNoControle;
+    const auto tentaSalvar = [&](TZfFormEdit* d) {
+        auto* alvo = d->findChild<QWidget*>(controle);
+        QVERIFY(alvo);
+        QWidget* edicao = alvo->focusProxy() ? alvo->focusProxy() : alvo;
+        FocaControle(alvo);
+        QTRY_VERIFY(edicao->hasFocus());
+        auto* linha = qobject_cast<QLineEdit*>(edicao);
+        linha->home(false);
+        QTest::keyClicks(linha, digitado);
+        // The control the dialog gives the focus to when it is active again
+        // (a window manager activates it as soon as a message box closes).
+        const auto focado = [&] {
+            return d->focusWidget() == edicao;
+        };
+        if (saiComTab) {
+            QTest::keyClick(linha, Qt::Key_Tab);
+            QTRY_COMPARE(mensagens.Textos(), QStringList{mensagem});
+            QTRY_VERIFY(focado());
+            QTest::mouseClick(d->btSalvar, Qt::LeftButton);
+        } else {
+            QTest::keyClick(linha, Qt::Key_F5);
+        }
+        ficouAberto = d->isVisible();
+        focoNoControle = QTest::qWaitFor(focado);
+        textoNoControle = linha->text();
+    };
+    // F6, as the clerk gives up; the dialog closes whatever happened before.
+    const auto desiste = [](TZfFormEdit* d) {
+        d->AcCancelar->trigger();
+        if (d->isVisible()) {
+            d->FCanClose = true;
+            d->done(mrCancel);
+        }
+    };
+    if (cliente) {
+        TFrmCliente clientes;
+        QuandoAbrir<TFrmClienteEdit>([&](TFrmClienteEdit* d) {
+            PreencheCliente(d, QStringLiteral("F"), QString(), nome,
+                            QStringLiteral("recusado@example.com"));
+            tentaSalvar(d);
+            desiste(d);
+        });
+        clientes.AcIncluir->trigger();
+    } else {
+        TFrmLote lotes;
+        QuandoAbrir<TFrmLoteEdit>([&](TFrmLoteEdit* d) {
+            PreencheLote(d, QStringLiteral("T-900"), 90, 1);
+            d->DefineCliente(3);
+            tentaSalvar(d);
+            desiste(d);
+        });
+        lotes.AcIncluir->trigger();
+    }
+    QVERIFY(ficouAberto);
+    QVERIFY(focoNoControle);
+    QVERIFY2(textoNoControle.contains(digitado.right(1)), qPrintable(textoNoControle));
+    QVERIFY2(mensagens.Textos().size() >= 2, qPrintable(mensagens.Textos().join(u'|')));
+    QCOMPARE(mensagens.Textos().first(), mensagem);
+    QCOMPARE(mensagens.Textos().last(), QStringLiteral("Falha ao sair do Controle Ativo!"));
+    for (const QString& texto : mensagens.Textos())
+        QVERIFY2(texto == mensagem || texto == mensagens.Textos().last(), qPrintable(texto));
+    QCOMPARE(mensagens.MaximoAbertas(), 1);
+    QCOMPARE(Conta(contagem), antes);
 }
 
 void TstTelasVendas::tipoPessoaLimpaDocumentoQueNaoECPF()
@@ -636,6 +764,24 @@ void TstTelasVendas::localizaRapidoEFiltroDeCliente()
     tela.btLimpaLocalizacao->click();
     QCOMPARE(tela.FormQuery->RecNo(), 1);
     QVERIFY(tela.edLocContrato->text().isEmpty());
+}
+
+// "Valor Compra" takes no more digits than its DOUBLE column keeps to the cent.
+void TstTelasVendas::valorDoLoteCabeNaColuna()
+{
+    TFrmLote tela;
+    QString digitado;
+    QVariant gravado;
+    QuandoAbrir<TFrmLoteEdit>([&](TFrmLoteEdit* d) {
+        d->edValorCompra->setFocus();
+        QTest::keyClicks(d->edValorCompra, QStringLiteral("1001202760133000,00"));
+        digitado = d->edValorCompra->text();
+        gravado = d->FormQuery->FieldByName(QStringLiteral("VALOR_ORIGINAL")).Value();
+        d->AcCancelar->trigger();
+    });
+    tela.AcIncluir->trigger();
+    QCOMPARE(digitado, QStringLiteral("1001202760133,00"));
+    QCOMPARE(gravado.toDouble(), 1001202760133.0);
 }
 
 QTEST_MAIN(TstTelasVendas)

@@ -13,8 +13,8 @@
 #include "sales/UFrmLote.h"
 #include "sales/UFrmLoteEdit.h"
 #include "sales/UFrmTransferenciaLote.h"
-#include "tests/forms/ZfTesteModal.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/support/ZfTesteModal.h"
 
 #include <QAction>
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "base/ZfException.h"
 #include "forms/ZfFramework.h"
-#include "tests/forms/ZfTesteModal.h"
+#include "tests/support/ZfTesteModal.h"
 #include "tests/update/ServidorHttpTeste.h"
 #include "update/UFrmUpdate.h"
 #include "update/ZfAtualizador.h"

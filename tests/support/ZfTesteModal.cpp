@@ -1,7 +1,21 @@
-#include "ZfTesteModal.h"
+#include "tests/support/ZfTesteModal.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+
+#include <algorithm>
+
+namespace {
+
+int CaixasAbertas()
+{
+    const QWidgetList janelas = QApplication::topLevelWidgets();
+    return static_cast<int>(std::count_if(janelas.cbegin(), janelas.cend(), [](QWidget* janela) {
+        return qobject_cast<QMessageBox*>(janela) && janela->isVisible();
+    }));
+}
+
+} // namespace
 
 TFechaMensagens::TFechaMensagens(QMessageBox::StandardButton botao) : m_botao(botao)
 {
@@ -18,12 +32,28 @@ QStringList TFechaMensagens::Textos() const
     return textos;
 }
 
+QStringList TFechaMensagens::Titulos() const
+{
+    QStringList titulos;
+    for (const Mensagem& m : m_mensagens)
+        titulos.append(m.titulo);
+    return titulos;
+}
+
+int TFechaMensagens::MaximoAbertas() const
+{
+    int maximo = 0;
+    for (const Mensagem& m : m_mensagens)
+        maximo = std::max(maximo, m.abertas);
+    return maximo;
+}
+
 void TFechaMensagens::Verifica()
 {
     auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (!caixa || !caixa->isVisible())
         return;
-    m_mensagens.append({caixa->windowTitle(), caixa->text(), caixa->icon()});
+    m_mensagens.append({caixa->windowTitle(), caixa->text(), caixa->icon(), CaixasAbertas()});
     if (QAbstractButton* botao = caixa->button(m_botao))
         botao->click();
     else

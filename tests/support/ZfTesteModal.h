@@ -4,13 +4,18 @@
 #include <QMessageBox>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 
 #include <functional>
 
-// Test helpers for code that opens modal windows: while alive, TFechaMensagens
-// answers every message box that becomes the active modal window with the
-// chosen button and records what it showed.
+// Test helpers for code that opens modal windows, so that widget tests run
+// headless without a person at the keyboard.
+//
+// While alive, TFechaMensagens answers every message box that becomes the
+// active modal window with the chosen button (a box without that button is
+// closed with Escape) and records what it showed, including how many message
+// boxes were open at that moment: a screen shows one message at a time.
 class TFechaMensagens : public QObject
 {
     Q_OBJECT
@@ -21,6 +26,8 @@ public:
         QString titulo;
         QString texto;
         QMessageBox::Icon icone;
+        // Message boxes open when this one was answered, itself included.
+        int abertas;
     };
 
     explicit TFechaMensagens(QMessageBox::StandardButton botao = QMessageBox::Ok);
@@ -28,6 +35,10 @@ public:
     void DefineBotao(QMessageBox::StandardButton botao) { m_botao = botao; }
     const QList<Mensagem>& Mensagens() const { return m_mensagens; }
     QStringList Textos() const;
+    QStringList Titulos() const;
+    QString UltimoTexto() const { return m_mensagens.isEmpty() ? QString() : m_mensagens.last().texto; }
+    // The most message boxes that were open at once.
+    int MaximoAbertas() const;
     void Limpa() { m_mensagens.clear(); }
 
 private:
