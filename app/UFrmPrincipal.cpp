@@ -4,6 +4,7 @@
 #include "base/ZfException.h"
 #include "base/ZfFileManagerINI.h"
 #include "data/DMPrincipal.h"
+#include "data/UsuarioLogado.h"
 #include "data/ZfMigracoes.h"
 #include "forms/ZfDialogs.h"
 #include "forms/ZfErrorDisplay.h"
@@ -33,7 +34,7 @@ const QString SkinPadrao = QStringLiteral("Clear Sky (CS)");
 
 TFrmPrincipal::TFrmPrincipal(QWidget* parent)
     : QMainWindow(parent), m_pcMDI(new QTabWidget(this)), m_mdi(new QMdiArea(this)),
-      m_versao(new QLabel(this))
+      m_versao(new QLabel(this)), m_usuario(new QLabel(this))
 {
     FrmPrincipal = this;
     setObjectName(QStringLiteral("FrmPrincipal"));
@@ -56,11 +57,11 @@ TFrmPrincipal::TFrmPrincipal(QWidget* parent)
 
     m_versao->setObjectName(QStringLiteral("StatusVersao"));
     m_versao->setMinimumWidth(200);
-    auto* painel1 = new QLabel(this);
-    painel1->setMinimumWidth(50);
+    m_usuario->setObjectName(QStringLiteral("StatusUsuario"));
+    m_usuario->setMinimumWidth(50);
     statusBar()->setObjectName(QStringLiteral("StatusMDI"));
     statusBar()->addWidget(m_versao);
-    statusBar()->addWidget(painel1);
+    statusBar()->addWidget(m_usuario, 1);
     m_versao->setText(QStringLiteral("Versão: ") + QStringLiteral(GLEBRANO_VERSION));
 
     MontaBotoes();
@@ -236,7 +237,10 @@ bool TFrmPrincipal::Inicializa()
         if (!DMPrincipal->Connected())
             throw EZfErro(QStringLiteral("Falha ao conectar ao banco de dados."));
         VerificaVersaoEsquema();
-        return ExecutaLogin();
+        if (!ExecutaLogin())
+            return false;
+        MostraUsuario();
+        return true;
     } catch (const EZfAbort&) {
         return false;
     } catch (const EZfErro& erro) {
@@ -246,6 +250,23 @@ bool TFrmPrincipal::Inicializa()
         MostraErro(QString::fromUtf8(erro.what()));
         return false;
     }
+}
+
+// Who works in this window: the signed-in user and the company.
+void TFrmPrincipal::MostraUsuario()
+{
+    const QString empresa =
+        fuGetFieldSelect(QStringLiteral("SELECT NOME FROM EMPRESA WHERE ID = ") +
+                             fuQuotedStr(QString::number(UsuarioLogado.IdEmpresa)),
+                         false)
+            .toString();
+    m_usuario->setText(QStringLiteral("Usuário: ") + UsuarioLogado.Nome +
+                       QStringLiteral("    Empresa: ") + empresa);
+}
+
+QString TFrmPrincipal::TextoUsuario() const
+{
+    return m_usuario->text();
 }
 
 QWidget* TFrmPrincipal::MostraFilha(QWidget* tela)

@@ -26,6 +26,8 @@ public:
     QMdiArea* AreaMDI() const { return m_mdi; }
     QTabWidget* PcMDI() const { return m_pcMDI; }
     QString TextoVersao() const;
+    // "Usuário: <name>    Empresa: <company>" once signed in.
+    QString TextoUsuario() const;
     // The skin settings in force after Inicializa (folder and skin name).
     QString SkinDirectory() const { return m_skinDirectory; }
     QString SkinName() const { return m_skinName; }
@@ -42,11 +44,13 @@ private:
     QToolButton* Botao(QWidget* aba, const QString& nome, const QString& titulo,
                        QStyle::StandardPixmap icone, bool visivel, std::function<void()> acao);
     void AplicaSkin();
+    void MostraUsuario();
     QWidget* MostraFilha(QWidget* tela);
 
     QTabWidget* m_pcMDI;
     QMdiArea* m_mdi;
     QLabel* m_versao;
+    QLabel* m_usuario;
     QString m_skinDirectory;
     QString m_skinName;
 };

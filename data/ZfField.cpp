@@ -331,6 +331,8 @@ QString TZfField::ParaTextoExibicao(const QVariant& valor) const
         return QString();
     if (!m_formato.isEmpty() && (IsNumeric() || IsDateTime()))
         return ZfFormato::Formata(valor, m_formato);
+    if (m_textoExibicao && IsText())
+        return m_textoExibicao(ParaTexto(valor));
     if (!m_mascara.isEmpty() && IsText())
         return ZfFormato::AplicaLiterais(m_mascara, valor.toString());
     return ParaTexto(valor);

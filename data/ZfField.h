@@ -6,6 +6,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
+
 class TZfQuery;
 
 // Types a column surfaces as. Integral DECIMALs of up to 4 digits are
@@ -76,6 +78,10 @@ public:
     void SetDefaultExpression(const QString& padrao) { m_padrao = padrao; }
     bool ReadOnly() const { return m_somenteLeitura; }
     void SetReadOnly(bool somenteLeitura) { m_somenteLeitura = somenteLeitura; }
+    // How grids and lists show a value of this text field (a document number
+    // with its punctuation, say); unset, the edit mask decides.
+    using TTextoExibicao = std::function<QString(const QString&)>;
+    void SetTextoExibicao(TTextoExibicao texto) { m_textoExibicao = std::move(texto); }
 
     // Position in the query's field list.
     int Index() const;
@@ -142,6 +148,7 @@ private:
     bool m_requerido = false;
     QString m_padrao;
     bool m_somenteLeitura = false;
+    TTextoExibicao m_textoExibicao;
     QPointer<TZfQuery> m_lookupDataSet;
     QString m_keyFields;
     QString m_lookupKeyFields;

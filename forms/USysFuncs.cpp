@@ -206,6 +206,11 @@ QString fuNomeProprio(const QString& texto, bool paraNoEspaco)
     return prefixo + nome;
 }
 
+void prMostraDocumentoFormatado(TZfField& campo)
+{
+    campo.SetTextoExibicao(fuFormataCPFCNPJ);
+}
+
 void prFormataCamposNumericos(TZfQuery& dataset, const QString& formato)
 {
     for (int i = 0; i < dataset.FieldCount(); ++i) {

@@ -7,6 +7,7 @@
 
 class TZfDBCheckBox;
 class TZfDBComboBox;
+class TZfField;
 class TZfQuery;
 
 // Small text helpers shared by screens, reports and the bank flows. All are
@@ -61,6 +62,9 @@ QString fuNomeProprio(const QString& texto, bool paraNoEspaco = false);
 // Every float field of the dataset gets the display format; every integer
 // field gets "###,###0".
 void prFormataCamposNumericos(TZfQuery& dataset, const QString& formato);
+// Grids and lists show the text field's CPF or CNPJ with its punctuation
+// (fuFormataCPFCNPJ); the field keeps the bare digits.
+void prMostraDocumentoFormatado(TZfField& campo);
 
 // When the box's dataset is open and in edit or insert, writes the value of
 // the box's state into its field at once.

@@ -2,6 +2,7 @@
 
 #include "data/UsuarioLogado.h"
 #include "data/ZfQuery.h"
+#include "forms/USysFuncs.h"
 
 #include <QDateTime>
 
@@ -62,6 +63,8 @@ TDmLote::TDmLote(QObject* owner) : QObject(owner)
                                                       "FROM CLIENTE\n"
                                                       "WHERE ID_EMPRESA =:ID_EMPRESA AND\n"
                                                       "            ID =:ID_CLIENTE"));
+    for (TZfQuery* clientes : {QuLkCliente, QuCliente})
+        prMostraDocumentoFormatado(clientes->DefineCampo(QStringLiteral("CPF_CNPJ")));
     QuSituacaoLote = NovaQuery("QuSituacaoLote", QStringLiteral("SELECT *\n  FROM SITUACAO_LOTE"));
     QuTituloSituacao =
         NovaQuery("QuTituloSituacao", QStringLiteral("SELECT *\n  FROM  TITULO_SITUACAO"));
@@ -118,6 +121,7 @@ void TDmLote::ConfiguraQuLote()
                    QStringLiteral("ID_CLIENTE"), QStringLiteral("NOME"), 120);
     DefinePesquisa(q, QStringLiteral("CPF_CNPJ"), *QuLkCliente, QStringLiteral("ID_CLIENTE"),
                    QStringLiteral("ID_CLIENTE"), QStringLiteral("CPF_CNPJ"), 14);
+    prMostraDocumentoFormatado(q.FieldByName(QStringLiteral("CPF_CNPJ")));
     q.Loaded();
 }
 

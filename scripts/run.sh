@@ -20,6 +20,8 @@ cmake --build "$build" -j"$(nproc)" --target glebrano glebrano-admin glebrano-cr
 mkdir -p "$app"
 install -m 755 "$build/app/glebrano" "$build/tools/glebrano-admin" "$build/tools/glebrano-cripto" \
   "$build/tools/banco/glebrano-banco" "$app/"
+mkdir -p "$app/Skins"
+install -m 644 "$build/app/Skins/"*.qss "$app/Skins/"
 "$root/scripts/mariadb.sh" start "$server"
 sock="$server/mysqld.sock"
 sql() { mariadb --no-defaults --socket="$sock" -uroot "$@"; }

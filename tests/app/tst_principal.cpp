@@ -14,16 +14,21 @@
 #include "tests/update/ServidorHttpTeste.h"
 
 #include <QApplication>
+#include <QColor>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPixmap>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -83,6 +88,7 @@ private Q_SLOTS:
     void recusaBancoDesatualizado();
     void janelaPrincipal();
     void skin();
+    void skinPadraoCalmoELegivel();
     void abreFormularioPorNome();
 
 private:
@@ -251,6 +257,9 @@ void TstPrincipal::loginAutomatico()
     TFrmPrincipal principal;
     QCOMPARE(principal.Inicializa(), entra);
     QCOMPARE(UsuarioLogado.Id, entra ? 1 : 0);
+    // The status bar names who works in the window and for which company.
+    QCOMPARE(principal.TextoUsuario(),
+             entra ? QStringLiteral("Usuário: Maria    Empresa: LOTEADORA TESTE") : QString());
 }
 
 void TstPrincipal::inicializaSemConfiguracao()
@@ -351,6 +360,43 @@ void TstPrincipal::skin()
     QVERIFY(!comArquivo.Inicializa());
     QCOMPARE(comArquivo.SkinName(), QStringLiteral("Clear Sky (CS)"));
     QCOMPARE(comArquivo.SkinDirectory(), QStringLiteral("/opt/skins"));
+}
+
+// The skin shipped with the program: it parses, and a field that cannot be
+// typed in looks different from one that can.
+void TstPrincipal::skinPadraoCalmoELegivel()
+{
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("[Ss]tyle ?[Ss]heet")));
+    const QString pasta = QStringLiteral(GLEBRANO_SOURCE_DIR "/app/Skins");
+    QVERIFY(QFile::exists(pasta + QStringLiteral("/Clear Sky (CS).qss")));
+    Escreve(ArquivoAoLado(QStringLiteral("Glebrano.ini")),
+            "[CONFIGURACOES]\nSkinDirectory=" + pasta.toUtf8() + "\n");
+    TFechaMensagens respostas;
+    TFrmPrincipal principal;
+    principal.Inicializa();
+    QVERIFY(!qApp->styleSheet().isEmpty());
+
+    QWidget janela;
+    auto* layout = new QVBoxLayout(&janela);
+    auto* editavel = new QLineEdit(&janela);
+    auto* somenteLeitura = new QLineEdit(&janela);
+    somenteLeitura->setReadOnly(true);
+    auto* desabilitado = new QLineEdit(&janela);
+    desabilitado->setEnabled(false);
+    for (QLineEdit* edit : {editavel, somenteLeitura, desabilitado}) {
+        edit->setMinimumSize(200, 30);
+        edit->setFocusPolicy(Qt::NoFocus);
+        layout->addWidget(edit);
+    }
+    janela.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&janela));
+    const auto fundo = [](QLineEdit* edit) {
+        return edit->grab().toImage().pixelColor(edit->width() - 12, edit->height() / 2);
+    };
+    QCOMPARE(fundo(editavel), QColor(Qt::white));
+    QVERIFY(fundo(somenteLeitura) != fundo(editavel));
+    QVERIFY(fundo(desabilitado) != fundo(editavel));
+    qApp->setStyleSheet(QString());
 }
 
 void TstPrincipal::abreFormularioPorNome()

@@ -2,6 +2,7 @@
 #include "data/DMPrincipal.h"
 #include "data/UsuarioLogado.h"
 #include "data/ZfQuery.h"
+#include "forms/USysFuncs.h"
 #include "forms/ZfDBComboBox.h"
 #include "forms/ZfDBEdit.h"
 #include "forms/ZfDBNumero.h"
@@ -29,6 +30,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -67,6 +69,7 @@ private Q_SLOTS:
     void marcacaoDasParcelas();
     void buscaSoDaEmpresa();
     void localizaRapidoEFiltroDeCliente();
+    void gradesMostramDocumentoEColunas();
     void valorDoLoteCabeNaColuna();
 
 private:
@@ -764,6 +767,47 @@ void TstTelasVendas::localizaRapidoEFiltroDeCliente()
     tela.btLimpaLocalizacao->click();
     QCOMPARE(tela.FormQuery->RecNo(), 1);
     QVERIFY(tela.edLocContrato->text().isEmpty());
+}
+
+// Every grid shows CPF and CNPJ with their punctuation, and each screen opens
+// wide enough for its grid's columns.
+void TstTelasVendas::gradesMostramDocumentoEColunas()
+{
+    const auto colunaDoTitulo = [](const QAbstractItemModel& modelo, const QString& titulo) {
+        for (int c = 0; c < modelo.columnCount(); ++c)
+            if (modelo.headerData(c, Qt::Horizontal).toString() == titulo)
+                return c;
+        return -1;
+    };
+    const auto confere = [&](TZfForm& tela) {
+        tela.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tela));
+        tela.AcPesquisar->trigger();
+        QVERIFY(tela.TotalRegistros() > 0);
+        const QAbstractItemModel& modelo = *tela.GridZfForm->model();
+        const int coluna = colunaDoTitulo(modelo, QStringLiteral("CPF/CNPJ"));
+        QVERIFY(coluna >= 0);
+        int formatados = 0;
+        for (int linha = 0; linha < modelo.rowCount(); ++linha) {
+            const QString texto = modelo.index(linha, coluna).data().toString();
+            QCOMPARE(texto, fuFormataCPFCNPJ(texto));
+            QVERIFY2(texto.isEmpty() || texto.contains(u'-'), qPrintable(texto));
+            formatados += texto.isEmpty() ? 0 : 1;
+        }
+        QVERIFY(formatados > 0);
+        const QHeaderView* cabecalho = tela.GridZfForm->horizontalHeader();
+        const int ultima = modelo.columnCount() - 1;
+        QVERIFY2(cabecalho->sectionViewportPosition(ultima) + cabecalho->sectionSize(ultima) <=
+                     tela.GridZfForm->viewport()->width(),
+                 qPrintable(QStringLiteral("%1 + %2 > %3")
+                                .arg(cabecalho->sectionViewportPosition(ultima))
+                                .arg(cabecalho->sectionSize(ultima))
+                                .arg(tela.GridZfForm->viewport()->width())));
+    };
+    TFrmLote lotes;
+    confere(lotes);
+    TFrmCliente clientes;
+    confere(clientes);
 }
 
 // "Valor Compra" takes no more digits than its DOUBLE column keeps to the cent.
