@@ -301,7 +301,7 @@ void TstPrincipal::recusaBancoDesatualizado()
     DMPrincipal->Conecta(TestDatabase::Conexao(Banco));
     Executa(QStringLiteral("DELETE FROM SCHEMA_VERSAO WHERE VERSAO = ?"), {ultima});
     EscreveConexao("[LOGIN_AUTOMATICO]\nUSUARIO=MARIA\nSENHA=SEGREDO\n");
-    RespondeMensagens respostas;
+    TFechaMensagens respostas;
     {
         TFrmPrincipal principal;
         QVERIFY(!principal.Inicializa());

@@ -16,7 +16,7 @@
 #include "sales/UFrmLote.h"
 #include "sales/UFrmLoteEdit.h"
 #include "tests/banking/BancoTeste.h"
-#include "tests/forms/ZfTesteModal.h"
+#include "tests/support/ZfTesteModal.h"
 
 #include <QAction>
 #include <QDir>

@@ -13,8 +13,8 @@
 #include "forms/ZfInterfaceQuery.h"
 #include "forms/ZfRegistroTelas.h"
 #include "tests/banking/RetornoFixture.h"
-#include "tests/support/RespondeMensagens.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/support/ZfTesteModal.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -132,7 +132,7 @@ void TstTelasRetorno::telaDeRetorno()
     tela.ckArquivos->item(1)->setCheckState(Qt::Unchecked);
     Captura(tela, QStringLiteral("retorno-bancario.png"));
 
-    RespondeMensagens respostas;
+    TFechaMensagens respostas;
     QTest::mouseClick(tela.btProcessarRetorno, Qt::LeftButton);
     QCOMPARE(respostas.Titulos(), QStringList{QStringLiteral("Aviso")});
     QCOMPARE(respostas.UltimoTexto(), QStringLiteral("Processado com sucesso!"));
@@ -150,7 +150,7 @@ void TstTelasRetorno::baixaManual()
     Digita(tela, Linha(tela, QString::fromStdString(Nosso("7"))), 90, 2, 5);
     // The cancelled installment matches nothing: the row stays as typed.
     Digita(tela, Linha(tela, QString::fromStdString(Nosso("8"))), 90, 1, 3);
-    RespondeMensagens respostas;
+    TFechaMensagens respostas;
     tela.acBaixar->trigger();
     QVERIFY2(respostas.UltimoTexto().startsWith(QStringLiteral("Baixa realizada com sucesso!")),
              qPrintable(respostas.UltimoTexto()));
@@ -190,7 +190,7 @@ void TstTelasRetorno::alteracaoDeRetorno()
     tela.Pesquisar();
     QCOMPARE(tela.TotalRegistros(), 1);
     Digita(tela, 0, 90, 1, 6);
-    RespondeMensagens respostas;
+    TFechaMensagens respostas;
     tela.acBaixar->trigger();
     QCOMPARE(respostas.UltimoTexto(), QStringLiteral("Alteração realizada com sucesso!"));
     QCOMPARE(Parcela(9001, 6, "VALOR_PAGO"), QStringLiteral("500"));
