@@ -8,8 +8,8 @@
 #include "reports/UFrmZfExport.h"
 #include "reports/UFrmZfGradeFireDac.h"
 #include "reports/ZfSaidasFormulario.h"
-#include "tests/forms/ZfTesteModal.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/support/ZfTesteModal.h"
 
 #include <QAction>
 #include <QCheckBox>
