@@ -1,4 +1,5 @@
 #include "app/UFrmPrincipal.h"
+#include "banking/RegistraTelasBanco.h"
 #include "banking/RegistraTelasRetorno.h"
 #include "forms/UZfForm.h"
 #include "forms/ZfFramework.h"
@@ -23,6 +24,7 @@ int main(int argc, char* argv[])
     RegistraTelasRetorno();
     RegistraRelatorios();
     TZfForm::DefineImpressao(ExecutaImpressaoFormulario);
+    RegistraTelasBanco();
 
     TFrmPrincipal principal;
     if (!principal.Inicializa())
