@@ -550,8 +550,9 @@ void TstZfForm::falhaNoBancoMantemODigitado()
     });
     tela->AcIncluir->trigger();
     QCOMPARE(mensagens.Textos().size(), 1);
-    QVERIFY2(mensagens.Textos().first().contains(QStringLiteral("Duplicate")),
-             qPrintable(mensagens.Textos().first()));
+    // The server's refusal reaches the user in Portuguese, naming the field.
+    QCOMPARE(mensagens.Textos().first(),
+             QStringLiteral("Já existe outro registro com este valor em \"Nome\"."));
     QCOMPARE(statusNaFalha, QString::number(sfNovo) + QStringLiteral(" aberto"));
     QCOMPARE(tela->StatusForm(), sfPesquisando);
     QCOMPARE(Valor(QStringLiteral("SELECT COUNT(*) FROM ZF_TESTE WHERE CIDADE='Senador Canedo'"))
