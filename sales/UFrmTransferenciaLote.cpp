@@ -36,27 +36,29 @@ TZfDBEdit* NomeCliente(QWidget* pai, const char* nome, TZfQuery* query, const ch
 }
 
 // Writes the transfer: the history row and the lot, then every open boleto
-// of the lot's block and lot cancelled; all of it or nothing.
+// of the lot's block and lot cancelled; all of it or nothing, the whole run
+// repeated on a write conflict. A repeated run inserts the history row again
+// with the key the rolled-back one was given, which no other row can hold.
 void GravaTransferencia(TDmLote& dm)
 {
-    TZfTransacao transacao;
-    AplicaAtualizacoes(*dm.QuTransferencia);
-    AplicaAtualizacoes(*dm.QuLote);
-    TZfQuery& abertos = *dm.QuBoletoEmAberto;
-    abertos.Close();
-    abertos.ParamByName(QStringLiteral("QUADRA")).SetValue(Campo(*dm.QuLote, "QUADRA").Value());
-    abertos.ParamByName(QStringLiteral("LOTE")).SetValue(Campo(*dm.QuLote, "LOTE").Value());
-    abertos.Open();
-    QSqlQuery cancela(DMPrincipal->ConGeral());
-    if (!cancela.prepare(QStringLiteral(
-            "UPDATE BOLETO    SET ID_BOLETO_SITUACAO=3 WHERE ID_BOLETO = :ID_BOLETO")))
-        throw EZfErro(cancela.lastError().text());
-    const TZfField& boleto = Campo(abertos, "ID_BOLETO");
-    for (int linha = 0; linha < abertos.RecordCount(); ++linha) {
-        cancela.bindValue(QStringLiteral(":ID_BOLETO"), boleto.ValorNaLinha(linha));
-        fuExecutaPreparada(cancela);
-    }
-    transacao.Commit();
+    DMPrincipal->ExecutaTransacao([&dm] {
+        AplicaAtualizacoes(*dm.QuTransferencia);
+        AplicaAtualizacoes(*dm.QuLote);
+        TZfQuery& abertos = *dm.QuBoletoEmAberto;
+        abertos.Close();
+        abertos.ParamByName(QStringLiteral("QUADRA")).SetValue(Campo(*dm.QuLote, "QUADRA").Value());
+        abertos.ParamByName(QStringLiteral("LOTE")).SetValue(Campo(*dm.QuLote, "LOTE").Value());
+        abertos.Open();
+        QSqlQuery cancela(DMPrincipal->ConGeral());
+        if (!cancela.prepare(QStringLiteral(
+                "UPDATE BOLETO    SET ID_BOLETO_SITUACAO=3 WHERE ID_BOLETO = :ID_BOLETO")))
+            throw EZfErro(cancela.lastError().text());
+        const TZfField& boleto = Campo(abertos, "ID_BOLETO");
+        for (int linha = 0; linha < abertos.RecordCount(); ++linha) {
+            cancela.bindValue(QStringLiteral(":ID_BOLETO"), boleto.ValorNaLinha(linha));
+            fuExecutaPreparada(cancela);
+        }
+    });
 }
 
 } // namespace
