@@ -1,4 +1,4 @@
-#include "ZfTesteModal.h"
+#include "tests/support/ZfTesteModal.h"
 #include "base/ZfException.h"
 #include "data/DMPrincipal.h"
 #include "data/UsuarioLogado.h"
