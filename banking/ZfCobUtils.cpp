@@ -53,9 +53,7 @@ std::string Instrucao(const TZfQuery& query, const char* campo)
 
 void ExecutaTransacaoBanco(const std::function<void()>& corpo)
 {
-    TZfTransacao transacao;
-    corpo();
-    transacao.Commit();
+    DMPrincipal->ExecutaTransacao(corpo);
 }
 
 QSqlQuery fuExecutaBanco(const QString& sql, const QVariantMap& valores)

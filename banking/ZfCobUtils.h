@@ -17,9 +17,10 @@ class TZfQuery;
 // The glue between the database rows and the collection engine, shared by
 // issuance, remittance and the command-line tool. No widgets here.
 
-// Runs the whole body as one database transaction and commits it; any error
-// rolls it back and propagates. Nothing outside the database (files,
-// messages) should become final inside the body.
+// Runs the whole body as one database transaction and commits it, again
+// from the start after a write conflict (error 1213); any other error rolls
+// it back and propagates. Nothing outside the database (files, messages)
+// may become final inside the body.
 void ExecutaTransacaoBanco(const std::function<void()>& corpo);
 
 // Runs the statement on the program's connection with the values bound by
