@@ -1,5 +1,6 @@
 #include "banking/UDmRetornoBancario.h"
 
+#include "banking/ZfCobUtils.h"
 #include "banking/ZfProgressoRetorno.h"
 #include "banking/ZfRetornoArquivos.h"
 #include "banking/ZfRetornoLeitura.h"
@@ -104,7 +105,6 @@ TDmRetornoBancario::ProcessarRetorno(const QString& idBancoSelecionado, const QS
     if (layout != QLatin1String("CNAB240") && layout != QLatin1String("CNAB400"))
         throw EZfErro(QStringLiteral("Tipo de Layout não suportado!"));
 
-    progresso.Inicia(static_cast<int>(entradas.size()) + 4);
     const QString tipoPessoa = QuEmpresa->FieldByName(QStringLiteral("TIPO_PESSOA")).AsString();
     const QString documento = QuEmpresa->FieldByName(QStringLiteral("CPF_CNPJ")).AsString();
     std::vector<TArquivoRetornoLido> arquivos;
@@ -113,14 +113,15 @@ TDmRetornoBancario::ProcessarRetorno(const QString& idBancoSelecionado, const QS
             arquivos.push_back(
                 LeArquivoRetorno(QDir(m_pasta).filePath(entrada), layout, tipoPessoa, documento));
 
+    // A write conflict with another workstation runs the whole database work
+    // again, from the first file; the progress starts over with it.
     std::vector<TResumoArquivoRetorno> resumos;
-    {
-        TZfTransacao transacao;
+    ExecutaTransacaoBanco([&] {
+        progresso.Inicia(static_cast<int>(entradas.size()) + 4);
         resumos = GravaRetornos(arquivos, parametros, progresso);
         progresso.Geral(QStringLiteral("Renomeando arquivos..."));
         progresso.Geral(QStringLiteral("Efetivando atualizações..."));
-        transacao.Commit();
-    }
+    });
 
     // The events are recorded: only now the files leave the folder. A file
     // that cannot move stays, and is skipped as processed at the next run.

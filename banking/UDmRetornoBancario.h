@@ -38,9 +38,10 @@ public:
     QStringList ListaArquivos() const;
 
     // Reads the given entries of the folder's list and records, in one
-    // transaction, their events; settles what they paid and wrote off. Only
-    // after the commit the files move into "Processados" (those processed
-    // before too). Checks the configuration of `idBancoSelecionado` first.
+    // transaction, their events; settles what they paid and wrote off. A
+    // write conflict runs the whole transaction again. Only after the commit
+    // the files move into "Processados" (those processed before too). Checks
+    // the configuration of `idBancoSelecionado` first.
     std::vector<TResumoArquivoRetorno> ProcessarRetorno(const QString& idBancoSelecionado,
                                                         const QStringList& entradas,
                                                         TProgressoRetorno& progresso);

@@ -30,6 +30,7 @@ private Q_SLOTS:
     void negociacao();
     void contadorNoMaximoNaoGravaNada();
     void falhaNoMeioNaoDeixaNada();
+    void conflitoDeGravacaoRepeteOBoleto();
     void cadaEmpresaUsaSuaConfiguracao();
     void semConfiguracaoNemParcela();
 
@@ -287,6 +288,39 @@ void TstEmissaoBoleto::falhaNoMeioNaoDeixaNada()
     QVERIFY(
         Valor(QStringLiteral("SELECT NOSSO_NUMERO_BANCO FROM TITULO WHERE ID = %1").arg(segunda))
             .isNull());
+    QVERIFY(!DMPrincipal->EmTransacao());
+}
+
+void TstEmissaoBoleto::conflitoDeGravacaoRepeteOBoleto()
+{
+    const int primeira = NovaParcela(1, 1, QStringLiteral("CURDATE() + INTERVAL 5 DAY"), 500);
+    const int segunda = NovaParcela(1, 2, QStringLiteral("CURDATE() + INTERVAL 35 DAY"), 500);
+    // The server refuses the second boleto's association once as a write
+    // conflict (error 1213), after its number was drawn and its row written.
+    ExecutaSQL(QStringLiteral("SET @conflito_emissao = NULL"));
+    ExecutaSQL(
+        QStringLiteral("CREATE TRIGGER CONFLITO_ASSOCIACAO BEFORE INSERT ON BOLETO_ASSOCIACAO "
+                       "FOR EACH ROW BEGIN IF NEW.ID_TITULO = %1 AND @conflito_emissao IS NULL "
+                       "THEN SET @conflito_emissao = 1; SIGNAL SQLSTATE '40001' SET "
+                       "MYSQL_ERRNO = 1213, MESSAGE_TEXT = 'Deadlock found'; END IF; END")
+            .arg(segunda));
+    const auto emitidos = EmiteBoletos({primeira, segunda}, TModoEmissao::Normal);
+    QCOMPARE(Valor(QStringLiteral("SELECT @conflito_emissao")).toInt(), 1);
+
+    // The second boleto was issued whole on the second try, with the next number.
+    QCOMPARE(emitidos.size(), std::size_t(2));
+    QCOMPARE(emitidos[0].NossoNumero, QStringLiteral("0000000010"));
+    QCOMPARE(emitidos[1].NossoNumero, QStringLiteral("0000000011"));
+    QCOMPARE(Conta(QStringLiteral("SELECT COUNT(*) FROM BOLETO")), 2);
+    QCOMPARE(Conta(QStringLiteral("SELECT COUNT(*) FROM BOLETO_ASSOCIACAO")), 2);
+    QCOMPARE(
+        Valor(QStringLiteral("SELECT SEQUENCIAL_NOSSO_NUMERO FROM BANCO_CONFIGURACAO WHERE ID = 1"))
+            .toString(),
+        QStringLiteral("0000000011"));
+    QCOMPARE(
+        Valor(QStringLiteral("SELECT NOSSO_NUMERO_BANCO FROM TITULO WHERE ID = %1").arg(segunda))
+            .toString(),
+        QStringLiteral("0000000011"));
     QVERIFY(!DMPrincipal->EmTransacao());
 }
 

@@ -5,6 +5,7 @@
 #include "base/ZfException.h"
 #include "data/DMPrincipal.h"
 #include "data/UsuarioLogado.h"
+#include "tests/banking/EstadoRetorno.h"
 #include "tests/banking/RetornoFixture.h"
 #include "tests/collection/CobRetornoFixture.h"
 #include "tests/support/TestDatabase.h"
@@ -38,6 +39,7 @@ private Q_SLOTS:
     void mesmoPagamentoEmOutroArquivoNaoAplicaDeNovo();
     void mesmoNomeComConteudoNovoSubstitui();
     void falhaNoSegundoArquivoDeixaTudoComoEstava();
+    void conflitoDeGravacaoRepeteORetornoInteiro();
     void parcelaDeOutraEmpresaIntocada();
     void cnab400LiquidaPelaOcorrencia();
     void configuracaoExigida();
@@ -45,6 +47,8 @@ private Q_SLOTS:
 private:
     void Escreve(const QString& nome, const std::string& bytes);
     std::vector<TResumoArquivoRetorno> Processa(const QStringList& nomes);
+    std::vector<TResumoArquivoRetorno> Processa(const QStringList& nomes,
+                                                TProgressoRetorno& progresso);
 
     std::unique_ptr<QTemporaryDir> m_pasta;
     std::unique_ptr<TDmRetornoBancario> m_dm;
@@ -57,26 +61,13 @@ const QString Banco = QStringLiteral("tst_retorno");
 class TProgressoMudo : public TProgressoRetorno
 {
 public:
-    void Inicia(int) override {}
+    void Inicia(int) override { ++Inicios; }
     void Geral(const QString& tarefa) override { Gerais << tarefa; }
     void Titulos(const QString&, int) override {}
     void Titulo() override {}
+    int Inicios = 0;
     QStringList Gerais;
 };
-
-// Everything a run may change, to compare before and after.
-QString Estado()
-{
-    return Valor(QStringLiteral(
-                     "SELECT CONCAT_WS('/', (SELECT COUNT(*) FROM TITULO_RETORNO), "
-                     "(SELECT COUNT(*) FROM RETORNO_ARQUIVO), "
-                     "(SELECT GROUP_CONCAT(CONCAT(ID, ':', ID_TITULO_SITUACAO, ':', "
-                     "COALESCE(DATA_BAIXA, '-'), ':', COALESCE(VALOR_PAGO, '-')) ORDER BY ID) "
-                     "FROM TITULO), "
-                     "(SELECT GROUP_CONCAT(CONCAT(ID_BOLETO, ':', ID_BOLETO_SITUACAO) "
-                     "ORDER BY ID_BOLETO) FROM BOLETO))"))
-        .toString();
-}
 
 } // namespace
 
@@ -132,6 +123,12 @@ void TstRetorno::Escreve(const QString& nome, const std::string& bytes)
 std::vector<TResumoArquivoRetorno> TstRetorno::Processa(const QStringList& nomes)
 {
     TProgressoMudo progresso;
+    return m_dm->ProcessarRetorno(QStringLiteral("104"), nomes, progresso);
+}
+
+std::vector<TResumoArquivoRetorno> TstRetorno::Processa(const QStringList& nomes,
+                                                        TProgressoRetorno& progresso)
+{
     return m_dm->ProcessarRetorno(QStringLiteral("104"), nomes, progresso);
 }
 
@@ -292,13 +289,13 @@ void TstRetorno::mesmoArquivoDuasVezesNaoMudaNada()
     const std::string bytes = Arquivo240({Evento240("06", "140000000000101", "X", Valor15(50000))});
     Escreve(QStringLiteral("RET02.RET"), bytes);
     Processa({QStringLiteral("RET02.RET")});
-    const QString depoisDoPrimeiro = Estado();
+    const QString depoisDoPrimeiro = EstadoDoRetorno();
 
     Escreve(QStringLiteral("RET02.RET"), bytes);
     const auto resumos = Processa({QStringLiteral("RET02.RET")});
     QVERIFY(resumos.front().JaProcessado);
     QCOMPARE(resumos.front().Eventos, 0);
-    QCOMPARE(Estado(), depoisDoPrimeiro);
+    QCOMPARE(EstadoDoRetorno(), depoisDoPrimeiro);
     // Put away beside the first one, renamed.
     QCOMPARE(QDir(m_pasta->filePath(QStringLiteral("Processados"))).entryList(QDir::Files).size(),
              2);
@@ -357,7 +354,7 @@ void TstRetorno::falhaNoSegundoArquivoDeixaTudoComoEstava()
         "CREATE TRIGGER FALHA_RETORNO BEFORE INSERT ON TITULO_RETORNO FOR EACH ROW "
         "BEGIN IF NEW.MEU_NUMERO = 'FALHA' THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = "
         "'falha forcada'; END IF; END"));
-    const QString antes = Estado();
+    const QString antes = EstadoDoRetorno();
     Escreve(QStringLiteral("RET06.RET"),
             Arquivo240({Evento240("06", "140000000000101", "0001234001", Valor15(50000))}));
     Escreve(QStringLiteral("RET07.RET"),
@@ -372,15 +369,53 @@ void TstRetorno::falhaNoSegundoArquivoDeixaTudoComoEstava()
                  qPrintable(erro.Mensagem()));
     }
     QVERIFY(!DMPrincipal->EmTransacao());
-    QCOMPARE(Estado(), antes);
+    QCOMPARE(EstadoDoRetorno(), antes);
     QVERIFY(QFile::exists(m_pasta->filePath(QStringLiteral("RET06.RET"))));
     QVERIFY(QFile::exists(m_pasta->filePath(QStringLiteral("RET07.RET"))));
     QVERIFY(QDir(m_pasta->filePath(QStringLiteral("Processados"))).isEmpty());
 }
 
+void TstRetorno::conflitoDeGravacaoRepeteORetornoInteiro()
+{
+    // The settlement of the second file meets a write conflict once (error
+    // 1213), after both files' events were recorded.
+    DMPrincipal->Executa(QStringLiteral("SET @conflito_retorno = NULL"));
+    DMPrincipal->Executa(
+        QStringLiteral("CREATE TRIGGER FALHA_RETORNO BEFORE UPDATE ON TITULO FOR EACH ROW "
+                       "BEGIN IF NEW.ID_LOTE = 9002 AND @conflito_retorno IS NULL THEN "
+                       "SET @conflito_retorno = 1; SIGNAL SQLSTATE '40001' SET MYSQL_ERRNO = 1213, "
+                       "MESSAGE_TEXT = 'Deadlock found'; END IF; END"));
+    Escreve(QStringLiteral("RET10.RET"),
+            Arquivo240({Evento240("06", "140000000000101", "0001234001", Valor15(50920))}));
+    Escreve(QStringLiteral("RET11.RET"),
+            Arquivo240({Evento240("06", Nosso("41"), "12345678005", Valor15(50100)),
+                        Evento240("06", Nosso("42"), "123456789", Valor15(50300))}));
+    TProgressoMudo progresso;
+    const auto resumos =
+        Processa({QStringLiteral("RET10.RET"), QStringLiteral("RET11.RET")}, progresso);
+    QCOMPARE(Valor(QStringLiteral("SELECT @conflito_retorno")).toInt(), 1);
+    QCOMPARE(progresso.Inicios, 2);
+
+    // Everything once, as if the conflict had never happened.
+    QCOMPARE(resumos.size(), std::size_t(2));
+    QCOMPARE(resumos[0].ParcelasBaixadas, 1);
+    QCOMPARE(resumos[1].ParcelasBaixadas, 1);
+    QCOMPARE(resumos[1].NaoLocalizados, 1);
+    QCOMPARE(Conta(QStringLiteral("SELECT COUNT(*) FROM TITULO_RETORNO")), 3);
+    QCOMPARE(Conta(QStringLiteral("SELECT COUNT(*) FROM RETORNO_ARQUIVO")), 2);
+    QCOMPARE(Parcela(9001, 1, "VALOR_PAGO"), QStringLiteral("509.2"));
+    QCOMPARE(Parcela(9002, 5, "VALOR_PAGO"), QStringLiteral("501"));
+    QCOMPARE(SituacaoBoleto(9101), QStringLiteral("2"));
+    QVERIFY(!DMPrincipal->EmTransacao());
+    // Moved only once the work was committed.
+    QVERIFY(QFile::exists(m_pasta->filePath(QStringLiteral("Processados/RET10.RET"))));
+    QVERIFY(QFile::exists(m_pasta->filePath(QStringLiteral("Processados/RET11.RET"))));
+    QVERIFY(!QFile::exists(m_pasta->filePath(QStringLiteral("RET10.RET"))));
+}
+
 void TstRetorno::parcelaDeOutraEmpresaIntocada()
 {
-    const QString antes = Estado();
+    const QString antes = EstadoDoRetorno();
     // The other company's installment 1 of contract 0005555 has this nosso
     // número and its boleto too.
     Escreve(QStringLiteral("RET08.RET"),
