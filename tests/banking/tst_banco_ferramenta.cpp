@@ -1,5 +1,6 @@
 // glebrano-banco on the demo data: issuance with readable barcodes, the
-// remittance of what was issued, two processes issuing at once, and errors.
+// remittance of what was issued, two processes issuing at once, the whole
+// loop up to the bank's return of every title paid, and errors.
 #include "banking/UDmBoleto.h"
 #include "banking/ZfCobUtils.h"
 #include "base/ZfCrypt.h"
@@ -9,10 +10,13 @@
 #include "data/UsuarioLogado.h"
 #include "data/ZfQuery.h"
 #include "tests/banking/BancoTeste.h"
+#include "tests/banking/EstadoRetorno.h"
+#include "tests/collection/CobRetornoFixture.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -88,6 +92,91 @@ QString CodigoEsperado(int idBoleto)
     return QString::fromStdString(cobranca.Banco().MontarCodigoBarras(titulo));
 }
 
+// A title of a remittance file, as the bank reads it.
+struct TTituloRemetido
+{
+    std::string NossoNumero; // 15 digits
+    std::string Documento;   // the document number (contract and installment)
+    std::string Valor;       // cents, zero-filled
+};
+
+std::vector<TTituloRemetido> TitulosDaRemessa(const QString& caminho)
+{
+    QFile arquivo(caminho);
+    if (!arquivo.open(QIODevice::ReadOnly))
+        return {};
+    std::vector<TTituloRemetido> titulos;
+    for (QByteArray linha : arquivo.readAll().split('\n')) {
+        if (linha.endsWith('\r'))
+            linha.chop(1);
+        const std::string r = linha.toStdString();
+        if (r.size() == 240 && r[7] == '3' && r[13] == 'P')
+            titulos.push_back({r.substr(42, 15), r.substr(62, 11), r.substr(85, 15)});
+        else if (r.size() == 400 && r[0] == '1')
+            titulos.push_back({r.substr(58, 15), r.substr(110, 10), r.substr(126, 13)});
+    }
+    return titulos;
+}
+
+std::string Zeros(const std::string& digitos, std::size_t largura)
+{
+    return std::string(largura - std::min(largura, digitos.size()), '0') + digitos;
+}
+
+// The bank's return of the remittance with every title paid in full on the
+// date (ddmmyyyy), built by the bank's layout for the beneficiary of the demo
+// configuration.
+std::string RetornoTudoPago(const std::vector<TTituloRemetido>& titulos, bool cnab400,
+                            const std::string& cnpj, const std::string& agencia,
+                            const std::string& codigo, const std::string& data)
+{
+    std::vector<std::string> registros;
+    if (cnab400) {
+        registros.push_back(Header400({{27, agencia}, {31, codigo}}));
+        int sequencia = 2;
+        for (const TTituloRemetido& t : titulos)
+            registros.push_back(Detalhe400({{4, cnpj},
+                                            {18, agencia},
+                                            {22, codigo},
+                                            {32, B(25)},
+                                            {59, t.NossoNumero},
+                                            {109, "21"},
+                                            {111, data.substr(0, 4) + data.substr(6, 2)},
+                                            {117, T(t.Documento, 10)},
+                                            {153, Zeros(t.Valor, 13)},
+                                            {176, Z(13)},
+                                            {254, Zeros(t.Valor, 13)},
+                                            {267, Z(13)},
+                                            {395, Zeros(std::to_string(sequencia++), 6)}}));
+        registros.push_back(Trailer400());
+        return Arquivo(registros);
+    }
+    registros.push_back(Header240({{19, cnpj}, {53, "0" + agencia}}, "050", codigo));
+    registros.push_back(Lote240({{19, "0" + cnpj}, {34, codigo}, {54, "0" + agencia}}));
+    for (const TTituloRemetido& t : titulos) {
+        registros.push_back(SegmentoT({{18, "0" + agencia},
+                                       {24, codigo},
+                                       {42, t.NossoNumero},
+                                       {59, T(t.Documento, 11)},
+                                       {82, Zeros(t.Valor, 15)},
+                                       {106, T(t.Documento, 25)},
+                                       {199, Z(15)}}));
+        registros.push_back(SegmentoU({{18, Z(15)},
+                                       {78, Zeros(t.Valor, 15)},
+                                       {93, Zeros(t.Valor, 15)},
+                                       {138, data},
+                                       {146, data}}));
+    }
+    registros.push_back(TrailerLote240());
+    registros.push_back(Trailer240());
+    return Arquivo(registros);
+}
+
+QString Reais(qint64 centavos)
+{
+    return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(double(centavos) / 100, 'f', 2);
+}
+
 } // namespace
 
 class TstBancoFerramenta : public QObject
@@ -98,6 +187,8 @@ private Q_SLOTS:
     void initTestCase();
     void emiteERemete();
     void doisProcessosNuncaRepetemNossoNumero();
+    void retornoComTudoPagoBaixaUmaVezSo_data();
+    void retornoComTudoPagoBaixaUmaVezSo();
     void errosEmPortugues();
 
 private:
@@ -117,8 +208,11 @@ void TstBancoFerramenta::initTestCase()
 {
     const QString banco = QStringLiteral("glebrano_ferramenta");
     TestDatabase::Prepara(banco, true);
-    ExecutaSQL(QStringLiteral("UPDATE BANCO_CONFIGURACAO SET CAMINHO_REMESSA = %1")
-                   .arg(fuQuotedStr(m_pasta.filePath(QStringLiteral("remessa")))));
+    ExecutaSQL(QStringLiteral("UPDATE BANCO_CONFIGURACAO SET CAMINHO_REMESSA = %1, "
+                              "CAMINHO_RETORNO = %2")
+                   .arg(fuQuotedStr(m_pasta.filePath(QStringLiteral("remessa"))),
+                        fuQuotedStr(m_pasta.filePath(QStringLiteral("retorno")))));
+    QVERIFY(QDir().mkpath(m_pasta.filePath(QStringLiteral("retorno"))));
     const TConexao conexao = TestDatabase::Conexao(banco);
     m_config = m_pasta.filePath(QStringLiteral("glebrano.ini"));
     QFile ini(m_config);
@@ -235,6 +329,125 @@ void TstBancoFerramenta::doisProcessosNuncaRepetemNossoNumero()
         antes.toLongLong() + 12);
     QCOMPARE(Conta(QStringLiteral("SELECT COUNT(DISTINCT NOSSO_NUMERO_BANCO) FROM BOLETO")),
              Conta(QStringLiteral("SELECT COUNT(*) FROM BOLETO")));
+}
+
+void TstBancoFerramenta::retornoComTudoPagoBaixaUmaVezSo_data()
+{
+    QTest::addColumn<QString>("layout");
+    QTest::newRow("CNAB 240 (a configuração da demonstração)") << QStringLiteral("CNAB240");
+    QTest::newRow("CNAB 400") << QStringLiteral("CNAB400");
+}
+
+void TstBancoFerramenta::retornoComTudoPagoBaixaUmaVezSo()
+{
+    QFETCH(QString, layout);
+    ExecutaSQL(QStringLiteral("UPDATE BANCO_CONFIGURACAO SET TIPO_LAYOUT = %1 WHERE ID = 1")
+                   .arg(fuQuotedStr(layout)));
+    const auto [contrato, parcelas] = ParcelasAbertas(1, 3).value(0);
+    QCOMPARE(parcelas.size(), 3);
+    const TSaida emitir =
+        Espera(Inicia(Base() + QStringList{QStringLiteral("emitir"), QStringLiteral("--contrato"),
+                                           contrato, QStringLiteral("--parcelas"),
+                                           parcelas.join(u','), QStringLiteral("--saida"),
+                                           m_pasta.filePath(QStringLiteral("ciclo"))}));
+    QVERIFY2(emitir.Status == 0, qPrintable(emitir.Erro));
+    QStringList emitidos;
+    for (const QString& linha : emitir.Linhas)
+        emitidos << linha.section(u'\t', 0, 0);
+    QCOMPARE(emitidos.size(), 3);
+
+    const TSaida remessa = Espera(Inicia(Base() + QStringList{QStringLiteral("remessa")}));
+    QVERIFY2(remessa.Status == 0, qPrintable(remessa.Erro));
+    const QString arquivoRemessa = remessa.Linhas.value(0).section(u'\t', 0, 0);
+    const std::vector<TTituloRemetido> titulos = TitulosDaRemessa(arquivoRemessa);
+    QCOMPARE(int(titulos.size()), remessa.Linhas.value(0).section(u'\t', 1, 1).toInt());
+    const QString numeroRemessa =
+        QString::number(QFileInfo(arquivoRemessa).completeBaseName().right(5).toInt());
+    // The boletos of this remittance: the three just issued and any left unsent before.
+    const QString boletosDaRemessa =
+        QStringLiteral("SELECT ID_BOLETO FROM BOLETO WHERE ARQUIVO_REMESSA = %1")
+            .arg(fuQuotedStr(numeroRemessa));
+    QCOMPARE(Conta(QStringLiteral("SELECT COUNT(*) FROM BOLETO WHERE ID_BOLETO IN (%1) AND "
+                                  "ID_BOLETO IN (%2)")
+                       .arg(emitidos.join(u','), boletosDaRemessa)),
+             3);
+    QCOMPARE(Conta(QStringLiteral("SELECT COUNT(*) FROM (%1) B").arg(boletosDaRemessa)),
+             int(titulos.size()));
+
+    qint64 totalCentavos = 0;
+    for (const TTituloRemetido& t : titulos)
+        totalCentavos += std::stoll(t.Valor);
+    const QString empresa =
+        Valor(QStringLiteral("SELECT CPF_CNPJ FROM EMPRESA WHERE ID = 1")).toString();
+    const QString agencia =
+        Valor(QStringLiteral("SELECT AGENCIA FROM BANCO_CONFIGURACAO WHERE ID = 1")).toString();
+    const QString codigo =
+        Valor(QStringLiteral("SELECT CODIGO_CEDENTE FROM BANCO_CONFIGURACAO WHERE ID = 1"))
+            .toString();
+    const QDate pagamento = QDate::currentDate();
+    const std::string bytes = RetornoTudoPago(
+        titulos, layout == QLatin1String("CNAB400"), empresa.toStdString(), agencia.toStdString(),
+        codigo.toStdString(), pagamento.toString(QStringLiteral("ddMMyyyy")).toStdString());
+    const QString pastaRetorno = m_pasta.filePath(QStringLiteral("retorno"));
+    const QString arquivoRetorno =
+        QDir(pastaRetorno).filePath(QStringLiteral("RETORNO_%1.ret").arg(layout));
+    const auto escreveRetorno = [&] {
+        QFile arquivo(arquivoRetorno);
+        QVERIFY(arquivo.open(QIODevice::WriteOnly));
+        arquivo.write(bytes.data(), qint64(bytes.size()));
+    };
+    escreveRetorno();
+
+    const TSaida retorno =
+        Espera(Inicia(Base() + QStringList{QStringLiteral("retorno"), arquivoRetorno}));
+    QVERIFY2(retorno.Status == 0, qPrintable(retorno.Erro));
+    const int n = int(titulos.size());
+    const QString total = Reais(totalCentavos);
+    QCOMPARE(retorno.Linhas,
+             (QStringList{QStringLiteral("RETORNO_%1.ret: %2 eventos, %2 pagamentos (%3), %2 "
+                                         "parcelas baixadas (%3), 0 boletos baixados pelo banco, "
+                                         "0 não localizados, 0 já registrados")
+                              .arg(layout)
+                              .arg(n)
+                              .arg(total),
+                          QStringLiteral("Total: 1 arquivos, %1 eventos, %1 pagamentos (%2), %1 "
+                                         "parcelas baixadas (%2), 0 boletos baixados pelo banco, "
+                                         "0 não localizados, 0 já registrados")
+                              .arg(n)
+                              .arg(total)}));
+
+    // Every boleto paid, every installment of it settled with the boleto's amount.
+    QCOMPARE(Conta(QStringLiteral("SELECT COUNT(*) FROM BOLETO WHERE ID_BOLETO IN (%1) AND "
+                                  "ID_BOLETO_SITUACAO = 2")
+                       .arg(boletosDaRemessa)),
+             n);
+    QCOMPARE(Conta(QStringLiteral(
+                       "SELECT COUNT(*) FROM BOLETO_ASSOCIACAO BA JOIN BOLETO B ON B.ID_BOLETO = "
+                       "BA.ID_BOLETO JOIN TITULO T ON T.ID = BA.ID_TITULO WHERE B.ID_BOLETO IN "
+                       "(%1) AND T.ID_TITULO_SITUACAO = (SELECT SITUACAO_BAIXA_AUTOMATICA FROM "
+                       "BANCO_CONFIGURACAO WHERE ID = 1) AND T.VALOR_PAGO = B.VALOR_TITULO AND "
+                       "DATE(T.DATA_BAIXA) = %2")
+                       .arg(boletosDaRemessa,
+                            fuQuotedStr(pagamento.toString(QStringLiteral("yyyy-MM-dd"))))),
+             n);
+    QVERIFY(QFile::exists(
+        QDir(pastaRetorno).filePath(QStringLiteral("Processados/RETORNO_%1.ret").arg(layout))));
+
+    // The bank sends the same file again: reported, nothing applied twice.
+    const QString depois = EstadoDoRetorno();
+    escreveRetorno();
+    const TSaida repetido =
+        Espera(Inicia(Base() + QStringList{QStringLiteral("retorno"), arquivoRetorno}));
+    QVERIFY2(repetido.Status == 0, qPrintable(repetido.Erro));
+    QCOMPARE(repetido.Linhas.size(), 2);
+    QVERIFY2(repetido.Linhas[0].startsWith(
+                 QStringLiteral("RETORNO_%1.ret: já processado em ").arg(layout)),
+             qPrintable(repetido.Linhas[0]));
+    QCOMPARE(repetido.Linhas[1],
+             QStringLiteral("Total: 1 arquivos, 0 eventos, 0 pagamentos (0,00), 0 parcelas "
+                            "baixadas (0,00), 0 boletos baixados pelo banco, 0 não localizados, "
+                            "0 já registrados"));
+    QCOMPARE(EstadoDoRetorno(), depois);
 }
 
 void TstBancoFerramenta::errosEmPortugues()
