@@ -1,6 +1,6 @@
 #include "banking/UDmBaixaManualRetorno.h"
 
-#include "banking/ZfRetornoBaixa.h"
+#include "banking/ZfCobUtils.h"
 #include "base/ZfException.h"
 #include "data/DMPrincipal.h"
 #include "data/UsuarioLogado.h"
@@ -30,9 +30,10 @@ const QString LocalizaParcela = QStringLiteral(
     "WHERE\n"
     "   T.DATA_CANCELAMENTO IS NULL AND\n"
     "   T.ID_MEIO_PAGAMENTO IN (SELECT ID FROM MEIO_PAGAMENTO WHERE BOLETO = '1') AND\n"
-    "   T.ID_EMPRESA = ? AND\n"
-    "  (  ( (T.ID_LOTE IN (SELECT L.ID FROM LOTE L WHERE L.QUADRA = ? AND L.LOTE= ?) ) AND\n"
-    "       (T.PARCELA= ?) )\n"
+    "   T.ID_EMPRESA = :ID_EMPRESA AND\n"
+    "  (  ( (T.ID_LOTE IN (SELECT L.ID FROM LOTE L WHERE L.QUADRA = :QUADRA AND L.LOTE= :LOTE) ) "
+    "AND\n"
+    "       (T.PARCELA= :PARCELA) )\n"
     "   )\n"
     "ORDER BY T.ID");
 
@@ -69,11 +70,12 @@ TDmBaixaManualRetorno::TDmBaixaManualRetorno(const QString& condicao, QObject* o
 
 void TDmBaixaManualRetorno::VerificaConfiguracao()
 {
-    QSqlQuery configuracao = fuExecutaComValores(QStringLiteral("SELECT SITUACAO_BAIXA_MANUAL\n"
-                                                                "   FROM BANCO_CONFIGURACAO\n"
-                                                                "WHERE ID_BANCO = ? AND\n"
-                                                                "             ID_EMPRESA = ?"),
-                                                 {QStringLiteral("104"), UsuarioLogado.IdEmpresa});
+    QSqlQuery configuracao =
+        fuExecutaBanco(QStringLiteral("SELECT SITUACAO_BAIXA_MANUAL\n"
+                                      "   FROM BANCO_CONFIGURACAO\n"
+                                      "WHERE ID_BANCO = :ID_BANCO AND\n"
+                                      "             ID_EMPRESA = :ID_EMPRESA"),
+                       fuComEmpresa({{QStringLiteral(":ID_BANCO"), QStringLiteral("104")}}));
     m_situacaoManual = configuracao.next() ? configuracao.value(0).toInt() : 0;
     if (m_situacaoManual == 0)
         throw EZfErro(QStringLiteral("Banco não configurado para o retorno!"));
@@ -93,32 +95,48 @@ QStringList TDmBaixaManualRetorno::Baixar()
         const int parcela = QuTitulo->FieldByName(QStringLiteral("PARCELA")).AsInteger();
         if (quadra <= 0 || lote <= 0 || parcela <= 0)
             continue;
-        TZfTransacao transacao;
-        QSqlQuery encontrada =
-            fuExecutaComValores(LocalizaParcela, {UsuarioLogado.IdEmpresa, quadra, lote, parcela});
-        if (!encontrada.next()) {
+        const QVariant data = QuTitulo->FieldByName(QStringLiteral("DATA_PAGAMENTO")).Value();
+        const QVariant valor = QuTitulo->FieldByName(QStringLiteral("VALOR_PAGO")).Value();
+        const QVariant idRetorno = QuTitulo->FieldByName(QStringLiteral("ID")).Value();
+        bool encontrou = false;
+        QVariant contrato, documento, sacado;
+        ExecutaTransacaoBanco([&] {
+            QSqlQuery encontrada = fuExecutaBanco(
+                LocalizaParcela, fuComEmpresa({{QStringLiteral(":QUADRA"), quadra},
+                                               {QStringLiteral(":LOTE"), lote},
+                                               {QStringLiteral(":PARCELA"), parcela}}));
+            encontrou = encontrada.next();
+            if (!encontrou)
+                return;
+            fuExecutaBanco(QStringLiteral("UPDATE TITULO SET ID_TITULO_SITUACAO = :SITUACAO, "
+                                          "DATA_BAIXA = :DATA, VALOR_PAGO = :VALOR WHERE ID = :ID"),
+                           {{QStringLiteral(":SITUACAO"), m_situacaoManual},
+                            {QStringLiteral(":DATA"), data},
+                            {QStringLiteral(":VALOR"), valor},
+                            {QStringLiteral(":ID"), encontrada.value(0)}});
+            contrato = encontrada.value(7);
+            documento = encontrada.value(8);
+            sacado = encontrada.value(9);
+            fuExecutaBanco(
+                QStringLiteral("UPDATE TITULO_RETORNO SET QUADRA = :QUADRA, LOTE = :LOTE, "
+                               "PARCELA = :PARCELA, IMPORTADO = '1', CONTRATO = :CONTRATO, "
+                               "CPF_CNPJ = :CPF_CNPJ, SACADO = :SACADO "
+                               "WHERE ID = :ID AND ID_EMPRESA = :ID_EMPRESA"),
+                fuComEmpresa({{QStringLiteral(":QUADRA"), quadra},
+                              {QStringLiteral(":LOTE"), lote},
+                              {QStringLiteral(":PARCELA"), parcela},
+                              {QStringLiteral(":CONTRATO"), contrato},
+                              {QStringLiteral(":CPF_CNPJ"), documento},
+                              {QStringLiteral(":SACADO"), sacado},
+                              {QStringLiteral(":ID"), idRetorno}}));
+        });
+        if (!encontrou) {
             naoEncontradas << QStringLiteral("Quadra %1 Lote %2 Parcela %3")
                                   .arg(quadra)
                                   .arg(lote)
                                   .arg(parcela);
             continue;
         }
-        const QVariant data = QuTitulo->FieldByName(QStringLiteral("DATA_PAGAMENTO")).Value();
-        const QVariant valor = QuTitulo->FieldByName(QStringLiteral("VALOR_PAGO")).Value();
-        fuExecutaComValores(
-            QStringLiteral("UPDATE TITULO SET ID_TITULO_SITUACAO = ?, DATA_BAIXA = ?, "
-                           "VALOR_PAGO = ? WHERE ID = ?"),
-            {m_situacaoManual, data, valor, encontrada.value(0)});
-        const QVariant contrato = encontrada.value(7);
-        const QVariant documento = encontrada.value(8);
-        const QVariant sacado = encontrada.value(9);
-        fuExecutaComValores(
-            QStringLiteral("UPDATE TITULO_RETORNO SET QUADRA = ?, LOTE = ?, PARCELA = ?, "
-                           "IMPORTADO = '1', CONTRATO = ?, CPF_CNPJ = ?, SACADO = ? "
-                           "WHERE ID = ? AND ID_EMPRESA = ?"),
-            {quadra, lote, parcela, contrato, documento, sacado,
-             QuTitulo->FieldByName(QStringLiteral("ID")).Value(), UsuarioLogado.IdEmpresa});
-        transacao.Commit();
         QuTitulo->Edit();
         QuTitulo->FieldByName(QStringLiteral("IMPORTADO")).SetValue(QStringLiteral("1"));
         QuTitulo->FieldByName(QStringLiteral("CONTRATO")).SetValue(contrato);

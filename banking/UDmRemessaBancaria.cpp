@@ -49,21 +49,19 @@ void MarcaEnviados(const std::vector<int>& ids, int numeroArquivo)
     qint64 marcados = 0;
     for (std::size_t inicio = 0; inicio < ids.size(); inicio += PorComando) {
         const std::size_t fim = std::min(ids.size(), inicio + PorComando);
-        QStringList marcadores;
+        QVariantList parte;
+        for (std::size_t i = inicio; i < fim; ++i)
+            parte << ids[i];
         QVariantMap valores =
             fuComEmpresa({{QStringLiteral(":ARQUIVO"), QString::number(numeroArquivo)}});
-        for (std::size_t i = inicio; i < fim; ++i) {
-            const QString nome = QStringLiteral(":B%1").arg(i - inicio);
-            marcadores << nome;
-            valores.insert(nome, ids[i]);
-        }
+        const QString marcadores = fuMarcadoresDaLista(QStringLiteral(":B"), parte, valores);
         QSqlQuery marca = fuExecutaBanco(
             QStringLiteral("UPDATE BOLETO SET ENVIADO_BANCO = '1', ARQUIVO_REMESSA = :ARQUIVO\n"
                            "WHERE ID_EMPRESA = :ID_EMPRESA AND\n"
                            "      ID_BOLETO_SITUACAO = 1 AND\n"
                            "      (ENVIADO_BANCO = 0 OR ENVIADO_BANCO IS NULL) AND\n"
                            "      ID_BOLETO IN (%1)")
-                .arg(marcadores.join(QLatin1Char(','))),
+                .arg(marcadores),
             valores);
         marcados += marca.numRowsAffected();
     }

@@ -58,14 +58,25 @@ void ExecutaTransacaoBanco(const std::function<void()>& corpo)
 
 QSqlQuery fuExecutaBanco(const QString& sql, const QVariantMap& valores)
 {
-    QSqlQuery query(DMPrincipal->ConGeral());
-    if (!query.prepare(sql))
-        throw EZfErro(
-            QStringLiteral("Erro ao preparar o comando: %1").arg(query.lastError().text()));
+    QSqlQuery query = fuPreparaComando(sql);
     for (auto valor = valores.cbegin(); valor != valores.cend(); ++valor)
         query.bindValue(valor.key(), valor.value());
     fuExecutaPreparada(query);
     return query;
+}
+
+QString fuMarcadoresDaLista(const QString& prefixo, const QVariantList& lista, QVariantMap& valores)
+{
+    QString marcadores;
+    marcadores.reserve(lista.size() * (prefixo.size() + 6));
+    for (qsizetype i = 0; i < lista.size(); ++i) {
+        const QString nome = prefixo + QString::number(i);
+        if (i)
+            marcadores += QLatin1Char(',');
+        marcadores += nome;
+        valores.insert(nome, lista.at(i));
+    }
+    return marcadores;
 }
 
 QVariantMap fuComEmpresa(QVariantMap valores)

@@ -25,8 +25,16 @@ void ExecutaTransacaoBanco(const std::function<void()>& corpo);
 
 // Runs the statement on the program's connection with the values bound by
 // name (":ID_EMPRESA" -> value); a failure raises EZfErro with the
-// database's text. The query is returned positioned before its first row.
+// database's text. The query is forward-only, before its first row. Every
+// bank flow (issuance, remittance, return, manual settlement) runs its
+// statements through here.
 QSqlQuery fuExecutaBanco(const QString& sql, const QVariantMap& valores = {});
+
+// The markers of a list of values for an IN (...) or VALUES clause, named
+// after the prefix and the position (":B0,:B1,..."); the values go into
+// `valores` under those names.
+QString fuMarcadoresDaLista(const QString& prefixo, const QVariantList& lista,
+                            QVariantMap& valores);
 
 // The values with ":ID_EMPRESA" bound to the signed-in user's company.
 QVariantMap fuComEmpresa(QVariantMap valores = {});

@@ -1,5 +1,6 @@
 #include "banking/ZfRetornoBaixa.h"
 
+#include "banking/ZfCobUtils.h"
 #include "banking/ZfProgressoRetorno.h"
 #include "base/ZfException.h"
 #include "data/DMPrincipal.h"
@@ -13,44 +14,37 @@
 #include <algorithm>
 #include <map>
 
-QSqlQuery fuExecutaComValores(const QString& sql, const QVariantList& valores)
-{
-    QSqlQuery query(DMPrincipal->ConGeral());
-    query.setForwardOnly(true);
-    if (!query.prepare(sql))
-        throw EZfErro(query.lastError().text());
-    for (const QVariant& valor : valores)
-        query.addBindValue(valor);
-    fuExecutaPreparada(query);
-    return query;
-}
-
 namespace {
 
 // Rows per statement of the batched lookups and writes.
 constexpr qsizetype Lote = 500;
 
-QString Marcadores(qsizetype n)
+QVariantMap DaEmpresa(int empresa)
 {
-    QString texto;
-    texto.reserve(n * 2);
-    for (qsizetype i = 0; i < n; ++i)
-        texto += i ? QStringLiteral(",?") : QStringLiteral("?");
-    return texto;
+    return {{QStringLiteral(":ID_EMPRESA"), empresa}};
 }
 
-// Runs `sql` (with "%1" standing for the placeholders) once per batch of the
-// values, after the fixed leading values; `linha` reads every result row.
+// Runs `sql` (with "%1" standing for the markers of the list) once per batch
+// of the values, with the fixed values bound too; `linha` reads every row.
 template <typename F>
-void ConsultaEmLotes(const QString& sql, const QVariantList& fixos, const QVariantList& valores,
+void ConsultaEmLotes(const QString& sql, const QVariantMap& fixos, const QVariantList& valores,
                      F linha)
 {
     for (qsizetype inicio = 0; inicio < valores.size(); inicio += Lote) {
-        const QVariantList parte = valores.mid(inicio, Lote);
-        QSqlQuery query = fuExecutaComValores(sql.arg(Marcadores(parte.size())), fixos + parte);
+        QVariantMap ligados = fixos;
+        const QString marcadores =
+            fuMarcadoresDaLista(QStringLiteral(":V"), valores.mid(inicio, Lote), ligados);
+        QSqlQuery query = fuExecutaBanco(sql.arg(marcadores), ligados);
         while (query.next())
             linha(query);
     }
+}
+
+// Runs `sql` (with "%1" standing for the markers) once per batch of the
+// values, with the fixed values bound too.
+void ExecutaEmLotes(const QString& sql, const QVariantMap& fixos, const QVariantList& valores)
+{
+    ConsultaEmLotes(sql, fixos, valores, [](QSqlQuery&) {});
 }
 
 QVariant Nulo(const QString& texto)
@@ -87,7 +81,7 @@ const QString SelecaoParcelas =
                    "FROM TITULO T LEFT JOIN LOTE L ON L.ID = T.ID_LOTE "
                    "WHERE T.DATA_CANCELAMENTO IS NULL AND "
                    "T.ID_MEIO_PAGAMENTO IN (SELECT ID FROM MEIO_PAGAMENTO WHERE BOLETO = '1') AND "
-                   "T.ID_EMPRESA = ? AND ");
+                   "T.ID_EMPRESA = :ID_EMPRESA AND ");
 
 // The installments of the company that the file's payments may settle,
 // by nosso número and by contract and installment, lowest key first.
@@ -112,9 +106,10 @@ public:
             else
                 m_porContrato[ChaveContrato(q.value(5).toString(), p.Parcela)].push_back(p);
         };
-        ConsultaEmLotes(SelecaoParcelas + QStringLiteral("T.NOSSO_NUMERO_BANCO IN (%1)"), {empresa},
-                        Lista(nossos), [&guarda](QSqlQuery& q) { guarda(q, true); });
-        ConsultaEmLotes(SelecaoParcelas + QStringLiteral("L.CONTRATO IN (%1)"), {empresa},
+        ConsultaEmLotes(SelecaoParcelas + QStringLiteral("T.NOSSO_NUMERO_BANCO IN (%1)"),
+                        DaEmpresa(empresa), Lista(nossos),
+                        [&guarda](QSqlQuery& q) { guarda(q, true); });
+        ConsultaEmLotes(SelecaoParcelas + QStringLiteral("L.CONTRATO IN (%1)"), DaEmpresa(empresa),
                         Lista(contratos), [&guarda](QSqlQuery& q) { guarda(q, false); });
     }
 
@@ -166,9 +161,9 @@ QHash<QString, int> BoletosDoArquivo(const std::vector<TEventoRetorno>& eventos,
         lista << n;
     QHash<QString, int> boletos;
     ConsultaEmLotes(QStringLiteral("SELECT ID_BOLETO, NOSSO_NUMERO_BANCO FROM BOLETO "
-                                   "WHERE ID_EMPRESA = ? AND NOSSO_NUMERO_BANCO IN (%1) "
-                                   "ORDER BY ID_BOLETO DESC"),
-                    {empresa}, lista, [&boletos](QSqlQuery& q) {
+                                   "WHERE ID_EMPRESA = :ID_EMPRESA AND "
+                                   "NOSSO_NUMERO_BANCO IN (%1) ORDER BY ID_BOLETO DESC"),
+                    DaEmpresa(empresa), lista, [&boletos](QSqlQuery& q) {
                         boletos.insert(q.value(1).toString(), q.value(0).toInt());
                     });
     return boletos;
@@ -194,9 +189,9 @@ void PagamentosRegistrados(const std::vector<TEventoRetorno>& eventos, int empre
         lista << n;
     ConsultaEmLotes(QStringLiteral("SELECT NOSSO_NUMERO_BANCO, MEU_NUMERO, OCORRENCIA, "
                                    "DATA_BAIXA, VALOR_PAGO FROM TITULO_RETORNO "
-                                   "WHERE ID_EMPRESA = ? AND LIQUIDACAO = '1' AND "
+                                   "WHERE ID_EMPRESA = :ID_EMPRESA AND LIQUIDACAO = '1' AND "
                                    "NOSSO_NUMERO_BANCO IN (%1)"),
-                    {empresa}, lista,
+                    DaEmpresa(empresa), lista,
                     [&registrados](QSqlQuery& q) { registrados.insert(ChaveDaLinha(q, 0)); });
 }
 
@@ -209,22 +204,17 @@ void SubstituiArquivoDeMesmoNome(const TArquivoRetornoLido& arquivo, int empresa
         if (e.Liquidacao)
             pagamentosNovos.insert(e.ChavePagamento());
     QVariantList apagar;
-    QSqlQuery anteriores = fuExecutaComValores(
+    QSqlQuery anteriores = fuExecutaBanco(
         QStringLiteral("SELECT ID, LIQUIDACAO, NOSSO_NUMERO_BANCO, MEU_NUMERO, OCORRENCIA, "
                        "DATA_BAIXA, VALOR_PAGO FROM TITULO_RETORNO "
-                       "WHERE ID_EMPRESA = ? AND ARQUIVO_RETORNO = ?"),
-        {empresa, arquivo.Nome});
+                       "WHERE ID_EMPRESA = :ID_EMPRESA AND ARQUIVO_RETORNO = :ARQUIVO"),
+        {{QStringLiteral(":ID_EMPRESA"), empresa}, {QStringLiteral(":ARQUIVO"), arquivo.Nome}});
     while (anteriores.next()) {
         const bool pagamento = anteriores.value(1).toString() == QLatin1String("1");
         if (!pagamento || !pagamentosNovos.contains(ChaveDaLinha(anteriores, 2)))
             apagar << anteriores.value(0);
     }
-    for (qsizetype inicio = 0; inicio < apagar.size(); inicio += Lote) {
-        const QVariantList parte = apagar.mid(inicio, Lote);
-        fuExecutaComValores(QStringLiteral("DELETE FROM TITULO_RETORNO WHERE ID IN (%1)")
-                                .arg(Marcadores(parte.size())),
-                            parte);
-    }
+    ExecutaEmLotes(QStringLiteral("DELETE FROM TITULO_RETORNO WHERE ID IN (%1)"), {}, apagar);
 }
 
 const QStringList ColunasRetorno{QStringLiteral("ARQUIVO_RETORNO"),
@@ -249,17 +239,17 @@ const QStringList ColunasRetorno{QStringLiteral("ARQUIVO_RETORNO"),
 
 void InsereLinhas(const std::vector<QVariantList>& linhas)
 {
-    const QString linha = QLatin1Char('(') + Marcadores(ColunasRetorno.size()) + QLatin1Char(')');
     const std::size_t porInstrucao = Lote;
     for (std::size_t inicio = 0; inicio < linhas.size(); inicio += porInstrucao) {
         const std::size_t fim = std::min(linhas.size(), inicio + porInstrucao);
         QStringList grupos;
-        QVariantList valores;
-        for (std::size_t i = inicio; i < fim; ++i) {
-            grupos << linha;
-            valores += linhas[i];
-        }
-        fuExecutaComValores(
+        QVariantMap valores;
+        for (std::size_t i = inicio; i < fim; ++i)
+            grupos << QLatin1Char('(') +
+                          fuMarcadoresDaLista(QStringLiteral(":R%1_").arg(i - inicio), linhas[i],
+                                              valores) +
+                          QLatin1Char(')');
+        fuExecutaBanco(
             QStringLiteral("INSERT INTO TITULO_RETORNO (%1) VALUES %2")
                 .arg(ColunasRetorno.join(QLatin1Char(',')), grupos.join(QLatin1Char(','))),
             valores);
@@ -277,20 +267,24 @@ void BaixaParcelas(const std::map<int, TBaixaParcela>& baixas, int situacao)
     std::vector<std::pair<int, TBaixaParcela>> lista(baixas.begin(), baixas.end());
     for (std::size_t inicio = 0; inicio < lista.size(); inicio += Lote) {
         const std::size_t fim = std::min(lista.size(), inicio + std::size_t(Lote));
-        QString datas, valores;
-        QVariantList vDatas, vValores, ids;
+        QString datas, pagos;
+        QVariantList ids;
+        QVariantMap valores{{QStringLiteral(":SITUACAO"), situacao}};
         for (std::size_t i = inicio; i < fim; ++i) {
-            datas += QStringLiteral(" WHEN ? THEN ?");
-            valores += QStringLiteral(" WHEN ? THEN ?");
-            vDatas << lista[i].first << Nulo(lista[i].second.Data);
-            vValores << lista[i].first << lista[i].second.Valor;
+            const QString n = QString::number(i - inicio);
+            datas += QStringLiteral(" WHEN :I%1 THEN :D%1").arg(n);
+            pagos += QStringLiteral(" WHEN :I%1 THEN :P%1").arg(n);
+            valores.insert(QStringLiteral(":I") + n, lista[i].first);
+            valores.insert(QStringLiteral(":D") + n, Nulo(lista[i].second.Data));
+            valores.insert(QStringLiteral(":P") + n, lista[i].second.Valor);
             ids << lista[i].first;
         }
-        fuExecutaComValores(QStringLiteral("UPDATE TITULO SET ID_TITULO_SITUACAO = ?, "
-                                           "DATA_BAIXA = CASE ID%1 END, VALOR_PAGO = CASE ID%2 END "
-                                           "WHERE ID IN (%3)")
-                                .arg(datas, valores, Marcadores(ids.size())),
-                            QVariantList{situacao} + vDatas + vValores + ids);
+        const QString marcadores = fuMarcadoresDaLista(QStringLiteral(":T"), ids, valores);
+        fuExecutaBanco(QStringLiteral("UPDATE TITULO SET ID_TITULO_SITUACAO = :SITUACAO, "
+                                      "DATA_BAIXA = CASE ID%1 END, VALOR_PAGO = CASE ID%2 END "
+                                      "WHERE ID IN (%3)")
+                           .arg(datas, pagos, marcadores),
+                       valores);
     }
 }
 
@@ -300,35 +294,37 @@ void MudaSituacaoBoletos(const std::map<int, int>& situacoes)
     for (const auto& [boleto, situacao] : situacoes)
         porSituacao[situacao] << boleto;
     for (const auto& [situacao, boletos] : porSituacao)
-        for (qsizetype inicio = 0; inicio < boletos.size(); inicio += Lote) {
-            const QVariantList parte = boletos.mid(inicio, Lote);
-            fuExecutaComValores(QStringLiteral("UPDATE BOLETO SET ID_BOLETO_SITUACAO = ? "
-                                               "WHERE ID_BOLETO IN (%1)")
-                                    .arg(Marcadores(parte.size())),
-                                QVariantList{situacao} + parte);
-        }
+        ExecutaEmLotes(QStringLiteral("UPDATE BOLETO SET ID_BOLETO_SITUACAO = :SITUACAO "
+                                      "WHERE ID_BOLETO IN (%1)"),
+                       {{QStringLiteral(":SITUACAO"), situacao}}, boletos);
 }
 
 void RegistraArquivo(const TArquivoRetornoLido& arquivo, const TResumoArquivoRetorno& resumo,
                      const TParametrosRetorno& p)
 {
-    fuExecutaComValores(
-        QStringLiteral(
-            "INSERT INTO RETORNO_ARQUIVO (ID_EMPRESA, ID_BANCO, ARQUIVO, TAMANHO, SHA256, "
-            "DATA_PROCESSAMENTO, USUARIO, EVENTOS, PAGAMENTOS, PARCELAS_BAIXADAS, "
-            "BOLETOS_BAIXADOS, NAO_LOCALIZADOS, JA_REGISTRADOS, VALOR_PAGO, VALOR_BAIXADO) "
-            "VALUES (?, ?, ?, ?, ?, NOW(), ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+    QVariantMap valores;
+    const QString marcadores = fuMarcadoresDaLista(
+        QStringLiteral(":A"),
         {p.IdEmpresa, p.IdBanco, arquivo.Nome, arquivo.Tamanho, arquivo.Sha256, p.IdUsuario,
          resumo.Eventos, resumo.Pagamentos, resumo.ParcelasBaixadas, resumo.BoletosBaixados,
-         resumo.NaoLocalizados, resumo.JaRegistrados, resumo.ValorPago, resumo.ValorBaixado});
+         resumo.NaoLocalizados, resumo.JaRegistrados, resumo.ValorPago, resumo.ValorBaixado},
+        valores);
+    fuExecutaBanco(
+        QStringLiteral(
+            "INSERT INTO RETORNO_ARQUIVO (ID_EMPRESA, ID_BANCO, ARQUIVO, TAMANHO, SHA256, "
+            "USUARIO, EVENTOS, PAGAMENTOS, PARCELAS_BAIXADAS, BOLETOS_BAIXADOS, "
+            "NAO_LOCALIZADOS, JA_REGISTRADOS, VALOR_PAGO, VALOR_BAIXADO, DATA_PROCESSAMENTO) "
+            "VALUES (%1, NOW())")
+            .arg(marcadores),
+        valores);
 }
 
 QString ProcessadoAntes(const TArquivoRetornoLido& arquivo, int empresa)
 {
-    QSqlQuery q =
-        fuExecutaComValores(QStringLiteral("SELECT DATA_PROCESSAMENTO FROM RETORNO_ARQUIVO "
-                                           "WHERE ID_EMPRESA = ? AND SHA256 = ?"),
-                            {empresa, arquivo.Sha256});
+    QSqlQuery q = fuExecutaBanco(
+        QStringLiteral("SELECT DATA_PROCESSAMENTO FROM RETORNO_ARQUIVO "
+                       "WHERE ID_EMPRESA = :ID_EMPRESA AND SHA256 = :SHA"),
+        {{QStringLiteral(":ID_EMPRESA"), empresa}, {QStringLiteral(":SHA"), arquivo.Sha256}});
     return q.next() ? q.value(0).toDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm"))
                     : QString();
 }
@@ -404,8 +400,8 @@ std::vector<TResumoArquivoRetorno> GravaRetornos(const std::vector<TArquivoRetor
 {
     // One run at a time per company, whatever the workstation: the payments
     // already recorded are read under this lock.
-    fuExecutaComValores(QStringLiteral("SELECT ID FROM EMPRESA WHERE ID = ? FOR UPDATE"),
-                        {parametros.IdEmpresa});
+    fuExecutaBanco(QStringLiteral("SELECT ID FROM EMPRESA WHERE ID = :ID_EMPRESA FOR UPDATE"),
+                   DaEmpresa(parametros.IdEmpresa));
     std::vector<TResumoArquivoRetorno> resumos;
     QSet<QString> registrados;
     QSet<QString> conteudos;

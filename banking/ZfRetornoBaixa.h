@@ -13,11 +13,6 @@ class TProgressoRetorno;
 // What the return run records and settles for the company, inside the
 // caller's transaction.
 
-// Runs the statement on the program's connection with the values bound to
-// its "?" in order; a failure raises EZfErro with the database's text. The
-// query comes back before its first row.
-QSqlQuery fuExecutaComValores(const QString& sql, const QVariantList& valores);
-
 struct TParametrosRetorno
 {
     QString IdBanco;
