@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <ctime>
 
 namespace {
 
@@ -25,6 +26,13 @@ constexpr int BoletosEmissao = 1000;
 double Segundos(const QElapsedTimer& relogio)
 {
     return static_cast<double>(relogio.nsecsElapsed()) / 1e9;
+}
+
+// The CPU time of this process (the server's is not counted): on a busy
+// machine the figure to compare, since the wall time includes the wait for a core.
+double SegundosCpu()
+{
+    return static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
 }
 
 // 10 000 open unsent boletos of lot 1, one per installment.
@@ -62,12 +70,13 @@ void MedeRemessa()
                    .arg(fuQuotedStr(pasta.path())));
     QElapsedTimer relogio;
     relogio.start();
+    const double cpu = SegundosCpu();
     TDmRemessaBancaria dm;
     dm.AbreBoletos();
     const double lista = Segundos(relogio);
     dm.GerarArquivoRemessa(*dm.QuBoleto);
-    std::printf("Remessa de %d boletos: %.2f s (lista %.2f s)\n", dm.QuBoleto->RecordCount(),
-                Segundos(relogio), lista);
+    std::printf("Remessa de %d boletos: %.2f s, CPU do programa %.2f s (lista %.2f s)\n",
+                dm.QuBoleto->RecordCount(), Segundos(relogio), SegundosCpu() - cpu, lista);
 }
 
 void MedeEmissao()
@@ -87,15 +96,20 @@ void MedeEmissao()
     QTemporaryDir pasta;
     QElapsedTimer relogio;
     relogio.start();
+    const double cpuInicio = SegundosCpu();
     const std::vector<TBoletoEmitido> emitidos = EmiteBoletos(parcelas, TModoEmissao::Normal);
     const double banco = Segundos(relogio);
+    const double cpuBanco = SegundosCpu() - cpuInicio;
     std::vector<int> boletos;
     for (const TBoletoEmitido& emitido : emitidos)
         boletos.push_back(emitido.IdBoleto);
     GerarPDFBoletos(boletos, pasta.path());
     const double total = Segundos(relogio);
-    std::printf("Emissão de %zu boletos com PDF: %.2f s (banco %.2f s, PDF %.2f s = %.0f %%)\n",
-                emitidos.size(), total, banco, total - banco, 100 * (total - banco) / total);
+    const double cpuPdf = SegundosCpu() - cpuInicio - cpuBanco;
+    std::printf("Emissão de %zu boletos com PDF: %.2f s (banco %.2f s, PDF %.2f s = %.0f %%); "
+                "CPU do programa: banco %.2f s, PDF %.2f s\n",
+                emitidos.size(), total, banco, total - banco, 100 * (total - banco) / total,
+                cpuBanco, cpuPdf);
 }
 
 } // namespace
