@@ -475,28 +475,42 @@ void TDMPrincipal::Executa(const QString& sql)
     ExecutaTexto(sql);
 }
 
-QString TDMPrincipal::ProximoValorGerador(const QString& tabela)
+QString TDMPrincipal::SorteiaValorGerador(const QString& tabela)
 {
     const QString chave = fuQuotedStr(tabela);
+    // The dummy update takes the row lock: other workstations drawing a key
+    // for the same table wait here until this transaction ends.
+    Executa(QStringLiteral("UPDATE GERADORES   SET ID = ID WHERE TABELA = ") + chave);
+    const QVariant atual =
+        ValorSelect(QStringLiteral("SELECT ID FROM GERADORES  WHERE TABELA = ") + chave);
+    const QString texto = atual.toString().trimmed();
+    bool ok = false;
+    const qint64 valor = texto.toLongLong(&ok);
+    if (!ok)
+        throw EZfErro(
+            QStringLiteral("Valor inválido no gerador da tabela %1: '%2'").arg(tabela, texto));
+    // Keep the stored width; a value that needs more digits simply grows,
+    // so no key is ever issued twice.
+    const QString novo = QString::number(valor + 1).rightJustified(texto.size(), QLatin1Char('0'));
+    Executa(QStringLiteral("UPDATE GERADORES   SET ID = ") + fuQuotedStr(novo) +
+            QStringLiteral(" WHERE TABELA = ") + chave);
+    return novo;
+}
+
+QString TDMPrincipal::ProximoValorGerador(const QString& tabela)
+{
+    QString novo;
     try {
-        StartTransaction();
-        // The dummy update takes the row lock: other workstations drawing a
-        // key for the same table wait here until this transaction ends.
-        Executa(QStringLiteral("UPDATE GERADORES   SET ID = ID WHERE TABELA = ") + chave);
-        const QVariant atual =
-            ValorSelect(QStringLiteral("SELECT ID FROM GERADORES  WHERE TABELA = ") + chave);
-        const QString texto = atual.toString().trimmed();
-        bool ok = false;
-        const qint64 valor = texto.toLongLong(&ok);
-        if (!ok)
-            throw EZfErro(
-                QStringLiteral("Valor inválido no gerador da tabela %1: '%2'").arg(tabela, texto));
-        // Keep the stored width; a value that needs more digits simply grows,
-        // so no key is ever issued twice.
-        const QString novo =
-            QString::number(valor + 1).rightJustified(texto.size(), QLatin1Char('0'));
-        Executa(QStringLiteral("UPDATE GERADORES   SET ID = ") + fuQuotedStr(novo) +
-                QStringLiteral(" WHERE TABELA = ") + chave);
+        if (!m_emTransacao) {
+            // A draw of its own: a write conflict with another workstation
+            // (a deadlock, or a cluster's certification) draws again.
+            ExecutaTransacao([&] { novo = SorteiaValorGerador(tabela); });
+            return novo;
+        }
+        // Inside an open transaction the draw joins it and, as always, its
+        // Commit ends that transaction (inside the transaction helper the
+        // helper commits at its end).
+        novo = SorteiaValorGerador(tabela);
         Commit();
         return novo;
     } catch (const EZfErro& erro) {

@@ -141,6 +141,8 @@ private:
     void AjustaSessao();
     void ConfirmaTransacao();
     void DesfazTransacao();
+    // Reads and advances the table's counter on the open transaction.
+    QString SorteiaValorGerador(const QString& tabela);
 
     QString m_nomeConexao;
     TConexao m_valores;
@@ -200,7 +202,9 @@ void ExecutaSQL(const QString& sql);
 bool fuExisteGerador(const QString& tabela);
 bool fuCriaGerador(const QString& tabela, int tamanho);
 // The next key of the table as text, kept at its stored width (grown when
-// the value needs more digits); empty after an error.
+// the value needs more digits); empty after an error, which is shown. Outside
+// a transaction the draw is a transaction of its own, drawn again after a
+// write conflict (TDMPrincipal::ExecutaTransacao).
 QString fuProximoValorGerador(const QString& tabela);
 
 QDate fuDataServidor();

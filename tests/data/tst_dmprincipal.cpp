@@ -9,6 +9,9 @@
 #include <QSqlQuery>
 #include <QTest>
 
+#include <QThread>
+
+#include <latch>
 #include <thread>
 #include <vector>
 
@@ -30,6 +33,7 @@ private Q_SLOTS:
     void gerador();
     void criaGeradorExistenteIntacto();
     void geradorConcorrenteNaoRepete();
+    void geradorSorteiaDeNovoAposDeadlock();
 
 private:
     void EscreveIni(const QByteArray& conteudo);
@@ -262,6 +266,68 @@ void TstDMPrincipal::geradorConcorrenteNaoRepete()
     QCOMPARE(fuGetFieldSelect(QStringLiteral("SELECT ID FROM GERADORES WHERE TABELA='CONCORRENTE'"))
                  .toInt(),
              1 + Estacoes * ChavesPorEstacao);
+}
+
+void TstDMPrincipal::geradorSorteiaDeNovoAposDeadlock()
+{
+    // Another workstation has written much in its transaction, reads the counter with a shared
+    // lock and then writes it while this draw waits for the row: the server breaks the deadlock
+    // by rolling back the lighter side, the draw, which draws again once the other commits.
+    const QString tabela = QStringLiteral("DEADLOCK");
+    ExecutaSQL(QStringLiteral("DELETE FROM GERADORES WHERE TABELA=") + fuQuotedStr(tabela));
+    fuCriaGerador(tabela, 4);
+    ExecutaSQL(QStringLiteral("UPDATE GERADORES SET ID='0001' WHERE TABELA=") +
+               fuQuotedStr(tabela));
+    ExecutaSQL(QStringLiteral("CREATE TABLE IF NOT EXISTS PESO (ID INT AUTO_INCREMENT PRIMARY "
+                              "KEY, X INT) ENGINE=InnoDB"));
+    const auto deadlocks = [] {
+        return fuGetFieldSelectRaise(QStringLiteral("SELECT VARIABLE_VALUE FROM "
+                                                    "information_schema.GLOBAL_STATUS WHERE "
+                                                    "VARIABLE_NAME='INNODB_DEADLOCKS'"))
+            .toInt();
+    };
+    const int deadlocksAntes = deadlocks();
+    const TConexao conexao = TestDatabase::Conexao(QStringLiteral("tst_dmprincipal"));
+    std::latch leituraFeita(1);
+    QString erroDaOutra;
+    std::thread outra([&] {
+        TDMPrincipal modulo;
+        modulo.Conecta(conexao);
+        try {
+            modulo.StartTransaction();
+            for (int i = 0; i < 50; ++i)
+                modulo.Executa(QStringLiteral("INSERT INTO PESO (X) VALUES (%1)").arg(i));
+            modulo.ValorSelect(QStringLiteral("SELECT ID FROM GERADORES WHERE TABELA='DEADLOCK' "
+                                              "LOCK IN SHARE MODE"));
+            leituraFeita.count_down();
+            // Once the draw waits for the row, writing it closes the cycle.
+            for (int i = 0;
+                 i < 500 &&
+                 modulo.ValorSelect(
+                           QStringLiteral("SELECT COUNT(*) FROM information_schema.INNODB_TRX "
+                                          "WHERE trx_state='LOCK WAIT'"))
+                         .toInt() == 0;
+                 ++i)
+                QThread::msleep(10);
+            modulo.Executa(
+                QStringLiteral("UPDATE GERADORES SET ID='0050' WHERE TABELA='DEADLOCK'"));
+            modulo.Commit();
+        } catch (const EZfErro& erro) {
+            erroDaOutra = erro.Mensagem();
+            leituraFeita.count_down();
+        }
+    });
+    leituraFeita.wait();
+    const QString chave = fuProximoValorGerador(tabela);
+    outra.join();
+    QCOMPARE(erroDaOutra, QString());
+    QCOMPARE(m_avisos, QStringList());
+    QCOMPARE(deadlocks(), deadlocksAntes + 1);
+    QCOMPARE(chave, QStringLiteral("0051"));
+    QCOMPARE(fuGetFieldSelect(QStringLiteral("SELECT ID FROM GERADORES WHERE TABELA='DEADLOCK'"))
+                 .toString(),
+             QStringLiteral("0051"));
+    QVERIFY(!DMPrincipal->EmTransacao());
 }
 
 QTEST_GUILESS_MAIN(TstDMPrincipal)
