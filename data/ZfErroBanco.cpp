@@ -1,6 +1,7 @@
 #include "data/ZfErroBanco.h"
 
 #include <QRegularExpression>
+#include <QStringDecoder>
 
 namespace {
 
@@ -38,9 +39,21 @@ TTipoErroBanco fuTipoErroBanco(const QSqlError& erro)
     }
 }
 
+QString fuTextoDoServidor(const QString& lido)
+{
+    // Only a text of Latin-1 characters can have come out of that reading,
+    // and only valid UTF-8 bytes are read again; anything else is kept.
+    for (const QChar c : lido)
+        if (c.unicode() > 0xFF)
+            return lido;
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString texto = utf8.decode(lido.toLatin1());
+    return utf8.hasError() ? lido : texto;
+}
+
 QString fuTextoErroBanco(const QSqlError& erro)
 {
-    const QString banco = erro.databaseText().trimmed();
+    const QString banco = fuTextoDoServidor(erro.databaseText().trimmed());
     return banco.isEmpty() ? erro.text().trimmed() : banco;
 }
 

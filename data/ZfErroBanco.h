@@ -23,7 +23,14 @@ enum class TTipoErroBanco
 
 TTipoErroBanco fuTipoErroBanco(const QSqlError& erro);
 
-// The server's own text of the error, else the driver's.
+// The server's text of an error as it should read. The server sends it in
+// the connection's character set (UTF-8), but Qt's MySQL driver reads the
+// client library's error text as Latin-1, so "forçada" arrives as
+// "forÃ§ada": such a text is decoded again as UTF-8. A text already read
+// right (or that is not UTF-8 read as Latin-1) comes back as it is.
+QString fuTextoDoServidor(const QString& lido);
+
+// The server's own text of the error (fuTextoDoServidor), else the driver's.
 QString fuTextoErroBanco(const QSqlError& erro);
 
 // A statement the database refused. The message is for the user; Codigo

@@ -270,13 +270,13 @@ void TstEmissaoBoleto::falhaNoMeioNaoDeixaNada()
     ExecutaSQL(
         QStringLiteral("CREATE TRIGGER FALHA_ASSOCIACAO BEFORE INSERT ON BOLETO_ASSOCIACAO "
                        "FOR EACH ROW BEGIN IF NEW.ID_TITULO = %1 THEN SIGNAL SQLSTATE '45000' "
-                       "SET MESSAGE_TEXT = 'falha forcada'; END IF; END")
+                       "SET MESSAGE_TEXT = 'falha forçada'; END IF; END")
             .arg(segunda));
     try {
         EmiteBoletos({primeira, segunda}, TModoEmissao::Normal);
         QFAIL("a falha não parou a emissão");
     } catch (const EZfErro& e) {
-        QVERIFY2(e.Mensagem().contains(QStringLiteral("falha forcada")), qPrintable(e.Mensagem()));
+        QVERIFY2(e.Mensagem().contains(QStringLiteral("falha forçada")), qPrintable(e.Mensagem()));
     }
     // The first boleto stays whole; of the second nothing stays.
     QCOMPARE(Conta(QStringLiteral("SELECT COUNT(*) FROM BOLETO")), 1);

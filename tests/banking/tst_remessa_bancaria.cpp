@@ -198,14 +198,14 @@ void TstRemessaBancaria::falhaAntesDoCommitNaoDeixaArquivo()
 {
     Emite({100, 200});
     ExecutaSQL(QStringLiteral("CREATE TRIGGER FALHA_ENVIO BEFORE UPDATE ON BOLETO FOR EACH ROW "
-                              "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'falha forcada'"));
+                              "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'falha forçada'"));
     TDmRemessaBancaria dm;
     dm.AbreBoletos();
     try {
         dm.GerarArquivoRemessa(*dm.QuBoleto);
         QFAIL("a falha não parou a remessa");
     } catch (const EZfErro& e) {
-        QVERIFY2(e.Mensagem().contains(QStringLiteral("falha forcada")), qPrintable(e.Mensagem()));
+        QVERIFY2(e.Mensagem().contains(QStringLiteral("falha forçada")), qPrintable(e.Mensagem()));
     }
     QCOMPARE(ArquivosRemessa(), QStringList());
     QCOMPARE(

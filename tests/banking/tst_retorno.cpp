@@ -353,7 +353,7 @@ void TstRetorno::falhaNoSegundoArquivoDeixaTudoComoEstava()
     DMPrincipal->Executa(QStringLiteral(
         "CREATE TRIGGER FALHA_RETORNO BEFORE INSERT ON TITULO_RETORNO FOR EACH ROW "
         "BEGIN IF NEW.MEU_NUMERO = 'FALHA' THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = "
-        "'falha forcada'; END IF; END"));
+        "'falha forçada'; END IF; END"));
     const QString antes = EstadoDoRetorno();
     Escreve(QStringLiteral("RET06.RET"),
             Arquivo240({Evento240("06", "140000000000101", "0001234001", Valor15(50000))}));
@@ -365,7 +365,7 @@ void TstRetorno::falhaNoSegundoArquivoDeixaTudoComoEstava()
         Processa({QStringLiteral("RET06.RET"), QStringLiteral("RET07.RET")});
         QFAIL("a falha não chegou");
     } catch (const EZfErro& erro) {
-        QVERIFY2(erro.Mensagem().contains(QStringLiteral("falha forcada")),
+        QVERIFY2(erro.Mensagem().contains(QStringLiteral("falha forçada")),
                  qPrintable(erro.Mensagem()));
     }
     QVERIFY(!DMPrincipal->EmTransacao());
