@@ -2,6 +2,7 @@
 
 #include "data/ZfQuery.h"
 #include "forms/USysFuncs.h"
+#include "reports/RelColunasCobranca.h"
 #include "reports/UFrmFiltroRetorno.h"
 
 TRelRetornoBancario::TRelRetornoBancario(QObject* dono) : TZfRelatorio(dono)
@@ -27,45 +28,17 @@ TRelRetornoBancario::TRelRetornoBancario(QObject* dono) : TZfRelatorio(dono)
                        "   T.IMPORTADO\n"
                        "  from TITULO_RETORNO T\n"
                        "WHERE\n"
-                       "      T.OCORRENCIA = '06' AND\n"
-                       "      EXISTS (SELECT 1 FROM LOTE L WHERE L.CONTRATO = T.CONTRATO AND "
-                       "L.ID_EMPRESA = :ID_EMPRESA)\n"));
+                       "      T.LIQUIDACAO = '1' AND\n"
+                       "      T.ID_EMPRESA = :ID_EMPRESA\n"));
     TRelDefinicao& d = Layout();
     d.Titulo = QStringLiteral("Relatório de Acompanhamento de Título - Por Data Pagamento:");
     d.Orientacao = QPageLayout::Landscape;
-    d.Colunas = {
-        {QStringLiteral("Quadra"), QStringLiteral("QUADRA"), 5, Qt::AlignLeft, {}, false},
-        {QStringLiteral("Lote"), QStringLiteral("LOTE"), 5, Qt::AlignLeft, {}, false},
-        {QStringLiteral("Parcela"), QStringLiteral("PARCELA"), 5, Qt::AlignHCenter, {}, false},
-        {QStringLiteral("Contrato"), QStringLiteral("CONTRATO"), 7, Qt::AlignLeft, {}, false},
-        {QStringLiteral("CPF/CNPJ"), QStringLiteral("CPF_CNPJ"), 11, Qt::AlignLeft, {}, false},
-        {QStringLiteral("Sacado"), QStringLiteral("SACADO"), 20, Qt::AlignLeft, {}, false},
-        {QStringLiteral("Dt. Vencimento"), QStringLiteral("DATA_VENCIMENTO"), 9, Qt::AlignLeft,
-         QStringLiteral("dd/mm/yyyy"), false},
-        {QStringLiteral("Dt. Pagamento"), QStringLiteral("DATA_PAGAMENTO"), 9, Qt::AlignHCenter,
-         QStringLiteral("dd/mm/yyyy"), false},
-        {QStringLiteral("Valor Titulo"),
-         QStringLiteral("VALOR_TITULO"),
-         9,
-         Qt::AlignRight,
-         {},
-         false},
-        {QStringLiteral("Valor Pago"), QStringLiteral("VALOR_PAGO"), 9, Qt::AlignRight, {}, false},
-        {QStringLiteral("Vl.Juros"), QStringLiteral("VALOR_JUROS"), 7, Qt::AlignRight, {}, false},
-        {QStringLiteral("Vl.Desconto"),
-         QStringLiteral("VALOR_DESCONTO"),
-         7,
-         Qt::AlignRight,
-         {},
-         false},
-        {QStringLiteral("Meu Número"), QStringLiteral("MEU_NUMERO"), 10, Qt::AlignLeft, {}, false},
-        {QStringLiteral("Nosso Número"),
-         QStringLiteral("NOSSO_NUMERO_BANCO"),
-         12,
-         Qt::AlignLeft,
-         {},
-         false},
-    };
+    d.Colunas =
+        ColunasDeCobranca({QStringLiteral("Dt. Vencimento"), QStringLiteral("DATA_VENCIMENTO"), 9,
+                           Qt::AlignLeft, QStringLiteral("dd/mm/yyyy"), false},
+                          {QStringLiteral("Dt. Pagamento"), QStringLiteral("DATA_PAGAMENTO"), 9,
+                           Qt::AlignHCenter, QStringLiteral("dd/mm/yyyy"), false},
+                          QStringLiteral("MEU_NUMERO"));
     d.Resumo = {{QStringLiteral("Total Pago:"),
                  TRelAgregado::Soma,
                  QStringLiteral("VALOR_PAGO"),

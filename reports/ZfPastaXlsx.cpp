@@ -87,23 +87,35 @@ void TZfPastaXlsx::NovaPlanilha(const QString& nome, const std::vector<TZfColuna
         const TZfColunaXlsx& c = colunas[i];
         worksheet_set_column(m_planilha, coluna, coluna, std::min(c.Largura, 255.0), nullptr);
         worksheet_write_string(m_planilha, 0, coluna, c.Titulo.toUtf8().constData(), m_negrito);
-        m_formatosColuna.push_back(FormatoNumero(c.FormatoNumero));
+        m_formatosColuna.push_back(Formato(c.FormatoNumero, false));
     }
 }
 
-lxw_format* TZfPastaXlsx::FormatoNumero(const QString& formato)
+lxw_format* TZfPastaXlsx::Formato(const QString& numero, bool negrito)
 {
-    if (formato.isEmpty())
+    if (numero.isEmpty() && !negrito)
         return nullptr;
-    auto& existente = m_formatosNumero[formato];
+    auto& existente = m_formatos[{numero, negrito}];
     if (!existente) {
         existente = workbook_add_format(m_pasta);
-        format_set_num_format(existente, formato.toUtf8().constData());
+        if (!numero.isEmpty())
+            format_set_num_format(existente, numero.toUtf8().constData());
+        if (negrito)
+            format_set_bold(existente);
     }
     return existente;
 }
 
-void TZfPastaXlsx::AcrescentaLinha(const QVariantList& valores)
+lxw_format* TZfPastaXlsx::FormatoDoNumero(int coluna, const TZfEstiloXlsx& estilo)
+{
+    if (!estilo.FormatoNumero.isEmpty() || estilo.Negrito)
+        return Formato(estilo.FormatoNumero, estilo.Negrito);
+    return static_cast<std::size_t>(coluna) < m_formatosColuna.size()
+               ? m_formatosColuna[static_cast<std::size_t>(coluna)]
+               : nullptr;
+}
+
+void TZfPastaXlsx::NovaLinha()
 {
     if (!m_planilha)
         throw EZfErro(QStringLiteral("A planilha não foi iniciada."));
@@ -111,21 +123,24 @@ void TZfPastaXlsx::AcrescentaLinha(const QVariantList& valores)
         throw EZfErro(
             QStringLiteral("Uma planilha comporta no máximo %L1 registros.").arg(MaximoLinhas));
     ++m_linha;
+}
+
+void TZfPastaXlsx::AcrescentaLinha(const QVariantList& valores)
+{
+    NovaLinha();
     for (int coluna = 0; coluna < valores.size(); ++coluna)
         EscreveCelula(coluna, valores[coluna]);
 }
 
-void TZfPastaXlsx::EscreveCelula(int coluna, const QVariant& valor)
+void TZfPastaXlsx::EscreveCelula(int coluna, const QVariant& valor, const TZfEstiloXlsx& estilo)
 {
     if (valor.isNull() || !valor.isValid())
         return;
     const auto linha = static_cast<lxw_row_t>(m_linha);
     const auto col = static_cast<lxw_col_t>(coluna);
     if (Numerico(valor) && std::isfinite(valor.toDouble())) {
-        lxw_format* formato = static_cast<std::size_t>(coluna) < m_formatosColuna.size()
-                                  ? m_formatosColuna[static_cast<std::size_t>(coluna)]
-                                  : nullptr;
-        worksheet_write_number(m_planilha, linha, col, valor.toDouble(), formato);
+        worksheet_write_number(m_planilha, linha, col, valor.toDouble(),
+                               FormatoDoNumero(coluna, estilo));
         return;
     }
     if (valor.typeId() == QMetaType::QDate && DataRepresentavel(valor.toDate())) {
@@ -146,7 +161,8 @@ void TZfPastaXlsx::EscreveCelula(int coluna, const QVariant& valor)
     if (texto.size() > LimiteTexto)
         texto.truncate(LimiteTexto);
     if (!texto.isEmpty())
-        worksheet_write_string(m_planilha, linha, col, texto.toUtf8().constData(), nullptr);
+        worksheet_write_string(m_planilha, linha, col, texto.toUtf8().constData(),
+                               estilo.Negrito ? m_negrito : nullptr);
 }
 
 void TZfPastaXlsx::Fecha()

@@ -4,6 +4,7 @@
 #include <QVariant>
 
 #include <map>
+#include <utility>
 #include <vector>
 
 struct lxw_workbook;
@@ -17,6 +18,14 @@ struct TZfColunaXlsx
 {
     QString Titulo;
     double Largura = 10;
+    QString FormatoNumero;
+};
+
+// How one cell is shown apart from its column: bold, and for a number a
+// format of its own (empty: the column's).
+struct TZfEstiloXlsx
+{
+    bool Negrito = false;
     QString FormatoNumero;
 };
 
@@ -43,12 +52,16 @@ public:
     void NovaPlanilha(const QString& nome, const std::vector<TZfColunaXlsx>& colunas);
     // The next row of the current sheet, one value per column.
     void AcrescentaLinha(const QVariantList& valores);
+    // Starts the next row of the current sheet, empty; EscreveCelula fills it.
+    void NovaLinha();
+    // Writes one cell of the current row.
+    void EscreveCelula(int coluna, const QVariant& valor, const TZfEstiloXlsx& estilo = {});
     // Writes the file.
     void Fecha();
 
 private:
-    lxw_format* FormatoNumero(const QString& formato);
-    void EscreveCelula(int coluna, const QVariant& valor);
+    lxw_format* Formato(const QString& numero, bool negrito);
+    lxw_format* FormatoDoNumero(int coluna, const TZfEstiloXlsx& estilo);
 
     QString m_arquivo;
     lxw_workbook* m_pasta = nullptr;
@@ -56,7 +69,7 @@ private:
     lxw_format* m_negrito = nullptr;
     lxw_format* m_data = nullptr;
     lxw_format* m_dataHora = nullptr;
-    std::map<QString, lxw_format*> m_formatosNumero;
+    std::map<std::pair<QString, bool>, lxw_format*> m_formatos;
     std::vector<lxw_format*> m_formatosColuna;
     int m_linha = 0;
 };

@@ -154,17 +154,21 @@ void TstRelatorios::initTestCase()
              "INSERT INTO BOLETO_ASSOCIACAO (ID_BOLETO, ID_TITULO) VALUES (99000, 90000)",
              "INSERT INTO TITULO_RETORNO (ARQUIVO_RETORNO, OCORRENCIA, NOSSO_NUMERO_BANCO, "
              "MEU_NUMERO, CONTRATO, PARCELA, SACADO, DATA_VENCIMENTO, DATA_BAIXA, VALOR_TITULO, "
-             "VALOR_PAGO, VALOR_JUROS, VALOR_DESCONTO, IMPORTADO) "
+             "VALOR_PAGO, VALOR_JUROS, VALOR_DESCONTO, IMPORTADO, ID_EMPRESA, LIQUIDACAO) "
              "SELECT 'R1.ret', '06', T.NOSSO_NUMERO_BANCO, CONCAT('M', T.ID), L.CONTRATO, "
              "T.PARCELA, C.NOME, T.DATA_VENCIMENTO, T.DATA_BAIXA, T.VALOR_TITULO, T.VALOR_PAGO, "
-             "0, 0, '1' FROM TITULO T JOIN LOTE L ON L.ID = T.ID_LOTE "
+             "0, 0, '1', 1, '1' FROM TITULO T JOIN LOTE L ON L.ID = T.ID_LOTE "
              "JOIN CLIENTE C ON C.ID = L.ID_CLIENTE "
              "WHERE T.ID_TITULO_SITUACAO = 2 AND L.ID_EMPRESA = 1 "
              "AND T.DATA_BAIXA >= '2026-10-01'",
+             // A CNAB 400 payment ("21") that matched no lot still counts as paid; an
+             // entry confirmation and another company's payment do not.
              "INSERT INTO TITULO_RETORNO (ARQUIVO_RETORNO, OCORRENCIA, CONTRATO, PARCELA, "
-             "SACADO, DATA_BAIXA, VALOR_TITULO, VALOR_PAGO) VALUES "
-             "('R1.ret', '02', 'X', 1, 'Entrada confirmada', '2026-11-10', 10, 0), "
-             "('R2.ret', '06', 'OUTRA-1', 1, 'Cliente Da Outra Empresa', '2026-11-10', 500, 500)",
+             "SACADO, DATA_BAIXA, VALOR_TITULO, VALOR_PAGO, ID_EMPRESA, LIQUIDACAO) VALUES "
+             "('R1.ret', '02', 'X', 1, 'Entrada confirmada', '2026-11-10', 10, 0, 1, NULL), "
+             "('R2.ret', '06', 'OUTRA-1', 1, 'Cliente Da Outra Empresa', '2026-11-10', 500, 500, "
+             "2, '1'), "
+             "('R3.ret', '21', NULL, NULL, 'Pagador Sem Lote', '2026-11-12', 75, 75.25, 1, '1')",
          })
         ExecutaSQL(QString::fromUtf8(sql));
 }
@@ -237,10 +241,10 @@ void TstRelatorios::relatoriosEmPdf_data()
         << Texto("Valor Total à Receber");
     QTest::newRow("Retorno Bancário")
         << "TRelRetornoBancario" << Texto("Relatório de Acompanhamento de Título")
-        << "SELECT MIN(MEU_NUMERO) FROM TITULO_RETORNO WHERE OCORRENCIA = '06' "
-           "AND CONTRATO <> 'OUTRA-1'"
+        << "SELECT MIN(MEU_NUMERO) FROM TITULO_RETORNO WHERE LIQUIDACAO = '1' "
+           "AND ID_EMPRESA = 1"
         << "SELECT SUM(ROUND(CAST(VALOR_PAGO AS DECIMAL(30,10)), 2)) FROM TITULO_RETORNO "
-           "WHERE OCORRENCIA = '06' AND CONTRATO <> 'OUTRA-1'"
+           "WHERE LIQUIDACAO = '1' AND ID_EMPRESA = 1"
         << Texto("Total Pago:");
     QTest::newRow("Boleto Emitidos")
         << "TRelBoletoEmitido" << Texto("Relatório de Boletos Emitidos")
