@@ -5,6 +5,7 @@
 #include "collection/CobBoletoModelo.h"
 #include "collection/CobBoletoPagina.h"
 #include "collection/CobException.h"
+#include "collection/CobPdfInformacoes.h"
 #include "collection/CobUtil.h"
 
 #include <QBuffer>
@@ -150,7 +151,11 @@ void TCobBoletoPDF::GerarPDF()
         }
         painter.end();
     }
-    GravarArquivo(saida, documento.data());
+    const QString softwareHouse = Q(SoftwareHouse);
+    const QString boletoTexto = QStringLiteral("Boleto");
+    GravarArquivo(saida, AcrescentarInformacoes(documento.data(),
+                                                {boletoTexto, boletoTexto, boletoTexto,
+                                                 softwareHouse, softwareHouse, softwareHouse}));
     FArquivoGerado = saida.toStdString();
 }
 

@@ -150,6 +150,7 @@ private Q_SLOTS:
     void nomeDoArquivo_data();
     void nomeDoArquivo();
     void nomeSemPasta();
+    void propriedadesDoDocumento();
     void nomeArquivoBoleto_data();
     void nomeArquivoBoleto();
     void logo();
@@ -362,6 +363,40 @@ void TstBoletoPdf::nomeSemPasta()
     QFile::remove(esperado);
     QCOMPARE(Q(lote.Renderer.ArquivoGerado()), esperado);
     QVERIFY(existe);
+}
+
+// Viewers show title, subject and keywords "Boleto" and the software house as
+// author, creator and producer; the pages still read as before.
+void TstBoletoPdf::propriedadesDoDocumento()
+{
+    QTemporaryDir pasta;
+    TLote lote;
+    lote.Titulo("42", "10.00", "Ana");
+    lote.Titulo("43", "11.00", "Ana");
+    lote.Renderer.SoftwareHouse = "Glebrano Sistemas & Cia — São Paulo";
+    lote.Renderer.NomeArquivo = QDir(pasta.path()).filePath(QStringLiteral("b.pdf")).toStdString();
+    lote.Boleto.GerarPDF();
+    const QString caminho = Q(lote.Renderer.ArquivoGerado());
+    QMap<QString, QString> propriedades;
+    for (const QString& linha : Executar(QStringLiteral("pdfinfo"), {caminho}).split('\n')) {
+        const qsizetype doisPontos = linha.indexOf(QLatin1Char(':'));
+        if (doisPontos > 0)
+            propriedades[linha.left(doisPontos)] = linha.mid(doisPontos + 1).trimmed();
+    }
+    for (const char* campo : {"Title", "Subject", "Keywords"})
+        QCOMPARE(propriedades.value(QLatin1String(campo)), QStringLiteral("Boleto"));
+    for (const char* campo : {"Author", "Creator", "Producer"})
+        QCOMPARE(propriedades.value(QLatin1String(campo)),
+                 QStringLiteral("Glebrano Sistemas & Cia — São Paulo"));
+    QVERIFY(!propriedades.value(QStringLiteral("CreationDate")).isEmpty());
+    QCOMPARE(propriedades.value(QStringLiteral("Pages")), QStringLiteral("2"));
+    QVERIFY(TextoDoPdf(caminho).contains(QStringLiteral("Ana")));
+    // A reader finds the update through the cross-reference chain without
+    // having to repair the file.
+    QProcess leitor;
+    leitor.start(QStringLiteral("pdfinfo"), {caminho});
+    QVERIFY(leitor.waitForFinished(60000));
+    QCOMPARE(QString::fromUtf8(leitor.readAllStandardError()), QString());
 }
 
 void TstBoletoPdf::nomeArquivoBoleto_data()
