@@ -6,6 +6,7 @@
 #include "data/ZfQuery.h"
 #include "data/ZfQueryModel.h"
 #include "forms/UZfForm.h"
+#include "forms/UZfLocalizaRegistro.h"
 #include "forms/ZfDBDateEdit.h"
 #include "forms/ZfDBEdit.h"
 #include "forms/ZfDBLookupComboBox.h"
@@ -22,19 +23,15 @@
 #include "sales/UFrmGerarParcelas.h"
 #include "sales/UFrmTransferenciaLote.h"
 
-#include <QDialogButtonBox>
-#include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScopeGuard>
-#include <QSortFilterProxyModel>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -107,56 +104,6 @@ private:
     QTableView* m_grade;
     std::function<void()> m_acao;
 };
-
-// The record search over the company's clients: a name typed narrows the
-// list; returns the chosen ID_CLIENTE or null.
-QVariant EscolheCliente(QWidget* dono, TZfQuery& clientes)
-{
-    QDialog dialogo(dono);
-    dialogo.setObjectName(QStringLiteral("FrmLocalizaCliente"));
-    dialogo.setWindowTitle(QStringLiteral("Localizar Cliente"));
-    auto* nome = new QLineEdit(&dialogo);
-    nome->setObjectName(QStringLiteral("edNome"));
-    auto* modelo = new TZfQueryModel(&clientes, &dialogo);
-    TZfColunaGrade colunaNome = ColunaGrade(QStringLiteral("NOME"), QStringLiteral("Nome"), 50);
-    TZfColunaGrade colunaDocumento =
-        ColunaGrade(QStringLiteral("CPF_CNPJ"), QStringLiteral("CPF/CNPJ"), 16);
-    modelo->DefineColunas({colunaNome, colunaDocumento});
-    auto* filtro = new QSortFilterProxyModel(&dialogo);
-    filtro->setSourceModel(modelo);
-    filtro->setFilterKeyColumn(0);
-    filtro->setFilterCaseSensitivity(Qt::CaseInsensitive);
-    filtro->sort(0);
-    auto* grade = new QTableView(&dialogo);
-    grade->setObjectName(QStringLiteral("GridClientes"));
-    grade->setModel(filtro);
-    grade->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grade->setSelectionMode(QAbstractItemView::SingleSelection);
-    grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grade->horizontalHeader()->setStretchLastSection(true);
-    grade->verticalHeader()->hide();
-    grade->setColumnWidth(0, 360);
-    auto* botoes = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialogo);
-    auto* layout = new QVBoxLayout(&dialogo);
-    auto* campos = new QFormLayout;
-    campos->addRow(QStringLiteral("Nome:"), nome);
-    layout->addLayout(campos);
-    layout->addWidget(grade, 1);
-    layout->addWidget(botoes);
-    dialogo.resize(600, 420);
-    QObject::connect(nome, &QLineEdit::textChanged, filtro,
-                     [filtro](const QString& texto) { filtro->setFilterFixedString(texto); });
-    QObject::connect(botoes, &QDialogButtonBox::accepted, &dialogo, &QDialog::accept);
-    QObject::connect(botoes, &QDialogButtonBox::rejected, &dialogo, &QDialog::reject);
-    QObject::connect(grade, &QTableView::doubleClicked, &dialogo, &QDialog::accept);
-    if (dialogo.exec() != QDialog::Accepted)
-        return QVariant();
-    const QModelIndex atual = grade->currentIndex();
-    if (!atual.isValid())
-        return QVariant();
-    const int linha = filtro->mapToSource(atual).row();
-    return clientes.FieldByName(QStringLiteral("ID_CLIENTE")).ValorNaLinha(linha);
-}
 
 } // namespace
 
@@ -416,17 +363,17 @@ void TFrmLoteEdit::IniciaDialogo()
         titulo.First();
     if (titulo.RecNo() > 0)
         GridParcelas->selectRow(titulo.RecNo() - 1);
-    btTransferencia->setEnabled(FormQuery->FieldByName(QStringLiteral("ID_CLIENTE")).AsInteger() >
-                                0);
+    // A lot that already belongs to a client changes hands only by a transfer.
+    m_escolheCliente = FormQuery->FieldByName(QStringLiteral("ID_CLIENTE")).AsInteger() <= 0;
+    btTransferencia->setEnabled(!m_escolheCliente);
     HabilitaBotoesCliente();
     m_dm->AtualizaTotais();
 }
 
 void TFrmLoteEdit::HabilitaBotoesCliente()
 {
-    const int cliente = FormQuery->FieldByName(QStringLiteral("ID_CLIENTE")).AsInteger();
-    btAlterarCliente->setEnabled(cliente <= 0);
-    btVerCliente->setEnabled(cliente > 0);
+    btAlterarCliente->setEnabled(m_escolheCliente);
+    btVerCliente->setEnabled(FormQuery->FieldByName(QStringLiteral("ID_CLIENTE")).AsInteger() > 0);
 }
 
 void TFrmLoteEdit::ExecutaDialogo(QDialog& dialogo)
@@ -437,26 +384,28 @@ void TFrmLoteEdit::ExecutaDialogo(QDialog& dialogo)
 
 void TFrmLoteEdit::btAlterarClienteClick()
 {
-    const QVariant escolhido = EscolheCliente(this, *m_dm->QuLkCliente);
-    if (!escolhido.isNull())
-        DefineCliente(escolhido);
+    TZfLocalizaRegistro busca(this);
+    const QString escolhido = busca.fuResultadoPesquisa(*m_dm->QuLkCliente, QStringLiteral("NOME"),
+                                                        QStringLiteral("ID_CLIENTE"));
+    if (!escolhido.isEmpty())
+        DefineCliente(escolhido.toInt());
 }
 
 void TFrmLoteEdit::DefineCliente(const QVariant& idCliente)
 {
-    if (FormQuery->FieldByName(QStringLiteral("ID_CLIENTE")).AsInteger() > 0)
+    if (!m_escolheCliente)
         throw EZfErro(QStringLiteral("O lote já tem cliente: use a transferência de cliente."));
     TZfQuery& cliente = *m_dm->QuCliente;
     cliente.Close();
     cliente.ParamByName(QStringLiteral("ID_EMPRESA")).SetValue(UsuarioLogado.IdEmpresa);
     cliente.ParamByName(QStringLiteral("ID_CLIENTE")).SetValue(idCliente);
     cliente.Open();
-    // Only a client of the signed-in user's company is attached.
-    if (cliente.IsEmpty())
-        throw EZfErro(QStringLiteral("Cliente não encontrado!"));
+    // Only a client of the signed-in user's company is attached; one deleted
+    // meanwhile leaves the lot without a client, its name and document empty.
     FormQuery->EditaSeNecessario();
-    FormQuery->FieldByName(QStringLiteral("ID_CLIENTE")).SetValue(idCliente);
-    // The client's name is worked out with the row: shown again here.
+    FormQuery->FieldByName(QStringLiteral("ID_CLIENTE"))
+        .SetValue(cliente.IsEmpty() ? QVariant() : idCliente);
+    // The client's name and document are worked out with the row: shown again here.
     edCliente->Mostra();
     HabilitaBotoesCliente();
 }

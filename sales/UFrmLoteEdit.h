@@ -72,7 +72,8 @@ public:
     void Selecionarasprximas12parcelas1Click();
     void D1Click();
 
-    // Chooses the lot's client (only a lot without one may choose).
+    // Chooses the lot's client, as often as wanted until the lot is saved;
+    // only a lot without a client as the dialog opened may choose.
     void DefineCliente(const QVariant& idCliente);
 
 private:
@@ -85,4 +86,5 @@ private:
     void ExecutaDialogo(class QDialog& dialogo);
 
     TDmLote* m_dm = nullptr;
+    bool m_escolheCliente = false;
 };

@@ -3,6 +3,7 @@
 #include "data/UsuarioLogado.h"
 #include "data/ZfQuery.h"
 #include "forms/USysFuncs.h"
+#include "forms/UZfLocalizaRegistro.h"
 #include "forms/ZfDBComboBox.h"
 #include "forms/ZfDBEdit.h"
 #include "forms/ZfDBNumero.h"
@@ -62,6 +63,7 @@ private Q_SLOTS:
     void falhaAoGravarNaoDeixaNadaNoBanco();
     void cancelaInclusaoDaTelaLimpa();
     void abreClienteDoLote();
+    void clienteEscolhidoNaBuscaAteGravar();
     void excluiPlanoDoLote();
     void contratoApagadoGravaNulo();
     void clienteComHistoricoNaoEExcluido();
@@ -125,6 +127,17 @@ void PreencheLote(TFrmLoteEdit* d, const QString& contrato, int quadra, int lote
     Campo(q, "QUADRA").SetValue(quadra);
     Campo(q, "LOTE").SetValue(lote);
     Campo(q, "SITUACAO_LOTE").SetValue(2);
+}
+
+// Picks the lot's client in the record search as the clerk does: types the
+// start of the name and confirms.
+void EscolheClienteNaBusca(TFrmLoteEdit* d, const QString& inicioDoNome)
+{
+    QuandoAbrir<TZfLocalizaRegistro>([inicioDoNome](TZfLocalizaRegistro* busca) {
+        QTest::keyClicks(busca->EdBusca(), inicioDoNome);
+        busca->BtOk()->click();
+    });
+    d->btAlterarCliente->click();
 }
 
 void GeraPlano(TFrmLoteEdit* d, const QDate& primeira, int quantidade, const QString& valor)
@@ -463,7 +476,7 @@ void TstTelasVendas::loteComPlanoDeParcelas()
     });
     tela.AcIncluir->trigger();
     QCOMPARE(nomeCliente, QStringLiteral("Carlos Moreira Souza"));
-    QVERIFY(!escolhaHabilitada);
+    QVERIFY(escolhaHabilitada);
     QCOMPARE(vencimentos.size(), 12);
     QCOMPARE(vencimentos.at(0), QDate(2025, 1, 31));
     QCOMPARE(vencimentos.at(1), QDate(2025, 2, 28));
@@ -565,6 +578,53 @@ void TstTelasVendas::cancelaInclusaoDaTelaLimpa()
     QCOMPARE(tela.StatusForm(), sfLimpo);
     QCOMPARE(tela.PageFormMain->currentWidget(), tela.TsFiltros);
     QCOMPARE(Conta(QStringLiteral("SELECT COUNT(*) FROM LOTE WHERE CONTRATO = 'T-300'")), 0);
+}
+
+// A wrong pick is undone by picking again, as often as wanted until the lot
+// is saved; a client deleted meanwhile leaves the lot without one. A lot saved
+// with its client changes hands only by a transfer.
+void TstTelasVendas::clienteEscolhidoNaBuscaAteGravar()
+{
+    ExecutaSQL(
+        QStringLiteral("INSERT INTO CLIENTE (ID, TIPO_PESSOA, CPF_CNPJ, NOME, EMAIL, ID_EMPRESA) "
+                       "VALUES (950, 'F', '11144477735', 'Zuleica Apagada', 'z@example.com', 1)"));
+    TFrmLote tela;
+    TFechaMensagens mensagens;
+    QStringList nomes;
+    QVariant clienteAntesDeGravar;
+    QuandoAbrir<TFrmLoteEdit>([&](TFrmLoteEdit* d) {
+        PreencheLote(d, QStringLiteral("T-300"), 73, 1);
+        EscolheClienteNaBusca(d, QStringLiteral("Carlos"));
+        nomes << d->edCliente->text();
+        ExecutaSQL(QStringLiteral("DELETE FROM CLIENTE WHERE ID = 950"));
+        EscolheClienteNaBusca(d, QStringLiteral("Zuleica"));
+        nomes << d->edCliente->text();
+        clienteAntesDeGravar = Campo(d->FormQuery, "ID_CLIENTE").Value();
+        EscolheClienteNaBusca(d, QStringLiteral("Gabriel"));
+        nomes << d->edCliente->text();
+        d->btSalvar->click();
+        if (d->isVisible())
+            d->btCancelar->click();
+    });
+    tela.AcIncluir->trigger();
+    QCOMPARE(nomes, QStringList({QStringLiteral("Carlos Moreira Souza"), QString(),
+                                 QStringLiteral("Gabriel Lima Nascimento")}));
+    QVERIFY(clienteAntesDeGravar.isNull());
+    QCOMPARE(mensagens.Textos(), QStringList());
+    QCOMPARE(Conta(QStringLiteral("SELECT ID_CLIENTE FROM LOTE WHERE CONTRATO = 'T-300'")), 4);
+
+    bool escolhaHabilitada = true;
+    bool transferenciaHabilitada = false;
+    QuandoAbrir<TFrmLoteEdit>([&](TFrmLoteEdit* d) {
+        escolhaHabilitada = d->btAlterarCliente->isEnabled();
+        transferenciaHabilitada = d->btTransferencia->isEnabled();
+        d->btCancelar->click();
+    });
+    tela.FcContrato->SetItens({QStringLiteral("T-300")});
+    tela.AcPesquisar->trigger();
+    tela.AcAlterar->trigger();
+    QVERIFY(!escolhaHabilitada);
+    QVERIFY(transferenciaHabilitada);
 }
 
 void TstTelasVendas::abreClienteDoLote()
