@@ -826,13 +826,15 @@ void TstZfForm::teclasNaTelaFilha()
     filha->show();
     // The key goes where the focus is; after a dialog closed, the window
     // manager gives the main window back its activation first.
-    const auto tecla = [&janela](Qt::Key chave) {
+    const auto tecla = [&janela, tela](Qt::Key chave) {
         if (!janela.isActiveWindow()) {
             janela.activateWindow();
             QVERIFY(QTest::qWaitForWindowActive(&janela));
         }
         QWidget* foco = QApplication::focusWidget();
-        QTest::keyClick(foco ? foco : &janela, chave);
+        QVERIFY2(foco && tela->isAncestorOf(foco),
+                 foco ? foco->metaObject()->className() : "sem foco");
+        QTest::keyClick(foco, chave);
     };
 
     tecla(Qt::Key_F10);
