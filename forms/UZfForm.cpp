@@ -236,6 +236,9 @@ void TZfForm::MontaLayout()
     PageFormMain->setObjectName(QStringLiteral("PageFormMain"));
     PageFormMain->setDocumentMode(true);
     principal->addWidget(PageFormMain);
+    // The page that held the focus may just have been hidden: the focus
+    // stays with the screen, never wanders off to the main window.
+    connect(PageFormMain, &QTabWidget::currentChanged, this, [this] { FocaNaTela(); });
 
     TsDados = new QWidget(PageFormMain);
     TsDados->setObjectName(QStringLiteral("TsDados"));
@@ -402,7 +405,8 @@ void TZfForm::LigaGrade()
         if (linha >= 0 && EstadoDeNavegacao(StatusForm()))
             GridZfForm->selectRow(linha);
         m_sincronizandoGrade = false;
-        MostraPosicao();
+        // An include or a delete changed the count as well as the position.
+        RefreshStatusBar();
     });
     connect(GridZfForm->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this] { SegueLinhaDaGrade(); });

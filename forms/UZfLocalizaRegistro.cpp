@@ -17,6 +17,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kRoleValor = Qt::UserRole;
@@ -174,9 +176,18 @@ void TZfLocalizaRegistro::CopiaLinhas(TZfQuery& query)
         }
         m_resultado->appendRow(itens);
     }
+    // Columns as wide as their field holds (a long name within reason), so
+    // that names are read on one line.
+    constexpr int LarguraMaxima = 45;
+    const int caractere = m_gridBusca->fontMetrics().averageCharWidth();
     for (int c = 0; c < m_campos.size(); ++c) {
-        m_gridBusca->setColumnHidden(c, !m_campos.at(c).visivel);
-        m_grdSelecao->setColumnHidden(c, !m_campos.at(c).visivel);
+        const Campo& campo = m_campos.at(c);
+        const int caracteres = std::clamp(static_cast<int>(campo.tamanho),
+                                          static_cast<int>(campo.rotulo.size()), LarguraMaxima);
+        for (QTableView* grade : {m_gridBusca, m_grdSelecao}) {
+            grade->setColumnHidden(c, !campo.visivel);
+            grade->setColumnWidth(c, caractere * caracteres + 16);
+        }
     }
 }
 

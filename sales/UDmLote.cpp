@@ -65,6 +65,11 @@ TDmLote::TDmLote(QObject* owner) : QObject(owner)
                                                       "            ID =:ID_CLIENTE"));
     for (TZfQuery* clientes : {QuLkCliente, QuCliente})
         prMostraDocumentoFormatado(clientes->DefineCampo(QStringLiteral("CPF_CNPJ")));
+    // As the client search shows them.
+    QuLkCliente->DefineCampo(QStringLiteral("ID_CLIENTE")).SetVisible(false);
+    QuLkCliente->DefineCampo(QStringLiteral("NOME")).SetDisplayLabel(QStringLiteral("Nome"));
+    QuLkCliente->DefineCampo(QStringLiteral("CPF_CNPJ"))
+        .SetDisplayLabel(QStringLiteral("CPF/CNPJ"));
     QuSituacaoLote = NovaQuery("QuSituacaoLote", QStringLiteral("SELECT *\n  FROM SITUACAO_LOTE"));
     QuTituloSituacao =
         NovaQuery("QuTituloSituacao", QStringLiteral("SELECT *\n  FROM  TITULO_SITUACAO"));

@@ -161,7 +161,8 @@ void TFrmLoteEdit::MontaCabecalho(QWidget* pai)
     btAlterarCliente = new QPushButton(QStringLiteral("..."), pai);
     btAlterarCliente->setObjectName(QStringLiteral("btAlterarCliente"));
     btAlterarCliente->setToolTip(QStringLiteral("Escolher o cliente"));
-    btAlterarCliente->setFixedWidth(32);
+    btAlterarCliente->setFixedWidth(
+        btAlterarCliente->fontMetrics().horizontalAdvance(btAlterarCliente->text()) + 40);
     btVerCliente = new QPushButton(QStringLiteral("Ver Dados Cliente"), pai);
     btVerCliente->setObjectName(QStringLiteral("sBitBtn1"));
     btTransferencia = new QPushButton(QStringLiteral("Transferência de Cliente"), pai);

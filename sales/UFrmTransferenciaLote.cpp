@@ -74,7 +74,8 @@ TFrmTransferenciaLote::TFrmTransferenciaLote(TDmLote& dm, QWidget* parent)
     btAlterarCliente = new QPushButton(QStringLiteral("..."), this);
     btAlterarCliente->setObjectName(QStringLiteral("btAlterarCliente"));
     btAlterarCliente->setToolTip(QStringLiteral("Escolher o novo cliente"));
-    btAlterarCliente->setFixedWidth(32);
+    btAlterarCliente->setFixedWidth(
+        btAlterarCliente->fontMetrics().horizontalAdvance(btAlterarCliente->text()) + 40);
     edDataTransferencia = new TZfDBDateEdit(this);
     edDataTransferencia->setObjectName(QStringLiteral("edDataTransferencia"));
     edDataTransferencia->SetDataField(transferencia, QStringLiteral("DATA_TRANSFERENCIA"));

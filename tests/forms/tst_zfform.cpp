@@ -21,6 +21,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -815,6 +816,11 @@ void TstZfForm::valoresPadrao()
 void TstZfForm::teclasNaTelaFilha()
 {
     QMainWindow janela;
+    // The main window's ribbon of tabs takes the focus too.
+    auto* faixa = new QTabBar(&janela);
+    faixa->addTab(QStringLiteral("Menu"));
+    faixa->addTab(QStringLiteral("Cadastros"));
+    janela.setMenuWidget(faixa);
     auto* area = new QMdiArea(&janela);
     janela.setCentralWidget(area);
     janela.resize(1200, 800);
@@ -848,6 +854,9 @@ void TstZfForm::teclasNaTelaFilha()
     QCOMPARE(
         Valor(QStringLiteral("SELECT COUNT(*) FROM ZF_TESTE WHERE NOME = 'DEPOIS DO F2'")).toInt(),
         1);
+    // The record count follows the included row.
+    QCOMPARE(tela->StatusBarZfForm->findChild<QLabel*>()->text(),
+             QStringLiteral("Total de Registros: %1").arg(tela->TotalRegistros()));
     bool abriuDeNovo = false;
     NoDialogo([&abriuDeNovo](TFrmTesteEdit& d) {
         abriuDeNovo = true;
