@@ -189,7 +189,7 @@ void TDMPrincipal::Conecta(const TConexao& conexao)
     ConfiguraConexao(db, conexao);
     m_valores = conexao;
     if (!db.open())
-        throw EZfErro(db.lastError().text());
+        throw EZfErro(fuTextoErroBanco(db.lastError()));
     AjustaSessao();
 }
 

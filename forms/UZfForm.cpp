@@ -405,8 +405,11 @@ void TZfForm::LigaGrade()
         if (linha >= 0 && EstadoDeNavegacao(StatusForm()))
             GridZfForm->selectRow(linha);
         m_sincronizandoGrade = false;
-        // An include or a delete changed the count as well as the position.
-        RefreshStatusBar();
+        // While browsing, an include or a delete changed the count as well.
+        if (EstadoDeNavegacao(StatusForm()))
+            RefreshStatusBar();
+        else
+            MostraPosicao();
     });
     connect(GridZfForm->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this] { SegueLinhaDaGrade(); });

@@ -13,7 +13,6 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QVBoxLayout>
 
@@ -49,10 +48,8 @@ void GravaTransferencia(TDmLote& dm)
         abertos.ParamByName(QStringLiteral("QUADRA")).SetValue(Campo(*dm.QuLote, "QUADRA").Value());
         abertos.ParamByName(QStringLiteral("LOTE")).SetValue(Campo(*dm.QuLote, "LOTE").Value());
         abertos.Open();
-        QSqlQuery cancela(DMPrincipal->ConGeral());
-        if (!cancela.prepare(QStringLiteral(
-                "UPDATE BOLETO    SET ID_BOLETO_SITUACAO=3 WHERE ID_BOLETO = :ID_BOLETO")))
-            throw EZfErro(cancela.lastError().text());
+        QSqlQuery cancela = fuPreparaComando(QStringLiteral(
+            "UPDATE BOLETO    SET ID_BOLETO_SITUACAO=3 WHERE ID_BOLETO = :ID_BOLETO"));
         const TZfField& boleto = Campo(abertos, "ID_BOLETO");
         for (int linha = 0; linha < abertos.RecordCount(); ++linha) {
             cancela.bindValue(QStringLiteral(":ID_BOLETO"), boleto.ValorNaLinha(linha));
