@@ -14,6 +14,7 @@
 #include <QSqlRecord>
 #include <QThread>
 
+#include <algorithm>
 #include <cstdio>
 #include <utility>
 
@@ -37,6 +38,18 @@ std::function<void(const QString&, const QString&)>& MostradorAviso()
             std::fprintf(stderr, "%s: %s\n", qPrintable(titulo), qPrintable(texto));
         };
     return mostrador;
+}
+
+// The pause before the next try of a transaction refused by a write conflict:
+// doubling from 20 ms up to 1 s, the upper half of it drawn at random. The
+// other transaction usually ends within milliseconds; the random part keeps
+// two retrying workstations from meeting again, and the growth lets a row
+// that many workstations write at once (a counter on a cluster) calm down.
+unsigned long PausaAposConflito(int tentativa)
+{
+    const int limite = std::min(1000, 20 << std::min(tentativa - 1, 6));
+    return static_cast<unsigned long>(limite / 2 +
+                                      QRandomGenerator::global()->bounded(limite / 2 + 1));
 }
 
 QString LeConexao(const QString& chave, const QString& arquivoIni)
@@ -441,10 +454,7 @@ void TDMPrincipal::ExecutaTransacao(const std::function<void()>& corpo, int tent
             if (tentativa >= tentativas)
                 throw EZfErro(MensagemBanco::ConflitoPersistente(tentativas));
         }
-        // The other transaction usually ends within milliseconds; a random
-        // pause keeps two retrying workstations from meeting again.
-        QThread::msleep(
-            static_cast<unsigned long>(tentativa * QRandomGenerator::global()->bounded(20, 60)));
+        QThread::msleep(PausaAposConflito(tentativa));
     }
 }
 

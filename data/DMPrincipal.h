@@ -41,8 +41,10 @@ enum class TDriverSQL
 extern TConexao Conexao;
 
 // Tries of a transaction run by ExecutaTransacao before it gives up on
-// write conflicts.
-constexpr int TentativasTransacao = 5;
+// write conflicts: enough for eight workstations drawing keys of one table
+// as fast as they can on the three nodes of a cluster (up to 12 seen); the
+// pauses between them add up to at most about 9 s.
+constexpr int TentativasTransacao = 15;
 
 // Owner of the program's single database connection and its one transaction.
 // Transactions do not nest: a start inside an active transaction does

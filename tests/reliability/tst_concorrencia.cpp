@@ -94,7 +94,7 @@ TSaida Espera(QProcess& processo)
     saida.Ok = processo.exitStatus() == QProcess::NormalExit && processo.exitCode() == 0;
     saida.Linhas = QString::fromUtf8(processo.readAllStandardOutput())
                        .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    saida.Erro += QString::fromUtf8(processo.readAllStandardError()).trimmed().left(400);
+    saida.Erro += QString::fromUtf8(processo.readAllStandardError()).trimmed().left(1000);
     return saida;
 }
 
