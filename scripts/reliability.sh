@@ -3,6 +3,9 @@
 #
 #   scripts/reliability.sh cluster   the concurrency test (tst_concorrencia) on a three-node
 #                                    Galera cluster, the processes spread over the nodes
+#   scripts/reliability.sh faults    the server killed (SIGKILL) in the middle of return runs
+#                                    and remittances of 20 000 boletos (tst_falhas_servidor),
+#                                    on a private server the test starts and stops
 #
 # Builds the test in build-test/ (or $GLEBRANO_BUILD_DIR); the cluster runs in
 # build-test/galera/ (or $GLEBRANO_GALERA_DIR) and is stopped at the end.
@@ -26,8 +29,12 @@ case "$cmd" in
     export GLEBRANO_CONCORRENCIA_SERVIDORES=$galera/n1/mysqld.sock,$galera/n2/mysqld.sock,$galera/n3/mysqld.sock
     "$build/tests/reliability/tst_concorrencia"
     ;;
+  faults)
+    cmake --build "$build" -j"$(nproc)" --target tst_falhas_servidor
+    "$build/tests/reliability/tst_falhas_servidor"
+    ;;
   *)
-    echo "uso: $0 cluster" >&2
+    echo "uso: $0 cluster|faults" >&2
     exit 2
     ;;
 esac

@@ -1,11 +1,8 @@
 #include "base/ZfException.h"
 #include "data/DMPrincipal.h"
+#include "tests/support/ServidorPrivado.h"
 #include "tests/support/TestDatabase.h"
 
-#include <QHostAddress>
-#include <QProcess>
-#include <QTcpServer>
-#include <QTemporaryDir>
 #include <QTest>
 
 // The program's connection across a restart of the database server. The
@@ -24,35 +21,21 @@ private Q_SLOTS:
 private:
     void Servidor(const QString& comando);
 
-    // A short path: the server's unix socket lives in it.
-    QTemporaryDir m_pasta{QStringLiteral("/tmp/glebrano-reinicio-XXXXXX")};
-    quint16 m_porta = 0;
+    TServidorPrivado m_servidor{QStringLiteral("glebrano-reinicio")};
 };
 
 void TstReinicioServidor::Servidor(const QString& comando)
 {
-    // A port of its own, outside the range the script scans, so that servers
-    // started at the same moment by other tests never take the same one.
-    if (m_porta == 0) {
-        QTcpServer livre;
-        QVERIFY(livre.listen(QHostAddress::LocalHost));
-        m_porta = livre.serverPort();
-    }
-    QProcess script;
-    script.start(QStringLiteral("bash"),
-                 {TestDatabase::ArquivoDoProjeto(QStringLiteral("scripts/mariadb.sh")), comando,
-                  m_pasta.path(), QString::number(m_porta)});
-    QVERIFY(script.waitForFinished(180000));
-    QVERIFY2(script.exitCode() == 0, script.readAllStandardError().constData());
+    m_servidor.Executa(comando);
 }
 
 void TstReinicioServidor::initTestCase()
 {
-    QVERIFY(m_pasta.isValid());
+    QVERIFY(m_servidor.Valido());
     Servidor(QStringLiteral("start"));
     DMPrincipal = new TDMPrincipal();
     Conexao = TConexao{QStringLiteral("MYSQL"), QStringLiteral("root"), QString(),
-                       m_pasta.filePath(QStringLiteral("mysqld.sock")), QStringLiteral("mysql")};
+                       m_servidor.Socket(), QStringLiteral("mysql")};
     DMPrincipal->Conecta(Conexao);
 }
 
