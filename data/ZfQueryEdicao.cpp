@@ -107,7 +107,8 @@ void TZfQuery::Post()
     for (const auto& campo : m_campos)
         if (campo->m_tipoCampo == fkData && campo->Required() && Vazio(campo->Value()))
             throw EZfValidateError(
-                QStringLiteral("É necessário preencher o campo \"%1\"").arg(campo->DisplayLabel()));
+                QStringLiteral("É necessário preencher o campo \"%1\"").arg(campo->DisplayLabel()),
+                getComponenteCampo(campo->FieldName()));
 
     Linha& linha = *m_linhas[static_cast<std::size_t>(m_atual)];
     const TUpdateStatus estadoAntes = linha.estado;

@@ -58,6 +58,7 @@ private Q_SLOTS:
     void tipoPessoaLimpaDocumentoQueNaoECPF();
     void entradaRecusadaNaoGrava_data();
     void entradaRecusadaNaoGrava();
+    void campoObrigatorioRecebeOFoco();
     void mascarasECep();
     void loteComPlanoDeParcelas();
     void falhaAoGravarNaoDeixaNadaNoBanco();
@@ -388,6 +389,31 @@ void TstTelasVendas::tipoPessoaLimpaDocumentoQueNaoECPF()
     QCOMPARE(rotuloJ, QStringLiteral("CNPJ:"));
     QCOMPARE(rotuloNomeJ, QStringLiteral("Razao Social"));
     QVERIFY(documentoAoVoltar.isNull());
+}
+
+// The data layer's own required check (here the e-mail) names the field and
+// puts the focus in it, as the form's check does.
+void TstTelasVendas::campoObrigatorioRecebeOFoco()
+{
+    const int antes = Conta(QStringLiteral("SELECT COUNT(*) FROM CLIENTE"));
+    TFrmCliente clientes;
+    TFechaMensagens mensagens;
+    bool focoNoEmail = false;
+    QuandoAbrir<TFrmClienteEdit>([&](TFrmClienteEdit* d) {
+        PreencheCliente(d, QStringLiteral("F"), QStringLiteral("71428793860"),
+                        QStringLiteral("Cliente Sem Email"), QString());
+        FocaControle(d->edNome);
+        d->btSalvar->click();
+        QWidget* email = d->edEmail->focusProxy() ? d->edEmail->focusProxy() : d->edEmail;
+        focoNoEmail = QTest::qWaitFor([&] { return d->focusWidget() == email; });
+        d->FCanClose = true;
+        d->done(mrCancel);
+    });
+    clientes.AcIncluir->trigger();
+    QCOMPARE(mensagens.Textos(),
+             QStringList{QStringLiteral("É necessário preencher o campo \"Email\"")});
+    QVERIFY(focoNoEmail);
+    QCOMPARE(Conta(QStringLiteral("SELECT COUNT(*) FROM CLIENTE")), antes);
 }
 
 void TstTelasVendas::mascarasECep()
