@@ -2,13 +2,15 @@
 // with their clients and about 2 400 000 installments (24 per lot; one lot with 240). Usage:
 //   glebrano_escala_bench SOCKET
 // Creates the database bench_escala on that server (root over the socket) on first use, from
-// db/schema.sql, db/seed.sql, db/demo.sql and the scale rows below, and keeps it for later runs.
+// db/schema.sql, db/seed.sql, db/demo.sql and the scale rows below, and keeps it for later runs;
+// every run applies the schema changes of db/migrations that it lacks.
 // Each figure is the best of three: the statements the screens send, opened with TZfQuery (all
 // rows fetched, as the screens do), without the widgets.
 
 #include "base/ZfException.h"
 #include "base/ZfSenha.h"
 #include "data/DMPrincipal.h"
+#include "data/ZfMigracoes.h"
 #include "data/ZfQuery.h"
 
 #include <QCoreApplication>
@@ -224,6 +226,8 @@ int main(int argc, char** argv)
     try {
         if (!EscalaPronta())
             GeraEscala();
+        // The program refuses a database behind its schema: bring it to the current one.
+        AplicaMigracoes();
         const QString hash = fuGeraHashSenha(QStringLiteral("bench-escala"));
         ExecutaSQL(QStringLiteral("UPDATE USUARIO SET SENHA = %1 WHERE LOGIN = 'DEMO'")
                        .arg(fuQuotedStr(hash)));
