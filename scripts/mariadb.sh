@@ -22,9 +22,12 @@ running() {
   [ -f "$pidfile" ] && kill -0 "$(cat "$pidfile")" 2>/dev/null
 }
 
+# A port nothing listens on, searched from a random place in the range so that
+# servers started at the same moment seldom probe the same one.
 free_port() {
-  local p
-  for p in $(seq 3407 3499); do
+  local i p first=$((RANDOM % 93))
+  for i in $(seq 0 92); do
+    p=$((3407 + (first + i) % 93))
     if ! (exec 3<>"/dev/tcp/127.0.0.1/$p") 2>/dev/null; then echo "$p"; return; fi
   done
   echo "nenhuma porta livre entre 3407 e 3499" >&2
@@ -37,23 +40,36 @@ as_user=()
 case "$cmd" in
   start)
     if running; then exit 0; fi
-    port=${3:-}
+    port_given=${3:-}
+    port=$port_given
     [ -n "$port" ] || { [ -f "$dir/port" ] && port=$(cat "$dir/port"); } || true
-    [ -n "$port" ] || port=$(free_port)
-    echo "$port" > "$dir/port"
     if [ ! -d "$dir/data/mysql" ]; then
       mariadb-install-db --no-defaults --datadir="$dir/data" "${as_user[@]}" \
         --auth-root-authentication-method=socket --skip-test-db --skip-name-resolve \
         > "$dir/install.log" 2>&1 || { cat "$dir/install.log" >&2; exit 1; }
     fi
-    mariadbd --no-defaults "${as_user[@]}" --datadir="$dir/data" --socket="$sock" \
-      --pid-file="$pidfile" --port="$port" --bind-address=127.0.0.1 --skip-name-resolve \
-      --log-error="$dir/error.log" --character-set-server=utf8mb4 \
-      --collation-server=utf8mb4_unicode_ci --innodb-buffer-pool-size=64M \
-      > /dev/null 2>&1 &
-    for _ in $(seq 1 150); do
-      if mariadb-admin --no-defaults --socket="$sock" -uroot ping > /dev/null 2>&1; then exit 0; fi
-      sleep 0.2
+    # Another server may take a free port between the probe and the bind: a
+    # port this script chose is then chosen again.
+    for _ in 1 2 3 4 5; do
+      [ -n "$port" ] || port=$(free_port)
+      echo "$port" > "$dir/port"
+      log_start=0
+      [ -f "$dir/error.log" ] && log_start=$(wc -l < "$dir/error.log")
+      mariadbd --no-defaults "${as_user[@]}" --datadir="$dir/data" --socket="$sock" \
+        --pid-file="$pidfile" --port="$port" --bind-address=127.0.0.1 --skip-name-resolve \
+        --log-error="$dir/error.log" --character-set-server=utf8mb4 \
+        --collation-server=utf8mb4_unicode_ci --innodb-buffer-pool-size=64M \
+        > /dev/null 2>&1 &
+      server=$!
+      for _ in $(seq 1 300); do
+        if mariadb-admin --no-defaults --socket="$sock" -uroot ping > /dev/null 2>&1; then exit 0; fi
+        kill -0 "$server" 2>/dev/null || break
+        sleep 0.2
+      done
+      kill -0 "$server" 2>/dev/null && break
+      [ -z "$port_given" ] && tail -n +"$((log_start + 1))" "$dir/error.log" \
+        | grep -q "Address already in use" || break
+      port=
     done
     echo "O servidor MariaDB não respondeu; veja $dir/error.log" >&2
     tail -20 "$dir/error.log" >&2 || true
