@@ -6,12 +6,12 @@ class TCobBoleto;
 
 // Base of the boleto document renderers. A collection links one through
 // TCobBoleto::SetCobBoletoFC, which also sets the renderer's back reference; the renderer does not
-// own the collection and must outlive its use by it.
+// own the collection, and whichever of the two is destroyed first unlinks the other.
 class TCobBoletoFCClass
 {
 public:
     TCobBoletoFCClass() = default;
-    virtual ~TCobBoletoFCClass() = default;
+    virtual ~TCobBoletoFCClass();
     TCobBoletoFCClass(const TCobBoletoFCClass&) = delete;
     TCobBoletoFCClass& operator=(const TCobBoletoFCClass&) = delete;
 
