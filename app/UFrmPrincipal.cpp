@@ -271,10 +271,17 @@ QString TFrmPrincipal::TextoUsuario() const
 
 QWidget* TFrmPrincipal::MostraFilha(QWidget* tela)
 {
+    // The size the screen chose for itself (wide enough for its grid), within
+    // the area; the sub-window would otherwise take the layout's minimum.
+    const bool dimensionada = tela->testAttribute(Qt::WA_Resized);
+    const QSize desejado = tela->size();
     QMdiSubWindow* janela = m_mdi->addSubWindow(tela);
     janela->setAttribute(Qt::WA_DeleteOnClose);
     tela->setAttribute(Qt::WA_DeleteOnClose);
     janela->show();
+    if (dimensionada)
+        janela->resize(
+            (desejado + janela->size() - tela->size()).boundedTo(m_mdi->viewport()->size()));
     return tela;
 }
 

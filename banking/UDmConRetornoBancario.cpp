@@ -32,6 +32,7 @@ TDmConRetornoBancario::TDmConRetornoBancario(QObject* owner) : QObject(owner)
                                     "     LEFT JOIN CLIENTE C ON C.ID = L.ID_CLIENTE\n"
                                     "WHERE\n"
                                     "      T.LIQUIDACAO = '1'"));
+    prMostraDocumentoFormatado(QuTitulo->DefineCampo(QStringLiteral("CPF_CNPJ")));
     QuTitulo->Loaded();
     connect(QuTitulo, &TZfQuery::AfterOpen, this,
             [this] { prFormataCamposNumericos(*QuTitulo, QStringLiteral("###,##0.00")); });
