@@ -104,6 +104,7 @@ TDmRemessaBancaria::TDmRemessaBancaria(QObject* owner) : QObject(owner)
     TZfItem& chave = QuBoleto->ConfigItens.Add();
     chave.Campo = QStringLiteral("ID_BOLETO");
     chave.Chave = true;
+    prMostraDocumentoFormatado(QuBoleto->DefineCampo(QStringLiteral("CPF_CNPJ")));
     QuBoleto->Loaded();
     connect(QuBoleto, &TZfQuery::AfterOpen, this,
             [this] { prFormataCamposNumericos(*QuBoleto, QStringLiteral("###,##0.00")); });
