@@ -8,13 +8,16 @@
 #include "collection/CobTitulo.h"
 #include "data/DMPrincipal.h"
 #include "data/UsuarioLogado.h"
+#include "data/ZfErroBanco.h"
 #include "data/ZfQuery.h"
 #include "forms/USysFuncs.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <filesystem>
+#include <functional>
 
 namespace {
 
@@ -41,12 +44,14 @@ void ExigeValidadeNoLayout(const TZfQuery& boletos, TCobLayoutRemessa layout)
     }
 }
 
-// Marks the boletos sent with the file number: a few statements for any
-// number of boletos. Each must still be open and unsent.
-void MarcaEnviados(const std::vector<int>& ids, int numeroArquivo)
+// Runs the statement sql (its id placeholders at %1) once for each slice of
+// at most 500 boleto ids and sums what conta reads from each run: a few
+// statements for any number of boletos.
+qint64 SomaPorPartes(const std::vector<int>& ids, int numeroArquivo, const QString& sql,
+                     const std::function<qint64(QSqlQuery&)>& conta)
 {
     constexpr std::size_t PorComando = 500;
-    qint64 marcados = 0;
+    qint64 soma = 0;
     for (std::size_t inicio = 0; inicio < ids.size(); inicio += PorComando) {
         const std::size_t fim = std::min(ids.size(), inicio + PorComando);
         QVariantList parte;
@@ -55,26 +60,74 @@ void MarcaEnviados(const std::vector<int>& ids, int numeroArquivo)
         QVariantMap valores =
             fuComEmpresa({{QStringLiteral(":ARQUIVO"), QString::number(numeroArquivo)}});
         const QString marcadores = fuMarcadoresDaLista(QStringLiteral(":B"), parte, valores);
-        QSqlQuery marca = fuExecutaBanco(
-            QStringLiteral("UPDATE BOLETO SET ENVIADO_BANCO = '1', ARQUIVO_REMESSA = :ARQUIVO\n"
-                           "WHERE ID_EMPRESA = :ID_EMPRESA AND\n"
-                           "      ID_BOLETO_SITUACAO = 1 AND\n"
-                           "      (ENVIADO_BANCO = 0 OR ENVIADO_BANCO IS NULL) AND\n"
-                           "      ID_BOLETO IN (%1)")
-                .arg(marcadores),
-            valores);
-        marcados += marca.numRowsAffected();
+        QSqlQuery comando = fuExecutaBanco(sql.arg(marcadores), valores);
+        soma += conta(comando);
     }
+    return soma;
+}
+
+// Marks the boletos sent with the file number. Each must still be open and unsent.
+void MarcaEnviados(const std::vector<int>& ids, int numeroArquivo)
+{
+    const qint64 marcados = SomaPorPartes(
+        ids, numeroArquivo,
+        QStringLiteral("UPDATE BOLETO SET ENVIADO_BANCO = '1', ARQUIVO_REMESSA = :ARQUIVO\n"
+                       "WHERE ID_EMPRESA = :ID_EMPRESA AND\n"
+                       "      ID_BOLETO_SITUACAO = 1 AND\n"
+                       "      (ENVIADO_BANCO = 0 OR ENVIADO_BANCO IS NULL) AND\n"
+                       "      ID_BOLETO IN (%1)"),
+        [](QSqlQuery& marca) { return marca.numRowsAffected(); });
     if (marcados != static_cast<qint64>(ids.size()))
         throw EZfErro(QStringLiteral("A lista de boletos mudou desde a pesquisa (boletos enviados, "
                                      "cancelados ou pagos por outra estação). Pesquise novamente "
                                      "e gere a remessa."));
 }
 
+// After the connection fell at the COMMIT of the marks: whether the server
+// kept them. A database still out of reach propagates its error.
+bool MarcasConfirmadas(const std::vector<int>& ids, int numeroArquivo)
+{
+    const qint64 marcados = SomaPorPartes(
+        ids, numeroArquivo,
+        QStringLiteral("SELECT COUNT(*) FROM BOLETO\n"
+                       "WHERE ID_EMPRESA = :ID_EMPRESA AND ENVIADO_BANCO = '1' AND\n"
+                       "      ARQUIVO_REMESSA = :ARQUIVO AND ID_BOLETO IN (%1)"),
+        [](QSqlQuery& contagem) { return contagem.next() ? contagem.value(0).toLongLong() : 0; });
+    return marcados == static_cast<qint64>(ids.size());
+}
+
 void Remove(const QString& arquivo)
 {
     if (!arquivo.isEmpty())
         QFile::remove(arquivo);
+}
+
+// The connection fell at the COMMIT of the remittance: the file goes on to the
+// bank only when the server kept the marks of its boletos. While the database
+// cannot tell, the file stays under its temporary name and the clerk is told.
+void ConfereQuedaNaConfirmacao(const QString& temporario, const QString& final,
+                               const std::vector<int>& ids, int numero)
+{
+    bool mantidas = false;
+    try {
+        mantidas = MarcasConfirmadas(ids, numero);
+    } catch (const EZfErro&) {
+        throw EZfErro(
+            QStringLiteral("A conexão com o banco de dados caiu enquanto a remessa %1 era "
+                           "confirmada e não foi possível saber se os boletos foram marcados como "
+                           "enviados. O arquivo foi mantido em \"%2\": quando o banco de dados "
+                           "voltar, consulte os boletos da remessa %1; se estiverem marcados como "
+                           "enviados, renomeie o arquivo para \"%3\" antes de enviá-lo ao banco, "
+                           "senão apague-o e gere a remessa novamente.")
+                .arg(numero)
+                .arg(temporario, QFileInfo(final).fileName()));
+    }
+    if (!mantidas) {
+        Remove(temporario);
+        throw EZfErro(QStringLiteral("A conexão com o banco de dados caiu antes de a remessa ser "
+                                     "confirmada: nenhum boleto foi marcado como enviado e nenhum "
+                                     "arquivo foi gerado. Gere a remessa novamente."));
+    }
 }
 
 } // namespace
@@ -161,16 +214,19 @@ QString TDmRemessaBancaria::GerarArquivoRemessa(TZfQuery& boletos, TProgressoBan
     boletos.DisableControls();
     QString temporario;
     QString final;
+    int numero = 0;
+    std::vector<int> ids;
+    bool confirmada = true;
     try {
         ExecutaTransacaoBanco([&] {
             // A retried transaction starts with a new number and a new file.
             Remove(temporario);
             temporario.clear();
-            const int numero = fuProximoSequencialArquivo();
+            numero = fuProximoSequencialArquivo();
             const QDate hoje = fuDataServidor();
             const QDateTime agora = fuDataHoraServidor();
             cobranca.ListadeBoletos().Clear();
-            std::vector<int> ids;
+            ids.clear();
             ids.reserve(static_cast<std::size_t>(boletos.RecordCount()));
             if (progresso)
                 progresso->Inicia(QStringLiteral("Gerando remessa..."), boletos.RecordCount());
@@ -191,6 +247,8 @@ QString TDmRemessaBancaria::GerarArquivoRemessa(TZfQuery& boletos, TProgressoBan
             temporario = QString::fromStdString(cobranca.GerarRemessa(numero));
             MarcaEnviados(ids, numero);
         });
+    } catch (const EZfConfirmacaoIncerta&) {
+        confirmada = false;
     } catch (...) {
         Remove(temporario);
         boletos.EnableControls();
@@ -199,6 +257,8 @@ QString TDmRemessaBancaria::GerarArquivoRemessa(TZfQuery& boletos, TProgressoBan
     }
     boletos.EnableControls();
     RestauraPosicao(boletos, posicao);
+    if (!confirmada)
+        ConfereQuedaNaConfirmacao(temporario, final, ids, numero);
     std::error_code erro;
     std::filesystem::rename(temporario.toStdString(), final.toStdString(), erro);
     if (erro)

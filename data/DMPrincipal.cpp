@@ -411,8 +411,8 @@ void TDMPrincipal::ConfirmaTransacao()
     case TTipoErroBanco::ConexaoPerdida:
         m_reconectar = true;
         m_falha = TFalhaTransacao::ConexaoPerdida;
-        throw EZfErroBanco(MensagemBanco::ComDetalhe(MensagemBanco::ConexaoCaiuNoCommit(), erro),
-                           erro);
+        throw EZfConfirmacaoIncerta(
+            MensagemBanco::ComDetalhe(MensagemBanco::ConexaoCaiuNoCommit(), erro), erro);
     case TTipoErroBanco::Conflito:
         m_falha = TFalhaTransacao::Conflito;
         db.rollback();

@@ -92,7 +92,8 @@ public:
     // it must do nothing outside the database (files, messages, the
     // datasets' caches) before this returns; Commit and Rollback called
     // inside it do not end the transaction (a Rollback dooms it). Refused
-    // while another transaction is open.
+    // while another transaction is open. A connection lost at the COMMIT
+    // itself raises EZfConfirmacaoIncerta: the work may be kept or not.
     void ExecutaTransacao(const std::function<void()>& corpo, int tentativas = TentativasTransacao);
 
     TDriverSQL Driver() const;

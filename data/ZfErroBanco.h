@@ -48,6 +48,15 @@ private:
     QString m_textoBanco;
 };
 
+// The connection fell while COMMIT was on its way: the server may have kept
+// the transaction or not. Whoever wrote something outside the database for it
+// asks the database which before cleaning up.
+class EZfConfirmacaoIncerta : public EZfErroBanco
+{
+public:
+    using EZfErroBanco::EZfErroBanco;
+};
+
 // The Portuguese text of a write the table's rules refused (a repeated
 // unique value, a row that others depend on or that does not exist, an
 // empty required column, a value too long or out of range), naming the

@@ -16,6 +16,8 @@
 #include "sales/UFrmLote.h"
 #include "sales/UFrmLoteEdit.h"
 #include "tests/banking/BancoTeste.h"
+#include "tests/support/ProxyQueda.h"
+#include "tests/support/TestDatabase.h"
 #include "tests/support/ZfTesteModal.h"
 
 #include <QAction>
@@ -44,6 +46,8 @@ private Q_SLOTS:
     void layoutPelaConfiguracao();
     void soBoletosAbertosNaoEnviadosDaEmpresa();
     void falhaAntesDoCommitNaoDeixaArquivo();
+    void quedaNaConfirmacao_data();
+    void quedaNaConfirmacao();
     void validadeQueNaoCabeNoCnab400();
     void telaTotalizaEGeraUmaVez();
     void loteGeraBoletoENegociacao();
@@ -212,6 +216,69 @@ void TstRemessaBancaria::falhaAntesDoCommitNaoDeixaArquivo()
         Conta(QStringLiteral("SELECT SEQUENCIAL_ARQUIVO FROM BANCO_CONFIGURACAO WHERE ID = 1")), 9);
     QCOMPARE(Conta(QStringLiteral("SELECT COUNT(*) FROM BOLETO WHERE ENVIADO_BANCO = '1'")), 0);
     QVERIFY(!DMPrincipal->EmTransacao());
+}
+
+// The connection falls at the COMMIT of the marks: the file reaches the bank's
+// folder exactly when the server kept the marks, and stays under its temporary
+// name, with the clerk told, while the server cannot say.
+void TstRemessaBancaria::quedaNaConfirmacao_data()
+{
+    QTest::addColumn<bool>("commitChega");
+    QTest::addColumn<bool>("servidorLonge");
+    QTest::addColumn<bool>("marcados");
+    QTest::addColumn<QString>("mensagem");
+    QTest::newRow("gravada, resposta perdida") << true << false << true << QString();
+    QTest::newRow("não gravada") << false << false << false
+                                 << "A conexão com o banco de dados caiu antes de a remessa ser "
+                                    "confirmada: nenhum boleto foi marcado como enviado";
+    QTest::newRow("servidor fora do alcance")
+        << true << true << true
+        << "A conexão com o banco de dados caiu enquanto a remessa 10 era confirmada";
+}
+
+void TstRemessaBancaria::quedaNaConfirmacao()
+{
+    QFETCH(bool, commitChega);
+    QFETCH(bool, servidorLonge);
+    QFETCH(bool, marcados);
+    QFETCH(QString, mensagem);
+    Emite({100, 200});
+    const TConexao direta = ::Conexao;
+    TProxyQueda proxy(direta.ServerName);
+    TConexao pelaRede = direta;
+    pelaRede.ServerName = proxy.Caminho();
+    DMPrincipal->Conecta(pelaRede);
+    TDmRemessaBancaria dm;
+    dm.AbreBoletos();
+    proxy.Arma(commitChega ? TProxyQueda::TQueda::DepoisDoCommit
+                           : TProxyQueda::TQueda::AntesDoCommit,
+               servidorLonge);
+    QString erro;
+    QString arquivo;
+    try {
+        arquivo = dm.GerarArquivoRemessa(*dm.QuBoleto);
+    } catch (const EZfErro& e) {
+        erro = e.Mensagem();
+    }
+    QVERIFY(proxy.Derrubou());
+    DMPrincipal->Conecta(direta);
+    const QString nome = QStringLiteral("E%1%2.rem")
+                             .arg(fuDataServidor().day(), 2, 10, QLatin1Char('0'))
+                             .arg(QStringLiteral("00010"));
+    QVERIFY2(erro.startsWith(mensagem), qPrintable(erro));
+    QCOMPARE(Conta(QStringLiteral("SELECT COUNT(*) FROM BOLETO WHERE ENVIADO_BANCO = '1' AND "
+                                  "ARQUIVO_REMESSA = '10'")),
+             marcados ? 2 : 0);
+    if (mensagem.isEmpty()) {
+        QCOMPARE(QFileInfo(arquivo).fileName(), nome);
+        QCOMPARE(ArquivosRemessa(), QStringList{nome});
+    } else if (servidorLonge) {
+        const QString parcial = nome + QStringLiteral(".parcial");
+        QCOMPARE(ArquivosRemessa(), QStringList{parcial});
+        QVERIFY2(erro.contains(QDir(m_pasta).filePath(parcial)), qPrintable(erro));
+    } else {
+        QCOMPARE(ArquivosRemessa(), QStringList());
+    }
 }
 
 void TstRemessaBancaria::validadeQueNaoCabeNoCnab400()
