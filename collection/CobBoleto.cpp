@@ -8,12 +8,32 @@
 #include "collection/CobUtil.h"
 
 #include <istream>
+#include <optional>
+#include <string_view>
 
 namespace {
 
 TCobTipoCobranca TipoCobrancaDoNumero(int numero)
 {
     return numero == 104 ? cobCaixaEconomica : cobNenhum;
+}
+
+// The layout a file header of the wrong width still declares: a CNAB 240 file header of Caixa
+// (bank 104, batch 0000, record type 0) or a CNAB 400 return header ("02RETORNO", bank 104 at
+// 77-79); nothing when the line declares neither.
+struct TLayoutDeclarado
+{
+    const char* Nome;
+    int Largura;
+};
+
+std::optional<TLayoutDeclarado> LayoutDoHeader(std::string_view linha)
+{
+    if (Copy(linha, 1, 8) == "10400000")
+        return TLayoutDeclarado{"CNAB 240", 240};
+    if (Copy(linha, 1, 9) == "02RETORNO" && Copy(linha, 77, 3) == "104")
+        return TLayoutDeclarado{"CNAB 400", 400};
+    return std::nullopt;
 }
 
 } // namespace
@@ -94,6 +114,7 @@ void TCobBoleto::LerRetorno()
                                     ? NomeArqRetorno
                                     : CobCaminho(DirArqRetorno, NomeArqRetorno);
     FListadeBoletos.Clear();
+    RejeicaoRemessa = {};
     std::string conteudo = CobLerArquivo(caminho);
     LerRetornoLinhas(conteudo, caminho);
 }
@@ -101,6 +122,7 @@ void TCobBoleto::LerRetorno()
 void TCobBoleto::LerRetorno(std::istream& entrada)
 {
     FListadeBoletos.Clear();
+    RejeicaoRemessa = {};
     std::string conteudo;
     char bloco[65536];
     while (entrada.read(bloco, sizeof bloco) || entrada.gcount() > 0)
@@ -130,7 +152,9 @@ void TCobBoleto::LerRetornoLinhas(std::string& conteudo, const std::string& cami
     const std::size_t tamanho = Utf8Length(primeira);
     std::string bancoArquivo;
     if (tamanho == 240) {
-        if (Copy(primeira, 143, 1) != "2")
+        // "2" is a return; "5" is the bank's pre-critique of a remittance, read as a return too.
+        const std::string codigo = Copy(primeira, 143, 1);
+        if (codigo != "2" && codigo != "5")
             throw ECobException(caminho + "\r\n" +
                                 "Não é um arquivo de Retorno de cobrança com layout CNAB240");
         bancoArquivo = Copy(primeira, 1, 3);
@@ -142,6 +166,11 @@ void TCobBoleto::LerRetornoLinhas(std::string& conteudo, const std::string& cami
         bancoArquivo = Copy(primeira, 77, 3);
         LayoutRemessa = c400;
     } else {
+        // A header that names its layout but has the wrong width: say so, not "neither layout".
+        if (const auto layout = LayoutDoHeader(primeira))
+            throw ECobException("Linha 1 do arquivo de retorno: o registro tem " +
+                                std::to_string(tamanho) + " caracteres; o layout " + layout->Nome +
+                                " exige " + std::to_string(layout->Largura) + ".");
         throw ECobException(caminho + "\r\n" +
                             "Não é um arquivo de  Retorno de cobrança CNAB240 ou CNAB400");
     }

@@ -5,6 +5,7 @@
 #include "collection/CobDate.h"
 #include "collection/CobDateTime.h"
 #include "collection/CobListaBoletos.h"
+#include "collection/CobRejeicaoRemessa.h"
 #include "collection/CobTipos.h"
 
 #include <iosfwd>
@@ -46,6 +47,8 @@ public:
     bool RemoveAcentosArqRemessa = false;
     TCobDate DataArquivo;     // read from a return file
     TCobDate DataCreditoLanc; // read from a return file
+    // Set when the return file read is the bank's pre-critique of a remittance.
+    TCobRejeicaoRemessa RejeicaoRemessa;
     // Clock of the remittance header and of the default file name; not set: the workstation clock.
     TCobDateTime DataHoraGeracao;
 
@@ -60,7 +63,8 @@ public:
     std::string GerarRemessa(int numeroRemessa);
 
     // Fills the title list from the return file NomeArqRetorno (full path, or in DirArqRetorno);
-    // recognises CNAB 240/400 and hands the lines to the layout class.
+    // recognises CNAB 240/400 and hands the lines to the layout class. A pre-critique of a
+    // remittance fills RejeicaoRemessa (and seldom titles): callers must look at it.
     void LerRetorno();
     // The same from bytes already open (Windows-1252, or UTF-8 after a byte-order mark).
     void LerRetorno(std::istream& entrada);

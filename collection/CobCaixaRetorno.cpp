@@ -412,6 +412,11 @@ bool EhLiquidacaoOuBaixa240(TCobTipoOcorrencia tipo)
            tipo == toRetornoLiquidadoAposBaixaOuNaoRegistro;
 }
 
+bool EhLiquidacao400(TCobTipoOcorrencia tipo)
+{
+    return tipo == toRetornoLiquidado || tipo == toRetornoLiquidadoEmCartorio;
+}
+
 bool AceitaMotivoRejeicao240(TCobTipoOcorrencia tipo)
 {
     return tipo == toRetornoRegistroConfirmado || tipo == toRetornoRegistroRecusado ||
@@ -447,6 +452,25 @@ void ConfereRegistros(std::span<const std::string_view> linhas, std::size_t tota
                           "está incompleto.");
 }
 
+// The bank's pre-critique of a remittance: a header with code "5" at 143, or detail records
+// that are only "W" segments (the reasons as text at 16-57), no title among them.
+bool EhPreCritica240(const TCobRegistroRetorno& header, std::span<const std::string_view> linhas,
+                     std::size_t total)
+{
+    if (header.Campo(143, 1) == "5")
+        return true;
+    bool algumW = false;
+    for (std::size_t i = 1; i + 1 < total; ++i) {
+        const TCobRegistroRetorno registro(linhas[i], i + 1);
+        if (registro.Campo(8, 1) != "3")
+            continue;
+        if (registro.Campo(14, 1) != "W")
+            return false;
+        algumW = true;
+    }
+    return algumW;
+}
+
 void AdicionaMotivo(TCobTitulo& titulo, const TCobBancoClass& banco, TCobTipoOcorrencia tipo,
                     std::string motivo, int codigo)
 {
@@ -471,18 +495,96 @@ private:
     TCobBancoClass& FBanco;
 };
 
+std::string Posicoes(std::size_t inicio, std::size_t n)
+{
+    return std::to_string(inicio) + "-" + std::to_string(inicio + n - 1);
+}
+
+// A numeric field that holds no number keeps the layout's reading (0, or no date) but is named
+// on the title, so that nothing is settled on a value the file did not hold.
+void Aviso(const TCobRegistroRetorno& r, TCobTitulo& titulo, std::size_t inicio, std::size_t n,
+           std::string_view leitura)
+{
+    titulo.Avisos.push_back("Linha " + std::to_string(r.Numero()) + ", posições " +
+                            Posicoes(inicio, n) + ": \"" + r.Texto(inicio, n) + "\" " +
+                            std::string(leitura) + ".");
+}
+
+TCobMoney Valor(const TCobRegistroRetorno& r, TCobTitulo& titulo, std::size_t inicio, std::size_t n)
+{
+    const auto centavos = r.Inteiro(inicio, n);
+    if (!centavos)
+        Aviso(r, titulo, inicio, n, "não é um valor; lido como 0,00");
+    return TCobMoney::FromCentavos(centavos.value_or(0));
+}
+
+// dd/mm/yy from the fields at `dia`, `mes` and `ano`, which close the field (ddmmyy or ddmmccyy).
+TCobDate DataDMA(const TCobRegistroRetorno& r, TCobTitulo& titulo, std::size_t dia, std::size_t mes,
+                 std::size_t ano)
+{
+    const TCobDate data = r.DataDMA(dia, mes, ano);
+    const bool zeros =
+        r.Campo(dia, 2) == "00" && r.Campo(mes, 2) == "00" && r.Campo(ano, 2) == "00";
+    if (!data.IsSet() && !zeros)
+        Aviso(r, titulo, dia, ano + 2 - dia, "não é uma data; lida como não informada");
+    return data;
+}
+
+TCobDate DataDDMMAAAA(const TCobRegistroRetorno& r, TCobTitulo& titulo, std::size_t inicio)
+{
+    const TCobDate data = r.DataDDMMAAAA(inicio);
+    if (!data.IsSet() && r.Campo(inicio, 6) != "000000")
+        Aviso(r, titulo, inicio, 8, "não é uma data; lida como não informada");
+    return data;
+}
+
+// The nosso número finds the boleto to settle: a digit read wrongly could settle another one,
+// so a field with anything but digits (all blanks: not informed) stops the reading.
+void LerNossoNumero(const TCobRegistroRetorno& r, TCobTitulo& titulo, std::size_t inicio)
+{
+    const std::string_view campo = r.Campo(inicio, 15);
+    if (campo.find_first_not_of("0123456789") != std::string_view::npos &&
+        campo.find_first_not_of(' ') != std::string_view::npos)
+        throw r.Erro("o nosso número \"" + std::string(campo) + "\" (posições " +
+                     Posicoes(inicio, 15) + ") não é um número.");
+    titulo.SetNossoNumero(campo);
+}
+
+// The beneficiary's CPF/CNPJ taken from the file, refused with the line and the positions.
+void DocumentoDoCedente(TCobCedente& cedente, const std::string& documento,
+                        const TCobRegistroRetorno& r, std::size_t inicio, std::size_t n)
+{
+    try {
+        cedente.SetCNPJCPF(documento);
+    } catch (const ECobException& e) {
+        throw r.Erro("CPF/CNPJ do beneficiário nas posições " + Posicoes(inicio, n) + ": " +
+                     e.what());
+    }
+}
+
+std::string FormaPagamento(std::string_view codigo)
+{
+    return codigo == "01" ? "Dinheiro" : codigo == "02" ? "Cheque" : "";
+}
+
+// The settlement bank: -1 when not a number, 0 for the Caixa itself.
+int BancoLiquidacao(const TCobRegistroRetorno& r, std::size_t inicio)
+{
+    const int banco = static_cast<int>(r.Inteiro(inicio, 3).value_or(-1));
+    return banco == 0 ? 104 : banco;
+}
+
 void LerSegmentoT(const TCobCaixaEconomica& caixa, const TCobRegistroRetorno& t, TCobTitulo& titulo)
 {
     const int codigo = static_cast<int>(t.Inteiro(16, 2).value_or(0));
     const TCobTipoOcorrencia tipo = caixa.CodOcorrenciaToTipo(codigo);
     titulo.OcorrenciaOriginal.Tipo = tipo;
     titulo.SetCarteira(t.Campo(40, 2));
-    titulo.SetNossoNumero(t.Campo(42, 15));
+    LerNossoNumero(t, titulo, 42);
     titulo.NumeroDocumento.assign(t.Campo(59, 11));
-    titulo.SetVencimento(t.DataDMA(74, 76, 80));
-    titulo.SetValorDocumento(t.Centavos(82, 15));
-    const int bancoLiquidacao = static_cast<int>(t.Inteiro(97, 3).value_or(-1));
-    titulo.Liquidacao.Banco = bancoLiquidacao == 0 ? 104 : bancoLiquidacao;
+    titulo.SetVencimento(DataDMA(t, titulo, 74, 76, 80));
+    titulo.SetValorDocumento(Valor(t, titulo, 82, 15));
+    titulo.Liquidacao.Banco = BancoLiquidacao(t, 97);
     titulo.Liquidacao.Agencia.assign(t.Campo(100, 5));
     titulo.Liquidacao.Origem.clear();
     titulo.SeuNumero = t.Aparado(106, 25);
@@ -492,14 +594,13 @@ void LerSegmentoT(const TCobCaixaEconomica& caixa, const TCobRegistroRetorno& t,
                                                     : pOutras;
     titulo.Sacado.CNPJCPF.assign(t.Campo(134, 15));
     titulo.Sacado.NomeSacado.assign(t.Campo(149, 40));
-    titulo.ValorDespesaCobranca = t.Centavos(199, 15);
+    titulo.ValorDespesaCobranca = Valor(t, titulo, 199, 15);
 
     if (codigo == 6 || codigo == 9 || codigo == 17) {
         titulo.CodigoLiquidacao.assign(t.Campo(214, 2));
         titulo.CodigoLiquidacaoDescricao =
             caixa.CodMotivoRejeicaoToDescricao(tipo, titulo.CodigoLiquidacao);
-        const std::string_view forma = t.Campo(216, 2);
-        titulo.Liquidacao.FormaPagto = forma == "01" ? "Dinheiro" : forma == "02" ? "Cheque" : "";
+        titulo.Liquidacao.FormaPagto = FormaPagamento(t.Campo(216, 2));
     } else if (AceitaMotivoRejeicao240(tipo)) {
         const int motivo = static_cast<int>(t.Inteiro(214, 2).value_or(0));
         if (motivo != 0)
@@ -509,16 +610,16 @@ void LerSegmentoT(const TCobCaixaEconomica& caixa, const TCobRegistroRetorno& t,
 
 void LerSegmentoU(const TCobRegistroRetorno& u, TCobTitulo& titulo)
 {
-    titulo.ValorMoraJuros = u.Centavos(18, 15);
-    titulo.ValorDesconto = u.Centavos(33, 15);
-    titulo.ValorAbatimento = u.Centavos(48, 15);
-    titulo.ValorIOF = u.Centavos(63, 15);
-    titulo.ValorPago = u.Centavos(78, 15);
-    titulo.ValorRecebido = u.Centavos(93, 15);
-    titulo.ValorOutrasDespesas = u.Centavos(108, 15);
-    titulo.ValorOutrosCreditos = u.Centavos(123, 15);
-    titulo.DataOcorrencia = u.DataDDMMAAAA(138);
-    titulo.DataCredito = u.DataDDMMAAAA(146);
+    titulo.ValorMoraJuros = Valor(u, titulo, 18, 15);
+    titulo.ValorDesconto = Valor(u, titulo, 33, 15);
+    titulo.ValorAbatimento = Valor(u, titulo, 48, 15);
+    titulo.ValorIOF = Valor(u, titulo, 63, 15);
+    titulo.ValorPago = Valor(u, titulo, 78, 15);
+    titulo.ValorRecebido = Valor(u, titulo, 93, 15);
+    titulo.ValorOutrasDespesas = Valor(u, titulo, 108, 15);
+    titulo.ValorOutrosCreditos = Valor(u, titulo, 123, 15);
+    titulo.DataOcorrencia = DataDDMMAAAA(u, titulo, 138);
+    titulo.DataCredito = DataDDMMAAAA(u, titulo, 146);
 }
 
 void LerDetalhe400(const TCobCaixaEconomica& caixa, const TCobRegistroRetorno& d,
@@ -526,7 +627,7 @@ void LerDetalhe400(const TCobCaixaEconomica& caixa, const TCobRegistroRetorno& d
 {
     titulo.SeuNumero.assign(d.Campo(32, 25));
     titulo.SetCarteira(d.Campo(57, 2));
-    titulo.SetNossoNumero(d.Campo(59, 15));
+    LerNossoNumero(d, titulo, 59);
     const TCobTipoOcorrencia tipo =
         caixa.CodOcorrenciaToTipo(static_cast<int>(d.Inteiro(109, 2).value_or(0)));
     titulo.OcorrenciaOriginal.Tipo = tipo;
@@ -535,18 +636,30 @@ void LerDetalhe400(const TCobCaixaEconomica& caixa, const TCobRegistroRetorno& d
         if (motivo != 0)
             AdicionaMotivo(titulo, caixa, tipo, d.Texto(80, 2), motivo);
     }
-    titulo.DataOcorrencia = d.DataDMA(111, 113, 115);
+    titulo.DataOcorrencia = DataDMA(d, titulo, 111, 113, 115);
     titulo.NumeroDocumento.assign(d.Campo(117, 10));
-    titulo.SetVencimento(d.DataDMA(147, 149, 151));
-    titulo.SetValorDocumento(d.Centavos(153, 13));
-    titulo.ValorDespesaCobranca = d.Centavos(176, 13);
-    titulo.ValorIOF = d.Centavos(215, 13);
-    titulo.ValorAbatimento = d.Centavos(228, 13);
-    titulo.ValorDesconto = d.Centavos(241, 13);
-    titulo.ValorRecebido = d.Centavos(254, 13);
-    titulo.ValorMoraJuros = d.Centavos(267, 13);
-    titulo.ValorOutrosCreditos = d.Centavos(280, 13);
-    titulo.DataCredito = d.DataDMA(294, 296, 298);
+    titulo.SetVencimento(DataDMA(d, titulo, 147, 149, 151));
+    titulo.SetValorDocumento(Valor(d, titulo, 153, 13));
+    // Where and how it was paid, as the CNAB 240 reader fills it: the collecting bank and agency,
+    // and the channel and form of payment (the same two codes as T 214-217).
+    titulo.Liquidacao.Banco = BancoLiquidacao(d, 166);
+    titulo.Liquidacao.Agencia.assign(d.Campo(169, 5));
+    if (EhLiquidacao400(tipo)) {
+        titulo.CodigoLiquidacao.assign(d.Campo(189, 2));
+        titulo.CodigoLiquidacaoDescricao =
+            caixa.CodMotivoRejeicaoToDescricao(tipo, titulo.CodigoLiquidacao);
+        titulo.Liquidacao.FormaPagto = FormaPagamento(d.Campo(191, 2));
+    }
+    titulo.ValorDespesaCobranca = Valor(d, titulo, 176, 13);
+    titulo.ValorIOF = Valor(d, titulo, 215, 13);
+    titulo.ValorAbatimento = Valor(d, titulo, 228, 13);
+    titulo.ValorDesconto = Valor(d, titulo, 241, 13);
+    // The amount paid: CNAB 240 gives it twice (paid, and credited), CNAB 400 once.
+    titulo.ValorRecebido = Valor(d, titulo, 254, 13);
+    titulo.ValorPago = titulo.ValorRecebido;
+    titulo.ValorMoraJuros = Valor(d, titulo, 267, 13);
+    titulo.ValorOutrosCreditos = Valor(d, titulo, 280, 13);
+    titulo.DataCredito = DataDMA(d, titulo, 294, 296, 298);
 }
 } // namespace
 
@@ -584,7 +697,8 @@ std::string TCobCaixaEconomica::CodMotivoRejeicaoToDescricao(TCobTipoOcorrencia 
                                                              int motivo) const
 {
     if (Boleto().LayoutRemessa == c400)
-        return Descricao(Motivos400, motivo);
+        return EhLiquidacao400(tipo) ? Descricao(Liquidacoes240, motivo)
+                                     : Descricao(Motivos400, motivo);
     if (EhLiquidacaoOuBaixa240(tipo))
         return Descricao(Liquidacoes240, motivo);
     return Descricao(Motivos240, motivo);
@@ -606,7 +720,13 @@ void TCobCaixaEconomica::LerRetorno240(std::span<const std::string_view> linhas)
     ConfereRegistros(linhas, total, 240, 8, "CNAB 240");
     const TCobRegistroRetorno header(linhas[0], 1);
     const TCobRegistroRetorno lote(linhas[1], 2);
-    if (lote.Campo(8, 1) != "1")
+    TCobRejeicaoRemessa& rejeicao = boleto.RejeicaoRemessa;
+    rejeicao = {};
+    rejeicao.Rejeitada = EhPreCritica240(header, linhas, total);
+    if (header.Campo(143, 1) == "5")
+        rejeicao.Situacao = header.Aparado(172, 20);
+    const bool temLote = lote.Campo(8, 1) == "1";
+    if (!temLote && !rejeicao.Rejeitada)
         throw lote.Erro("o segundo registro não é o header de lote (tipo 1).");
 
     const std::string nome = header.Aparado(73, 30);
@@ -619,17 +739,22 @@ void TCobCaixaEconomica::LerRetorno240(std::span<const std::string_view> linhas)
     boleto.NumeroArquivo = static_cast<int>(header.Inteiro(158, 6).value_or(0));
     const bool cpf = header.Campo(18, 1) == "1";
 
-    boleto.DataArquivo = lote.DataDMA(192, 194, 198);
-    boleto.DataCreditoLanc = lote.DataDMA(200, 202, 206);
-    const std::string cnpjcpf =
-        cpf ? RightStr(lote.Aparado(23, 11), 11) : RightStr(lote.Aparado(19, 15), 14);
+    std::string cnpjcpf;
+    if (temLote) {
+        boleto.DataArquivo = lote.DataDMA(192, 194, 198);
+        boleto.DataCreditoLanc = lote.DataDMA(200, 202, 206);
+        cnpjcpf = cpf ? RightStr(lote.Aparado(23, 11), 11) : RightStr(lote.Aparado(19, 15), 14);
+    }
 
     ValidarDadosRetorno(agencia, conta + digitoConta, true, cnpjcpf);
     if (boleto.LeCedenteRetorno) {
         TCobCedente& cedente = boleto.Cedente();
         cedente.Nome = nome;
         cedente.TipoInscricao = lote.Campo(18, 1) == "1" ? pFisica : pJuridica;
-        cedente.SetCNPJCPF(cnpjcpf);
+        if (cpf)
+            DocumentoDoCedente(cedente, cnpjcpf, lote, 23, 11);
+        else
+            DocumentoDoCedente(cedente, cnpjcpf, lote, 19, 15);
         cedente.SetAgencia(agencia);
         cedente.AgenciaDigito = "0";
         cedente.SetConta(conta);
@@ -647,6 +772,8 @@ void TCobCaixaEconomica::LerRetorno240(std::span<const std::string_view> linhas)
         if (segmento == "T") {
             titulo = &boleto.CriarTituloNaLista();
             LerSegmentoT(*this, registro, *titulo);
+        } else if (segmento == "W" && rejeicao.Rejeitada) {
+            rejeicao.Motivos.push_back({registro.Numero(), registro.Aparado(16, 42)});
         } else if (titulo == nullptr) {
             continue;
         } else if (segmento == "U") {
@@ -687,10 +814,19 @@ void TCobCaixaEconomica::LerRetorno400(std::span<const std::string_view> linhas)
 
     boleto.ListadeBoletos().Clear();
     boleto.ListadeBoletos().Reserve(total);
+    bool documentoLido = !boleto.LeCedenteRetorno;
     for (std::size_t i = 1; i + 1 < total; ++i) {
         const TCobRegistroRetorno registro(linhas[i], i + 1);
         const std::string_view tipoRegistro = registro.Campo(1, 1);
-        if (tipoRegistro == "1" || tipoRegistro == "7")
-            LerDetalhe400(*this, registro, boleto.CriarTituloNaLista());
+        if (tipoRegistro != "1" && tipoRegistro != "7")
+            continue;
+        // The header has no CPF/CNPJ; every detail carries it (type at 2-3, number at 4-17).
+        if (!documentoLido) {
+            TCobCedente& cedente = boleto.Cedente();
+            cedente.TipoInscricao = registro.Campo(2, 2) == "01" ? pFisica : pJuridica;
+            DocumentoDoCedente(cedente, registro.Texto(4, 14), registro, 4, 14);
+            documentoLido = true;
+        }
+        LerDetalhe400(*this, registro, boleto.CriarTituloNaLista());
     }
 }

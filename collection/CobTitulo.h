@@ -96,6 +96,9 @@ public:
     std::vector<std::string> DescricaoMotivoRejeicaoComando;
     std::string CodigoLiquidacao;
     std::string CodigoLiquidacaoDescricao;
+    // Numeric fields of the record that held no number: each read as 0 or as no date, and
+    // named here (line, positions, text) so that nothing is settled on a value the file lacks.
+    std::vector<std::string> Avisos;
 
     TCobDate Vencimento() const { return FVencimento; }
     // Recomputes the protest and negative-listing links (see DataProtesto).

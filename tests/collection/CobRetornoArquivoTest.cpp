@@ -65,6 +65,12 @@ INSTANTIATE_TEST_SUITE_P(
                      "processar"},
         TCasoRetorno{"Linha239", std::string(239, '0') + "\r\n",
                      "<arquivo>\r\nNão é um arquivo de  Retorno de cobrança CNAB240 ou CNAB400"},
+        TCasoRetorno{"Header240Curto", Linha(239, 1, "10400000").replace(142, 1, "2") + "\r\n",
+                     "Linha 1 do arquivo de retorno: o registro tem 239 caracteres; o layout CNAB "
+                     "240 exige 240."},
+        TCasoRetorno{"Header400Longo", Linha(402, 1, "02RETORNO").replace(76, 3, "104") + "\r\n",
+                     "Linha 1 do arquivo de retorno: o registro tem 402 caracteres; o layout CNAB "
+                     "400 exige 400."},
         TCasoRetorno{"Remessa240", Header240Remessa + "\r\n",
                      "<arquivo>\r\nNão é um arquivo de Retorno de cobrança com layout CNAB240"},
         TCasoRetorno{"Sem02RETORNO", Linha(400, 1, "01REMESSA") + "\n",

@@ -132,6 +132,11 @@ std::string SegmentoW(const std::string& codigo, const std::string& motivo)
         {{1, "104"}, {4, "0001"}, {8, "3"}, {9, "00003"}, {14, "W"}, {16, codigo}, {29, motivo}});
 }
 
+std::string CriticaW(const std::string& texto)
+{
+    return Registro(240, {{1, "104"}, {4, "0001"}, {8, "3"}, {9, "00001"}, {14, "W"}, {16, texto}});
+}
+
 std::string TrailerLote240()
 {
     return Registro(240, {{1, "104"}, {4, "0001"}, {8, "5"}, {18, "000004"}});

@@ -22,6 +22,8 @@ std::string Lote240(const std::vector<TCampo>& extras = {});
 std::string SegmentoT(const std::vector<TCampo>& extras = {});
 std::string SegmentoU(const std::vector<TCampo>& extras = {});
 std::string SegmentoW(const std::string& codigo, const std::string& motivo);
+// A "W" record of the bank's pre-critique of a remittance: the reason as text at 16-57.
+std::string CriticaW(const std::string& texto);
 std::string TrailerLote240();
 std::string Trailer240();
 

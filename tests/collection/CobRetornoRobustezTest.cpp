@@ -101,7 +101,9 @@ INSTANTIATE_TEST_SUITE_P(
         TCasoQuebrado{"SoHeader400", Arquivo({Header400()}),
                       "Linha 1 do arquivo de retorno: o último registro não é o trailer do "
                       "arquivo (tipo 9); o arquivo está incompleto."},
-        TCasoQuebrado{"Binario400", Retorno400({"1" + Binario(399)}), ""},
+        TCasoQuebrado{"Binario400", Retorno400({"1" + Binario(399)}),
+                      "Linha 2 do arquivo de retorno: CPF/CNPJ do beneficiário nas posições 4-17: "
+                      "CNPJ deve ter 14 dígitos. (Apenas números)"},
         TCasoQuebrado{"LinhaDe240Em400", Retorno400({D400, T240}),
                       "Linha 3 do arquivo de retorno: o registro tem 240 caracteres; o layout "
                       "CNAB 400 exige 400."}),

@@ -112,11 +112,21 @@ TEST(CobRetorno240, CnpjInvalidoDoArquivoLevantaErroDoValidador)
 {
     TCobBoleto boleto;
     try {
+        LerRetornoDe(boleto,
+                     Arquivo({Header240({{18, "1"}}), Lote240({{18, "1"}, {23, "52998224724"}}),
+                              TrailerLote240(), Trailer240()}));
+        ADD_FAILURE();
+    } catch (const ECobException& e) {
+        EXPECT_STREQ(e.what(), "Linha 2 do arquivo de retorno: CPF/CNPJ do beneficiário nas "
+                               "posições 23-33: CPF inválido.");
+    }
+    try {
         LerRetornoDe(boleto, Arquivo({Header240(), Lote240({{19, "011222333000182"}}),
                                       TrailerLote240(), Trailer240()}));
         ADD_FAILURE();
     } catch (const ECobException& e) {
-        EXPECT_STREQ(e.what(), "CNPJ inválido.");
+        EXPECT_STREQ(e.what(), "Linha 2 do arquivo de retorno: CPF/CNPJ do beneficiário nas "
+                               "posições 19-33: CNPJ inválido.");
     }
 }
 
@@ -795,6 +805,239 @@ TEST(CobRetornoIdaEVolta, Cnab400)
         EXPECT_EQ(r.Vencimento(), o.Vencimento());
         EXPECT_EQ(r.ValorDocumento(), o.ValorDocumento());
         EXPECT_EQ(r.ValorRecebido, o.ValorDocumento());
+    }
+}
+
+// --- The bank's pre-critique of a remittance ---
+
+struct TCasoPreCritica
+{
+    const char* Nome;
+    std::vector<std::string> Registros;
+    bool Rejeitada;
+    std::string Situacao;
+    std::vector<std::pair<std::size_t, std::string>> Motivos; // line, text
+    std::size_t Titulos;
+};
+
+class CobRetornoPreCritica : public testing::TestWithParam<TCasoPreCritica>
+{};
+
+TEST_P(CobRetornoPreCritica, RejeicaoEMotivosNuncaSucessoVazio)
+{
+    const TCasoPreCritica& caso = GetParam();
+    TCobBoleto boleto;
+    LerRetornoDe(boleto, Arquivo(caso.Registros));
+    const TCobRejeicaoRemessa& rejeicao = boleto.RejeicaoRemessa;
+    EXPECT_EQ(boleto.LayoutRemessa, c240);
+    EXPECT_EQ(rejeicao.Rejeitada, caso.Rejeitada);
+    EXPECT_EQ(rejeicao.Situacao, caso.Situacao);
+    std::vector<std::pair<std::size_t, std::string>> motivos;
+    for (const TCobMotivoRejeicaoRemessa& m : rejeicao.Motivos)
+        motivos.emplace_back(m.Linha, m.Texto);
+    EXPECT_EQ(motivos, caso.Motivos);
+    EXPECT_EQ(boleto.ListadeBoletos().Count(), caso.Titulos);
+}
+
+const std::vector<TCampo> Rejeitada5{{143, "5"}, {172, "REMESSA REJEITADA"}};
+
+INSTANTIATE_TEST_SUITE_P(
+    Arquivos, CobRetornoPreCritica,
+    testing::Values(
+        TCasoPreCritica{"SoSegmentosW",
+                        {Header240(), Lote240(), CriticaW("CEDENTE NAO CADASTRADO"),
+                         CriticaW("  CODIGO DO CONVENIO INVALIDO  "), TrailerLote240(),
+                         Trailer240()},
+                        true,
+                        "",
+                        {{3, "CEDENTE NAO CADASTRADO"}, {4, "CODIGO DO CONVENIO INVALIDO"}},
+                        0},
+        TCasoPreCritica{"Codigo5",
+                        {Header240(Rejeitada5), Lote240(), CriticaW("CEDENTE NAO CADASTRADO"),
+                         TrailerLote240(), Trailer240()},
+                        true,
+                        "REMESSA REJEITADA",
+                        {{3, "CEDENTE NAO CADASTRADO"}},
+                        0},
+        TCasoPreCritica{"Codigo5SemHeaderDeLote",
+                        {Header240(Rejeitada5), CriticaW("LOTE INVALIDO"), Trailer240()},
+                        true,
+                        "REMESSA REJEITADA",
+                        {{2, "LOTE INVALIDO"}},
+                        0},
+        TCasoPreCritica{"Codigo5SemMotivos",
+                        {Header240(Rejeitada5), Lote240(), TrailerLote240(), Trailer240()},
+                        true,
+                        "REMESSA REJEITADA",
+                        {},
+                        0},
+        TCasoPreCritica{"Codigo5ComTitulosAceitos",
+                        {Header240(Rejeitada5), Lote240(), SegmentoT({{16, "02"}}), SegmentoU(),
+                         CriticaW("SACADO SEM ENDERECO"), TrailerLote240(), Trailer240()},
+                        true,
+                        "REMESSA REJEITADA",
+                        {{5, "SACADO SEM ENDERECO"}},
+                        1},
+        TCasoPreCritica{"RetornoComum",
+                        {Header240(), Lote240(), SegmentoT(), SegmentoU(), SegmentoW("03", "08"),
+                         TrailerLote240(), Trailer240()},
+                        false,
+                        "",
+                        {},
+                        1},
+        TCasoPreCritica{"SoHeaders",
+                        {Header240(), Lote240(), TrailerLote240(), Trailer240()},
+                        false,
+                        "",
+                        {},
+                        0}),
+    [](const auto& info) { return std::string(info.param.Nome); });
+
+TEST(CobRetornoPreCritica, LeituraSeguinteEsqueceARejeicao)
+{
+    TCobBoleto boleto;
+    LerRetornoDe(boleto, Arquivo({Header240(Rejeitada5), Lote240(), CriticaW("X"), TrailerLote240(),
+                                  Trailer240()}));
+    ASSERT_TRUE(boleto.RejeicaoRemessa.Rejeitada);
+    EXPECT_EQ(TextoRejeicaoRemessa(boleto.RejeicaoRemessa),
+              "O banco rejeitou a remessa: REMESSA REJEITADA.\nLinha 3: X\n");
+    LerRetornoDe(boleto, Retorno240({SegmentoT(), SegmentoU()}));
+    EXPECT_FALSE(boleto.RejeicaoRemessa.Rejeitada);
+    EXPECT_TRUE(boleto.RejeicaoRemessa.Motivos.empty());
+}
+
+// --- Numeric fields that hold no number ---
+
+TEST(CobRetornoCamposNumericos, NossoNumeroComLetraParaALeitura)
+{
+    const struct
+    {
+        std::string Arquivo;
+        std::string Mensagem;
+    } casos[] = {
+        {Retorno240({SegmentoT({{42, "00000000003244X"}}), SegmentoU()}),
+         "Linha 3 do arquivo de retorno: o nosso número \"00000000003244X\" (posições 42-56) não é "
+         "um número."},
+        {Retorno240({SegmentoT(), SegmentoU(), SegmentoT({{42, "0000000 0003244"}})}),
+         "Linha 5 do arquivo de retorno: o nosso número \"0000000 0003244\" (posições 42-56) não é "
+         "um número."},
+        {Retorno400({Detalhe400({{59, "0000000000-3244"}})}),
+         "Linha 2 do arquivo de retorno: o nosso número \"0000000000-3244\" (posições 59-73) não é "
+         "um número."}};
+    for (const auto& caso : casos) {
+        TCobBoleto boleto;
+        try {
+            LerRetornoDe(boleto, caso.Arquivo);
+            ADD_FAILURE() << caso.Mensagem;
+        } catch (const ECobException& e) {
+            EXPECT_EQ(e.what(), caso.Mensagem);
+        }
+    }
+    // All blanks: not informed, as before.
+    TCobBoleto boleto;
+    LerRetornoDe(boleto, Retorno240({SegmentoT({{42, std::string(15, ' ')}})}));
+    EXPECT_EQ(boleto.ListadeBoletos()[0].NossoNumero(), std::string(15, '0'));
+}
+
+TEST(CobRetornoCamposNumericos, ValorEDataSemNumeroSaoAvisosDoTitulo)
+{
+    const struct
+    {
+        const char* Nome;
+        std::string Arquivo;
+        std::vector<std::string> Avisos;
+    } casos[] = {
+        {"Limpo240", Retorno240({SegmentoT(), SegmentoU()}), {}},
+        {"Limpo400", Retorno400({Detalhe400()}), {}},
+        {"ZerosNaoSaoAviso",
+         Retorno240(
+             {SegmentoT({{74, "00000000"}}), SegmentoU({{138, "00000000"}, {146, "00000026"}})}),
+         {}},
+        {"ValorDoDocumento240",
+         Retorno240({SegmentoT({{82, "00000000005X000"}}), SegmentoU()}),
+         {"Linha 3, posições 82-96: \"00000000005X000\" não é um valor; lido como 0,00."}},
+        {"PagoEDataDaOcorrencia240",
+         Retorno240({SegmentoT(), SegmentoU({{78, "0000000000511 0"}, {138, "3203202A"}})}),
+         {"Linha 4, posições 78-92: \"0000000000511 0\" não é um valor; lido como 0,00.",
+          "Linha 4, posições 138-145: \"3203202A\" não é uma data; lida como não informada."}},
+        {"VencimentoEmBranco240",
+         Retorno240({SegmentoT({{74, "        "}}), SegmentoU()}),
+         {"Linha 3, posições 74-81: \"        \" não é uma data; lida como não informada."}},
+        {"Recebido400",
+         Retorno400({Detalhe400({{254, "00000000509.2"}, {111, "310226"}})}),
+         {"Linha 2, posições 111-116: \"310226\" não é uma data; lida como não informada.",
+          "Linha 2, posições 254-266: \"00000000509.2\" não é um valor; lido como 0,00."}}};
+    for (const auto& caso : casos) {
+        TCobBoleto boleto;
+        LerRetornoDe(boleto, caso.Arquivo);
+        ASSERT_EQ(boleto.ListadeBoletos().Count(), 1u) << caso.Nome;
+        EXPECT_EQ(boleto.ListadeBoletos()[0].Avisos, caso.Avisos) << caso.Nome;
+    }
+    // The reading itself is the layout's: 0 and no date.
+    TCobBoleto boleto;
+    LerRetornoDe(
+        boleto, Retorno240({SegmentoT(), SegmentoU({{78, "0000000000511 0"}, {138, "3203202A"}})}));
+    EXPECT_TRUE(boleto.ListadeBoletos()[0].ValorPago.IsZero());
+    EXPECT_FALSE(boleto.ListadeBoletos()[0].DataOcorrencia.IsSet());
+}
+
+// --- The same payment reads the same in both layouts ---
+
+TEST(CobRetorno400, LiquidacaoComoNoCnab240)
+{
+    TCobBoleto cnab240;
+    LerRetornoDe(cnab240, Retorno240({SegmentoT({{97, "237"}, {100, "01234"}, {214, "0402"}}),
+                                      SegmentoU({{78, "000000000050920"}})}));
+    TCobBoleto cnab400;
+    LerRetornoDe(cnab400, Retorno400({Detalhe400({{166, "237"}, {169, "01234"}, {189, "0402"}})}));
+    const TCobTitulo& a = cnab240.ListadeBoletos()[0];
+    const TCobTitulo& b = cnab400.ListadeBoletos()[0];
+    EXPECT_EQ(b.OcorrenciaOriginal.Tipo, toRetornoLiquidado);
+    EXPECT_EQ(b.ValorPago, M("509.20"));
+    EXPECT_EQ(b.ValorPago, a.ValorPago);
+    EXPECT_EQ(b.ValorRecebido, a.ValorRecebido);
+    EXPECT_EQ(b.Liquidacao.Banco, 237);
+    EXPECT_EQ(b.Liquidacao.Banco, a.Liquidacao.Banco);
+    EXPECT_EQ(b.Liquidacao.Agencia, "01234");
+    EXPECT_EQ(b.Liquidacao.Agencia, a.Liquidacao.Agencia);
+    EXPECT_EQ(b.Liquidacao.Origem, a.Liquidacao.Origem);
+    EXPECT_EQ(b.Liquidacao.FormaPagto, "Cheque");
+    EXPECT_EQ(b.Liquidacao.FormaPagto, a.Liquidacao.FormaPagto);
+    EXPECT_EQ(b.CodigoLiquidacao, "04");
+    EXPECT_EQ(b.CodigoLiquidacao, a.CodigoLiquidacao);
+    EXPECT_EQ(b.CodigoLiquidacaoDescricao, "Compensação Eletrônica");
+    EXPECT_EQ(b.CodigoLiquidacaoDescricao, a.CodigoLiquidacaoDescricao);
+
+    // The settlement bank as in CNAB 240: 000 is the Caixa, a non-number -1.
+    for (const auto& [texto, banco] : std::map<std::string, int>{{"000", 104}, {"1X4", -1}}) {
+        TCobBoleto boleto;
+        LerRetornoDe(boleto, Retorno400({Detalhe400({{166, texto}})}));
+        EXPECT_EQ(boleto.ListadeBoletos()[0].Liquidacao.Banco, banco) << texto;
+    }
+    // Not a payment: no channel.
+    TCobBoleto recusado;
+    LerRetornoDe(recusado, Retorno400({Detalhe400({{109, "99"}, {80, "10"}, {189, "0402"}})}));
+    EXPECT_EQ(recusado.ListadeBoletos()[0].CodigoLiquidacao, "");
+    EXPECT_EQ(recusado.ListadeBoletos()[0].Liquidacao.FormaPagto, "");
+}
+
+TEST(CobRetorno400, DocumentoDoCedenteNosDetalhes)
+{
+    TCobBoleto cnpj;
+    LerRetornoDe(cnpj, Retorno400({Detalhe400()}));
+    EXPECT_EQ(cnpj.Cedente().TipoInscricao, pJuridica);
+    EXPECT_EQ(cnpj.Cedente().CNPJCPF(), "11.222.333/0001-81");
+    TCobBoleto cpf;
+    LerRetornoDe(cpf, Retorno400({Detalhe400({{2, "01"}, {4, "00052998224725"}})}));
+    EXPECT_EQ(cpf.Cedente().TipoInscricao, pFisica);
+    EXPECT_EQ(cpf.Cedente().CNPJCPF(), "529.982.247-25");
+    TCobBoleto invalido;
+    try {
+        LerRetornoDe(invalido, Retorno400({Detalhe400({{4, "11222333000182"}})}));
+        ADD_FAILURE();
+    } catch (const ECobException& e) {
+        EXPECT_STREQ(e.what(), "Linha 2 do arquivo de retorno: CPF/CNPJ do beneficiário nas "
+                               "posições 4-17: CNPJ inválido.");
     }
 }
 

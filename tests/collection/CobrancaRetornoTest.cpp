@@ -207,8 +207,59 @@ INSTANTIATE_TEST_SUITE_P(
                   "240 exige 240."},
         TCasoErro{"CnpjInvalido",
                   Arquivo({Header240(), Lote240({{19, "011222333000182"}}), Trailer240()}), 1,
-                  "CNPJ inválido."}),
+                  "Linha 2 do arquivo de retorno: CPF/CNPJ do beneficiário nas posições 19-33: "
+                  "CNPJ inválido."},
+        TCasoErro{"NossoNumeroComLetra", Retorno240({SegmentoT({{42, "00000000003244X"}})}), 1,
+                  "Linha 3 do arquivo de retorno: o nosso número \"00000000003244X\" (posições "
+                  "42-56) não é um número."},
+        TCasoErro{"HeaderCurto", Header240().substr(0, 239) + "\r\n", 1,
+                  "Linha 1 do arquivo de retorno: o registro tem 239 caracteres; o layout CNAB "
+                  "240 exige 240."}),
     [](const auto& info) { return std::string(info.param.Nome); });
+
+// The bank's pre-critique: the JSON carries the rejection, standard error says it, status 3.
+TEST(CobrancaRetorno, PreCriticaDaRemessaSaiComCodigoProprio)
+{
+    TPastaTemporaria pasta;
+    const TSaida saida =
+        Retorno(pasta, Arquivo({Header240({{143, "5"}, {172, "REMESSA REJEITADA"}}), Lote240(),
+                                CriticaW("CEDENTE NAO CADASTRADO"), CriticaW("CONVENIO INVALIDO"),
+                                TrailerLote240(), Trailer240()}));
+    ASSERT_FALSE(saida.Caiu);
+    EXPECT_EQ(saida.Codigo, 3);
+    EXPECT_EQ(saida.Erro.toStdString(), "O banco rejeitou a remessa: REMESSA REJEITADA.\n"
+                                        "Linha 3: CEDENTE NAO CADASTRADO\n"
+                                        "Linha 4: CONVENIO INVALIDO\n");
+    const QJsonObject raiz = Json(saida);
+    EXPECT_TRUE(raiz.value(Q("Titulos")).toArray().isEmpty());
+    const QJsonObject rejeicao{
+        {Q("Situacao"), Q("REMESSA REJEITADA")},
+        {Q("Motivos"),
+         QJsonArray{QJsonObject{{Q("Linha"), 3}, {Q("Texto"), Q("CEDENTE NAO CADASTRADO")}},
+                    QJsonObject{{Q("Linha"), 4}, {Q("Texto"), Q("CONVENIO INVALIDO")}}}}};
+    EXPECT_EQ(raiz.value(Q("Rejeicao")).toObject(), rejeicao);
+
+    // Only "W" segments under an ordinary return header: rejected too.
+    const TSaida soW = Retorno(pasta, Retorno240({CriticaW("CEDENTE NAO CADASTRADO")}));
+    EXPECT_EQ(soW.Codigo, 3);
+    EXPECT_EQ(soW.Erro.toStdString(),
+              "O banco rejeitou a remessa.\nLinha 3: CEDENTE NAO CADASTRADO\n");
+}
+
+TEST(CobrancaRetorno, AvisosSoNosTitulosQueOsTem)
+{
+    TPastaTemporaria pasta;
+    const TSaida saida = Retorno(
+        pasta, Retorno240({SegmentoT(), SegmentoU({{93, "00000000005X920"}}), SegmentoT()}));
+    ASSERT_EQ(saida.Codigo, 0) << saida.Erro.toStdString();
+    const QJsonArray titulos = Json(saida).value(Q("Titulos")).toArray();
+    ASSERT_EQ(titulos.size(), 2);
+    EXPECT_EQ(titulos.at(0).toObject().value(Q("Avisos")).toArray(),
+              QJsonArray{Q("Linha 4, posições 93-107: \"00000000005X920\" não é um valor; lido "
+                           "como 0,00.")});
+    EXPECT_FALSE(titulos.at(1).toObject().contains(Q("Avisos")));
+    EXPECT_FALSE(Json(saida).contains(Q("Rejeicao")));
+}
 
 TEST(CobrancaRetorno, UsoEArquivoInexistente)
 {

@@ -1,6 +1,7 @@
 #include "tools/cobranca/CobrancaRetorno.h"
 
 #include "collection/CobBoleto.h"
+#include "collection/CobRejeicaoRemessa.h"
 #include "collection/CobTitulo.h"
 
 #include <QJsonArray>
@@ -72,7 +73,7 @@ QJsonObject Cedente(const TCobCedente& c)
 QJsonObject Titulo(const TCobTitulo& t, const TCobBancoClass& banco)
 {
     const TCobTipoOcorrencia tipo = t.OcorrenciaOriginal.Tipo;
-    return {
+    QJsonObject titulo{
         {QStringLiteral("Ocorrencia"), Texto(std::string(TipoOcorrenciaNome(tipo)))},
         {QStringLiteral("CodigoOcorrencia"), Texto(banco.TipoOCorrenciaToCod(tipo))},
         {QStringLiteral("DescricaoOcorrencia"), Texto(banco.TipoOcorrenciaToDescricao(tipo))},
@@ -106,6 +107,19 @@ QJsonObject Titulo(const TCobTitulo& t, const TCobBancoClass& banco)
         {QStringLiteral("ValorOutrosCreditos"), Dinheiro(t.ValorOutrosCreditos)},
         {QStringLiteral("DataOcorrencia"), Data(t.DataOcorrencia)},
         {QStringLiteral("DataCredito"), Data(t.DataCredito)}};
+    if (!t.Avisos.empty())
+        titulo.insert(QStringLiteral("Avisos"), Lista(t.Avisos));
+    return titulo;
+}
+
+QJsonObject Rejeicao(const TCobRejeicaoRemessa& rejeicao)
+{
+    QJsonArray motivos;
+    for (const TCobMotivoRejeicaoRemessa& motivo : rejeicao.Motivos)
+        motivos.append(QJsonObject{{QStringLiteral("Linha"), static_cast<qint64>(motivo.Linha)},
+                                   {QStringLiteral("Texto"), Texto(motivo.Texto)}});
+    return {{QStringLiteral("Situacao"), Texto(rejeicao.Situacao)},
+            {QStringLiteral("Motivos"), motivos}};
 }
 
 } // namespace
@@ -126,16 +140,25 @@ int ExecutarRetorno(const TArgumentos& argumentos)
     QJsonArray titulos;
     for (const auto& titulo : boleto.ListadeBoletos())
         titulos.append(Titulo(*titulo, banco));
-    const QJsonObject raiz{{QStringLiteral("Layout"), boleto.LayoutRemessa == c240
-                                                          ? QStringLiteral("CNAB240")
-                                                          : QStringLiteral("CNAB400")},
-                           {QStringLiteral("NumeroArquivo"), boleto.NumeroArquivo},
-                           {QStringLiteral("DataArquivo"), Data(boleto.DataArquivo)},
-                           {QStringLiteral("DataCreditoLanc"), Data(boleto.DataCreditoLanc)},
-                           {QStringLiteral("Cedente"), Cedente(boleto.Cedente())},
-                           {QStringLiteral("Titulos"), titulos}};
+    QJsonObject raiz{{QStringLiteral("Layout"), boleto.LayoutRemessa == c240
+                                                    ? QStringLiteral("CNAB240")
+                                                    : QStringLiteral("CNAB400")},
+                     {QStringLiteral("NumeroArquivo"), boleto.NumeroArquivo},
+                     {QStringLiteral("DataArquivo"), Data(boleto.DataArquivo)},
+                     {QStringLiteral("DataCreditoLanc"), Data(boleto.DataCreditoLanc)},
+                     {QStringLiteral("Cedente"), Cedente(boleto.Cedente())},
+                     {QStringLiteral("Titulos"), titulos}};
+    const TCobRejeicaoRemessa& rejeicao = boleto.RejeicaoRemessa;
+    if (rejeicao.Rejeitada)
+        raiz.insert(QStringLiteral("Rejeicao"), Rejeicao(rejeicao));
     const QByteArray json = QJsonDocument(raiz).toJson(QJsonDocument::Indented);
     std::cout.write(json.constData(), json.size());
     std::cout.flush();
-    return std::cout ? 0 : 1;
+    if (!std::cout)
+        return 1;
+    if (rejeicao.Rejeitada) {
+        std::cerr << TextoRejeicaoRemessa(rejeicao);
+        return CodigoRemessaRejeitada;
+    }
+    return 0;
 }
