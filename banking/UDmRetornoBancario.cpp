@@ -143,3 +143,12 @@ TDmRetornoBancario::ProcessarRetorno(const QString& idBancoSelecionado, const QS
                                      "serão processados de novo."));
     return resumos;
 }
+
+QString TDmRetornoBancario::RejeicoesDoBanco(const std::vector<TResumoArquivoRetorno>& resumos)
+{
+    QStringList rejeicoes;
+    for (const TResumoArquivoRetorno& resumo : resumos)
+        if (!resumo.RejeicaoBanco.isEmpty())
+            rejeicoes << resumo.Arquivo + QStringLiteral(":\n") + resumo.RejeicaoBanco;
+    return rejeicoes.join(QStringLiteral("\n\n"));
+}

@@ -46,6 +46,10 @@ public:
                                                         const QStringList& entradas,
                                                         TProgressoRetorno& progresso);
 
+    // The bank's rejections among the files of a run ("<file>:" and its reasons, a blank line
+    // between files); empty when the bank rejected nothing.
+    static QString RejeicoesDoBanco(const std::vector<TResumoArquivoRetorno>& resumos);
+
 private:
     int ConfiguracaoDoRetorno(const QString& idBanco);
 

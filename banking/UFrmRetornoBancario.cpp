@@ -155,10 +155,17 @@ void TFrmRetornoBancario::ProcessarRetorno()
     for (int i = 0; i < ckArquivos->count(); ++i)
         if (ckArquivos->item(i)->checkState() == Qt::Checked)
             marcados << ckArquivos->item(i)->text();
+    std::vector<TResumoArquivoRetorno> resumos;
     {
         TProgressoTela progresso(this);
-        DmRetornoBancario->ProcessarRetorno(cbBanco->currentData().toString(), marcados, progresso);
+        resumos = DmRetornoBancario->ProcessarRetorno(cbBanco->currentData().toString(), marcados,
+                                                      progresso);
     }
     ListaArquivos();
-    MostraAviso(QStringLiteral("Processado com sucesso!"));
+    // A pre-critique has no events: its rejection is what the clerk must read.
+    const QString rejeicoes = TDmRetornoBancario::RejeicoesDoBanco(resumos);
+    if (rejeicoes.isEmpty())
+        MostraAviso(QStringLiteral("Processado com sucesso!"));
+    else
+        MostraAviso(QStringLiteral("Processado, mas o banco rejeitou a remessa:\n\n") + rejeicoes);
 }

@@ -29,7 +29,8 @@ public:
     // Lists the files of the loaded bank's folder, all ticked.
     void ListaArquivos();
     void MarcaTodos(bool marca);
-    // Runs the ticked files, then shows "Processado com sucesso!".
+    // Runs the ticked files, then shows "Processado com sucesso!", or the bank's rejection of a
+    // remittance when a file is its pre-critique.
     void ProcessarRetorno();
 
 private:

@@ -334,6 +334,7 @@ TResumoArquivoRetorno GravaArquivo(const TArquivoRetornoLido& arquivo, const TPa
 {
     TResumoArquivoRetorno resumo;
     resumo.Arquivo = arquivo.Nome;
+    resumo.RejeicaoBanco = arquivo.RejeicaoBanco;
     SubstituiArquivoDeMesmoNome(arquivo, p.IdEmpresa);
     PagamentosRegistrados(arquivo.Eventos, p.IdEmpresa, registrados);
     const TParcelasCandidatas parcelas(arquivo.Eventos, p.IdEmpresa);

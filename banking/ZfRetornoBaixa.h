@@ -36,6 +36,7 @@ struct TResumoArquivoRetorno
     double ValorPago = 0;      // sum of the recorded payments
     double ValorBaixado = 0;   // sum of the settled payments
     QString Destino;           // where the file went in "Processados"
+    QString RejeicaoBanco;     // the bank's pre-critique of a remittance; empty for a return
 };
 
 // Records the events of the files, in order, in TITULO_RETORNO with the

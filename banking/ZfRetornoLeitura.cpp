@@ -3,10 +3,12 @@
 #include "banking/ZfRetornoArquivos.h"
 #include "base/ZfException.h"
 #include "collection/CobBoleto.h"
+#include "collection/CobRejeicaoRemessa.h"
 #include "collection/CobTitulo.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QStringList>
 
 #include <sstream>
 
@@ -103,7 +105,11 @@ TArquivoRetornoLido LeArquivoRetorno(const QString& caminho, const QString& tipo
     std::istringstream entrada(bytes.toStdString());
     boleto.LerRetorno(entrada);
 
+    if (boleto.RejeicaoRemessa.Rejeitada)
+        lido.RejeicaoBanco =
+            QString::fromStdString(TextoRejeicaoRemessa(boleto.RejeicaoRemessa)).trimmed();
     TCobBancoClass& banco = boleto.Banco().BancoClass();
+    QStringList avisos;
     lido.Eventos.reserve(boleto.ListadeBoletos().Count());
     for (const auto& titulo : boleto.ListadeBoletos()) {
         TEventoRetorno evento;
@@ -128,7 +134,16 @@ TArquivoRetornoLido LeArquivoRetorno(const QString& caminho, const QString& tipo
         evento.Ocorrencia = QString::fromStdString(banco.TipoOCorrenciaToCod(tipo));
         evento.Liquidacao = EhLiquidacao(tipo);
         evento.Baixa = EhBaixa(tipo);
+        if (evento.Liquidacao)
+            for (const std::string& aviso : titulo->Avisos)
+                avisos << QString::fromStdString(aviso);
         lido.Eventos.push_back(std::move(evento));
     }
+    // A payment is settled with its amount and date: never with a 0 or an empty date that
+    // stands for a field the file did not hold.
+    if (!avisos.isEmpty())
+        throw EZfErro(QStringLiteral("O arquivo de retorno %1 não foi processado: há pagamentos "
+                                     "com campos que não são números.\n%2")
+                          .arg(lido.Nome, avisos.join(QLatin1Char('\n'))));
     return lido;
 }

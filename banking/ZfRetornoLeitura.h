@@ -44,6 +44,8 @@ struct TArquivoRetornoLido
     qint64 Tamanho = 0;
     QString Sha256;
     std::vector<TEventoRetorno> Eventos;
+    // The bank's pre-critique of a remittance, as the clerk reads it; empty for a return.
+    QString RejeicaoBanco;
 };
 
 // Contract and installment carried in the own number: 10 characters are a
@@ -55,7 +57,8 @@ void SeparaContratoParcela(const QString& meuNumero, QString& contrato, QString&
 // configured layout (the file's own layout, recognised on reading, takes
 // over), the beneficiary's person type ("F" or "J") and CPF/CNPJ from the
 // company and the file's beneficiary taken as it comes. Engine and file
-// errors propagate.
+// errors propagate; a payment with an amount or date the file does not hold
+// as a number refuses the file, naming the fields.
 TArquivoRetornoLido LeArquivoRetorno(const QString& caminho, const QString& tipoLayout,
                                      const QString& tipoPessoaEmpresa,
                                      const QString& cpfCnpjEmpresa);

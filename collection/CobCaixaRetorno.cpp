@@ -500,11 +500,19 @@ std::string Posicoes(std::size_t inicio, std::size_t n)
     return std::to_string(inicio) + "-" + std::to_string(inicio + n - 1);
 }
 
-// A numeric field that holds no number keeps the layout's reading (0, or no date) but is named
-// on the title, so that nothing is settled on a value the file did not hold.
+bool EmBranco(std::string_view campo)
+{
+    return campo.find_first_not_of(' ') == std::string_view::npos;
+}
+
+// A numeric field that holds something other than a number keeps the layout's reading (0, or no
+// date) but is named on the title, so that nothing is settled on a value the file did not hold.
+// A field left blank is a field not informed, as one of zeros.
 void Aviso(const TCobRegistroRetorno& r, TCobTitulo& titulo, std::size_t inicio, std::size_t n,
            std::string_view leitura)
 {
+    if (EmBranco(r.Campo(inicio, n)))
+        return;
     titulo.Avisos.push_back("Linha " + std::to_string(r.Numero()) + ", posições " +
                             Posicoes(inicio, n) + ": \"" + r.Texto(inicio, n) + "\" " +
                             std::string(leitura) + ".");
@@ -543,8 +551,7 @@ TCobDate DataDDMMAAAA(const TCobRegistroRetorno& r, TCobTitulo& titulo, std::siz
 void LerNossoNumero(const TCobRegistroRetorno& r, TCobTitulo& titulo, std::size_t inicio)
 {
     const std::string_view campo = r.Campo(inicio, 15);
-    if (campo.find_first_not_of("0123456789") != std::string_view::npos &&
-        campo.find_first_not_of(' ') != std::string_view::npos)
+    if (campo.find_first_not_of("0123456789") != std::string_view::npos && !EmBranco(campo))
         throw r.Erro("o nosso número \"" + std::string(campo) + "\" (posições " +
                      Posicoes(inicio, 15) + ") não é um número.");
     titulo.SetNossoNumero(campo);

@@ -43,6 +43,8 @@ private Q_SLOTS:
     void parcelaDeOutraEmpresaIntocada();
     void cnab400LiquidaPelaOcorrencia();
     void configuracaoExigida();
+    void preCriticaDoBancoNoResumo();
+    void pagamentoComValorIlegivelRecusaOArquivo();
 
 private:
     void Escreve(const QString& nome, const std::string& bytes);
@@ -478,6 +480,44 @@ void TstRetorno::configuracaoExigida()
     } catch (const EZfErro& erro) {
         QCOMPARE(erro.Mensagem(), QStringLiteral("Tipo de Layout não suportado!"));
     }
+}
+
+void TstRetorno::preCriticaDoBancoNoResumo()
+{
+    Escreve(QStringLiteral("RET30.RET"),
+            Arquivo({Header240(), Lote240(), CriticaW("CEDENTE NAO CADASTRADO"), TrailerLote240(),
+                     Trailer240()}));
+    Escreve(QStringLiteral("RET31.RET"),
+            Arquivo240({Evento240("06", "140000000000101", "0001234001", Valor15(50000))}));
+    const auto resumos = Processa({QStringLiteral("RET30.RET"), QStringLiteral("RET31.RET")});
+    QCOMPARE(resumos.size(), std::size_t(2));
+    QCOMPARE(resumos[0].Eventos, 0);
+    QCOMPARE(resumos[0].RejeicaoBanco,
+             QStringLiteral("O banco rejeitou a remessa.\nLinha 3: CEDENTE NAO CADASTRADO"));
+    QVERIFY(resumos[1].RejeicaoBanco.isEmpty());
+    QCOMPARE(resumos[1].ParcelasBaixadas, 1);
+    QCOMPARE(TDmRetornoBancario::RejeicoesDoBanco(resumos),
+             QStringLiteral("RET30.RET:\nO banco rejeitou a remessa.\nLinha 3: CEDENTE NAO "
+                            "CADASTRADO"));
+    QVERIFY(TDmRetornoBancario::RejeicoesDoBanco({resumos[1]}).isEmpty());
+}
+
+void TstRetorno::pagamentoComValorIlegivelRecusaOArquivo()
+{
+    const QString antes = EstadoDoRetorno();
+    Escreve(QStringLiteral("RET32.RET"),
+            Arquivo240({Evento240("06", "140000000000101", "0001234001", "00000000005O000")}));
+    try {
+        Processa({QStringLiteral("RET32.RET")});
+        QFAIL("o pagamento ilegível foi aceito");
+    } catch (const EZfErro& erro) {
+        QCOMPARE(erro.Mensagem(),
+                 QStringLiteral("O arquivo de retorno RET32.RET não foi processado: há pagamentos "
+                                "com campos que não são números.\nLinha 4, posições 93-107: "
+                                "\"00000000005O000\" não é um valor; lido como 0,00."));
+    }
+    QCOMPARE(EstadoDoRetorno(), antes);
+    QVERIFY(QFile::exists(m_pasta->filePath(QStringLiteral("RET32.RET"))));
 }
 
 QTEST_GUILESS_MAIN(TstRetorno)

@@ -13,10 +13,12 @@
 #include "forms/ZfInterfaceQuery.h"
 #include "forms/ZfRegistroTelas.h"
 #include "tests/banking/RetornoFixture.h"
+#include "tests/collection/CobRetornoFixture.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/ZfTesteModal.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -24,10 +26,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -41,6 +45,7 @@ class TstTelasRetorno : public QObject
 private Q_SLOTS:
     void initTestCase();
     void telaDeRetorno();
+    void rejeicaoDoBancoNaTela();
     void baixaManual();
     void alteracaoDeRetorno();
     void consulta_data();
@@ -140,6 +145,49 @@ void TstTelasRetorno::telaDeRetorno()
     QCOMPARE(tela.ckArquivos->item(0)->text(), QStringLiteral("RET11.RET"));
     QCOMPARE(Parcela(9001, 1, "VALOR_PAGO"), QStringLiteral("500"));
     QCOMPARE(Conta(QStringLiteral("SELECT COUNT(*) FROM TITULO_RETORNO")), 4);
+}
+
+// The bank's pre-critique of a remittance: the clerk reads the rejection and its reasons, not
+// an empty success.
+void TstTelasRetorno::rejeicaoDoBancoNaTela()
+{
+    {
+        QFile arquivo(QDir(m_pasta->path()).filePath(QStringLiteral("RET12.RET")));
+        QVERIFY(arquivo.open(QIODevice::WriteOnly));
+        const std::string bytes =
+            Arquivo({Header240({{143, "5"}, {172, "REMESSA REJEITADA"}}), Lote240(),
+                     CriticaW("CEDENTE NAO CADASTRADO"), CriticaW("CONVENIO INVALIDO"),
+                     TrailerLote240(), Trailer240()});
+        arquivo.write(bytes.data(), qint64(bytes.size()));
+    }
+    TFrmRetornoBancario tela;
+    tela.resize(640, 420);
+    QCOMPARE(tela.ckArquivos->count(), 2);
+    for (int i = 0; i < tela.ckArquivos->count(); ++i)
+        if (tela.ckArquivos->item(i)->text() != QLatin1String("RET12.RET"))
+            tela.ckArquivos->item(i)->setCheckState(Qt::Unchecked);
+    const int eventos = Conta(QStringLiteral("SELECT COUNT(*) FROM TITULO_RETORNO"));
+
+    // The picture of the message, taken before the helper below answers it.
+    QTimer captura;
+    const QString pasta = qEnvironmentVariable("GLEBRANO_CAPTURAS");
+    QObject::connect(&captura, &QTimer::timeout, [&] {
+        if (auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            caixa->grab().save(QDir(pasta).filePath(QStringLiteral("retorno-rejeitado.png")));
+            captura.stop();
+        }
+    });
+    if (!pasta.isEmpty())
+        captura.start(1);
+    TFechaMensagens respostas;
+    QTest::mouseClick(tela.btProcessarRetorno, Qt::LeftButton);
+    QCOMPARE(respostas.Titulos(), QStringList{QStringLiteral("Aviso")});
+    QCOMPARE(respostas.UltimoTexto(),
+             QStringLiteral("Processado, mas o banco rejeitou a remessa:\n\nRET12.RET:\n"
+                            "O banco rejeitou a remessa: REMESSA REJEITADA.\n"
+                            "Linha 3: CEDENTE NAO CADASTRADO\nLinha 4: CONVENIO INVALIDO"));
+    QCOMPARE(Conta(QStringLiteral("SELECT COUNT(*) FROM TITULO_RETORNO")), eventos);
+    QCOMPARE(tela.ckArquivos->count(), 1);
 }
 
 void TstTelasRetorno::baixaManual()

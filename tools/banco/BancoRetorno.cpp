@@ -61,6 +61,8 @@ int ExecutarRetorno(const TArgumentos& argumentos)
                     qPrintable(Dinheiro(r.ValorPago)), r.ParcelasBaixadas,
                     qPrintable(Dinheiro(r.ValorBaixado)), r.BoletosBaixados, r.NaoLocalizados,
                     r.JaRegistrados);
+        if (!r.RejeicaoBanco.isEmpty())
+            std::printf("%s: %s\n", qPrintable(r.Arquivo), qPrintable(r.RejeicaoBanco));
         total.Eventos += r.Eventos;
         total.Pagamentos += r.Pagamentos;
         total.ParcelasBaixadas += r.ParcelasBaixadas;
