@@ -8,7 +8,7 @@ PACKAGES=(
   qt6-base-dev libqt6sql6-mysql qt6-svg-dev qt6-tools-dev qt6-pdf-dev libqt6svg6 qt6-l10n-tools
   qt6-translations-l10n
   mariadb-server mariadb-client libmariadb-dev
-  libinih-dev libsodium-dev libxlsxwriter-dev libzint-dev
+  libinih-dev libsodium-dev libxlsxwriter-dev libzint-dev libsimdjson-dev
   zbar-tools poppler-utils xvfb xauth fonts-dejavu-core unzip
   clang libclang-rt-14-dev galera-4 rsync
 )

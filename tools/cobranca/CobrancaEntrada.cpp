@@ -1,19 +1,23 @@
 #include "tools/cobranca/CobrancaEntrada.h"
 
 #include "collection/CobException.h"
-#include "tools/cobranca/CobrancaLote.h"
+#include "tools/cobranca/CobrancaOpcoes.h"
 
-#include <iostream>
-#include <iterator>
-#include <string>
+#include <cstdio>
 
-void CarregarLoteDaEntrada(TCobBoleto& boleto)
+TFormaLote FormaDoLote(const TCobrancaOpcoes& opcoes)
 {
-    const std::string json((std::istreambuf_iterator<char>(std::cin)),
-                           std::istreambuf_iterator<char>());
-    if (std::cin.bad())
-        throw ECobException("Não foi possível ler a entrada padrão");
-    if (json.find_first_not_of(" \t\r\n") == std::string::npos)
-        throw ECobException("Entrada vazia: envie o lote em JSON pela entrada padrão");
-    CarregarLote(json, boleto);
+    return opcoes.Marcado("ndjson") ? TFormaLote::Ndjson : TFormaLote::Json;
+}
+
+void LerLoteDaEntrada(TFormaLote forma, TCobBoleto& boleto, const TAoLerTitulo& aoLerTitulo)
+{
+    LerLote(
+        [](char* destino, std::size_t maximo) {
+            const std::size_t lidos = std::fread(destino, 1, maximo, stdin);
+            if (lidos == 0 && std::ferror(stdin))
+                throw ECobException("Não foi possível ler a entrada padrão");
+            return lidos;
+        },
+        forma, boleto, aoLerTitulo);
 }

@@ -3,23 +3,24 @@
 #include "collection/CobBoleto.h"
 #include "collection/CobTitulo.h"
 #include "tools/cobranca/CobrancaEntrada.h"
-
-#include <iostream>
+#include "tools/cobranca/CobrancaSaida.h"
 
 int ExecutarNumeros(const TArgumentos& argumentos)
 {
-    const TCobrancaOpcoes opcoes(argumentos, {}, {});
+    const TCobrancaOpcoes opcoes(argumentos, {}, {"ndjson"});
     TCobBoleto boleto;
-    CarregarLoteDaEntrada(boleto);
-    std::string saida;
-    for (const auto& titulo : boleto.ListadeBoletos()) {
-        TCobBanco& banco = boleto.Banco();
-        const std::string barras = banco.MontarCodigoBarras(*titulo);
-        saida.append(banco.MontarCampoNossoNumero(*titulo)).push_back('\t');
-        saida.append(banco.MontarCampoCodigoCedente(*titulo)).push_back('\t');
-        saida.append(barras).push_back('\t');
-        saida.append(banco.MontarLinhaDigitavel(barras, *titulo)).push_back('\n');
-    }
-    std::cout << saida << std::flush;
-    return std::cout ? 0 : 1;
+    TCobBanco& banco = boleto.Banco();
+    TSaidaBufferizada saida;
+    std::string& texto = saida.Texto();
+    // One title at a time: its line is printed and the title freed before the next is read.
+    LerLoteDaEntrada(FormaDoLote(opcoes), boleto, [&](TCobTitulo& titulo) {
+        const std::string barras = banco.MontarCodigoBarras(titulo);
+        texto.append(banco.MontarCampoNossoNumero(titulo)).push_back('\t');
+        texto.append(banco.MontarCampoCodigoCedente(titulo)).push_back('\t');
+        texto.append(barras).push_back('\t');
+        texto.append(banco.MontarLinhaDigitavel(barras, titulo)).push_back('\n');
+        saida.Pronto();
+        boleto.ListadeBoletos().Clear();
+    });
+    return saida.Fecha() ? 0 : 1;
 }

@@ -3,6 +3,7 @@
 #include "collection/CobBoleto.h"
 #include "collection/CobBoletoPDF.h"
 #include "collection/CobException.h"
+#include "collection/CobTitulo.h"
 #include "tools/cobranca/CobrancaEntrada.h"
 
 #include <QByteArray>
@@ -33,7 +34,7 @@ std::string LerModelo(const std::string& caminho)
 
 int ExecutarPdf(const TArgumentos& argumentos)
 {
-    const TCobrancaOpcoes opcoes(argumentos, {"saida", "modelo"}, {});
+    const TCobrancaOpcoes opcoes(argumentos, {"saida", "modelo"}, {"ndjson"});
     const std::filesystem::path pasta(opcoes.Obrigatorio("saida"));
     if (pasta.empty())
         throw EUsoInvalido("--saida deve nomear uma pasta");
@@ -50,22 +51,19 @@ int ExecutarPdf(const TArgumentos& argumentos)
     renderer.ArquivoModelo = modelo ? LerModelo(*modelo) : TCobBoletoPDF::ModeloPadrao();
     TCobBoleto boleto;
     boleto.SetCobBoletoFC(&renderer);
-    CarregarLoteDaEntrada(boleto);
-    if (boleto.ListadeBoletos().Empty())
-        throw ECobException("Lista de Boletos está vazia");
-
+    // One title at a time: its file is written and the title freed before the next is read.
     // Two titles with one nosso número would write one file over the other.
     std::set<std::string> nossosNumeros;
-    for (const auto& titulo : boleto.ListadeBoletos())
-        if (!nossosNumeros.insert(titulo->NossoNumero()).second)
-            throw ECobException("Nosso número repetido no lote: " + titulo->NossoNumero());
-
-    for (std::size_t i = 0; i < boleto.ListadeBoletos().Count(); ++i) {
-        renderer.IndiceImprimirIndividual = static_cast<int>(i);
-        renderer.NomeArquivo =
-            (pasta / ("boleto_" + boleto.ListadeBoletos()[i].NossoNumero() + ".pdf")).string();
+    LerLoteDaEntrada(FormaDoLote(opcoes), boleto, [&](TCobTitulo& titulo) {
+        if (!nossosNumeros.insert(titulo.NossoNumero()).second)
+            throw ECobException("Nosso número repetido no lote: " + titulo.NossoNumero());
+        renderer.IndiceImprimirIndividual = 0;
+        renderer.NomeArquivo = (pasta / ("boleto_" + titulo.NossoNumero() + ".pdf")).string();
         boleto.GerarPDF();
         std::cout << renderer.ArquivoGerado() << '\n';
-    }
+        boleto.ListadeBoletos().Clear();
+    });
+    if (nossosNumeros.empty())
+        throw ECobException("Lista de Boletos está vazia");
     return 0;
 }

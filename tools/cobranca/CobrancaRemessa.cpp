@@ -9,7 +9,8 @@
 
 int ExecutarRemessa(const TArgumentos& argumentos)
 {
-    const TCobrancaOpcoes opcoes(argumentos, {"layout", "numero", "saida", "agora"}, {"teste"});
+    const TCobrancaOpcoes opcoes(argumentos, {"layout", "numero", "saida", "agora"},
+                                 {"teste", "ndjson"});
     const std::string layout = opcoes.Obrigatorio("layout");
     if (layout != "240" && layout != "400")
         throw EUsoInvalido("--layout deve ser 240 ou 400");
@@ -27,7 +28,7 @@ int ExecutarRemessa(const TArgumentos& argumentos)
     boleto.Homologacao = opcoes.Marcado("teste");
     boleto.DirArqRemessa = saida.has_parent_path() ? saida.parent_path().string() : ".";
     boleto.NomeArqRemessa = saida.filename().string();
-    CarregarLoteDaEntrada(boleto);
+    LerLoteDaEntrada(FormaDoLote(opcoes), boleto);
     std::cout << boleto.GerarRemessa(static_cast<int>(*numero)) << '\n';
     return 0;
 }

@@ -3,123 +3,121 @@
 #include "collection/CobBoleto.h"
 #include "collection/CobRejeicaoRemessa.h"
 #include "collection/CobTitulo.h"
+#include "tools/cobranca/CobrancaSaida.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QString>
-
-#include <cstdlib>
 #include <iostream>
+
+// The members of every object are written sorted by name, the order the JSON has always had.
 
 namespace {
 
-QString Texto(const std::string& texto)
+void Data(TEscritorJson& json, std::string_view nome, TCobDate data)
 {
-    return QString::fromStdString(texto);
+    if (data.IsSet())
+        json.Texto(nome, data.Iso());
+    else
+        json.Nulo(nome);
 }
 
-QJsonValue Data(TCobDate data)
+void Dinheiro(TEscritorJson& json, std::string_view nome, TCobMoney valor)
 {
-    return data.IsSet() ? QJsonValue(Texto(data.Iso())) : QJsonValue(QJsonValue::Null);
+    json.Centavos(nome, valor.Centavos());
 }
 
-// Decimal text with two decimals ("1234.56", "-0.05"): the returned amounts are whole cents.
-QString Dinheiro(TCobMoney valor)
-{
-    const std::int64_t centavos = valor.Centavos();
-    const std::int64_t absoluto = std::llabs(centavos);
-    return QStringLiteral("%1%2.%3")
-        .arg(centavos < 0 ? QStringLiteral("-") : QString())
-        .arg(absoluto / 100)
-        .arg(absoluto % 100, 2, 10, QLatin1Char('0'));
-}
-
-QString Pessoa(TCobPessoa pessoa)
+std::string_view Pessoa(TCobPessoa pessoa)
 {
     switch (pessoa) {
     case pFisica:
-        return QStringLiteral("pFisica");
+        return "pFisica";
     case pJuridica:
-        return QStringLiteral("pJuridica");
+        return "pJuridica";
     case pOutras:
-        return QStringLiteral("pOutras");
+        return "pOutras";
     case pNenhum:
         break;
     }
-    return QStringLiteral("pNenhum");
+    return "pNenhum";
 }
 
-QJsonArray Lista(const std::vector<std::string>& linhas)
+void Lista(TEscritorJson& json, std::string_view nome, const std::vector<std::string>& linhas)
 {
-    QJsonArray lista;
+    json.AbreLista(nome);
     for (const std::string& linha : linhas)
-        lista.append(Texto(linha));
-    return lista;
+        json.Texto({}, linha);
+    json.FechaLista();
 }
 
-QJsonObject Cedente(const TCobCedente& c)
+void Cedente(TEscritorJson& json, const TCobCedente& c)
 {
-    return {{QStringLiteral("Nome"), Texto(c.Nome)},
-            {QStringLiteral("TipoInscricao"), Pessoa(c.TipoInscricao)},
-            {QStringLiteral("CNPJCPF"), Texto(c.CNPJCPF())},
-            {QStringLiteral("Agencia"), Texto(c.Agencia())},
-            {QStringLiteral("AgenciaDigito"), Texto(c.AgenciaDigito)},
-            {QStringLiteral("Conta"), Texto(c.Conta())},
-            {QStringLiteral("ContaDigito"), Texto(c.ContaDigito)},
-            {QStringLiteral("CodigoCedente"), Texto(c.CodigoCedente)}};
+    json.AbreObjeto("Cedente");
+    json.Texto("Agencia", c.Agencia());
+    json.Texto("AgenciaDigito", c.AgenciaDigito);
+    json.Texto("CNPJCPF", c.CNPJCPF());
+    json.Texto("CodigoCedente", c.CodigoCedente);
+    json.Texto("Conta", c.Conta());
+    json.Texto("ContaDigito", c.ContaDigito);
+    json.Texto("Nome", c.Nome);
+    json.Texto("TipoInscricao", Pessoa(c.TipoInscricao));
+    json.FechaObjeto();
 }
 
-QJsonObject Titulo(const TCobTitulo& t, const TCobBancoClass& banco)
+void Titulo(TEscritorJson& json, const TCobTitulo& t, const TCobBancoClass& banco)
 {
     const TCobTipoOcorrencia tipo = t.OcorrenciaOriginal.Tipo;
-    QJsonObject titulo{
-        {QStringLiteral("Ocorrencia"), Texto(std::string(TipoOcorrenciaNome(tipo)))},
-        {QStringLiteral("CodigoOcorrencia"), Texto(banco.TipoOCorrenciaToCod(tipo))},
-        {QStringLiteral("DescricaoOcorrencia"), Texto(banco.TipoOcorrenciaToDescricao(tipo))},
-        {QStringLiteral("Carteira"), Texto(t.Carteira())},
-        {QStringLiteral("NossoNumero"), Texto(t.NossoNumero())},
-        {QStringLiteral("NumeroDocumento"), Texto(t.NumeroDocumento)},
-        {QStringLiteral("SeuNumero"), Texto(t.SeuNumero)},
-        {QStringLiteral("Vencimento"), Data(t.Vencimento())},
-        {QStringLiteral("ValorDocumento"), Dinheiro(t.ValorDocumento())},
-        {QStringLiteral("Sacado"),
-         QJsonObject{{QStringLiteral("TipoPessoa"), Pessoa(t.Sacado.TipoPessoa)},
-                     {QStringLiteral("CNPJCPF"), Texto(t.Sacado.CNPJCPF)},
-                     {QStringLiteral("NomeSacado"), Texto(t.Sacado.NomeSacado)}}},
-        {QStringLiteral("Liquidacao"),
-         QJsonObject{{QStringLiteral("Banco"), t.Liquidacao.Banco},
-                     {QStringLiteral("Agencia"), Texto(t.Liquidacao.Agencia)},
-                     {QStringLiteral("Origem"), Texto(t.Liquidacao.Origem)},
-                     {QStringLiteral("FormaPagto"), Texto(t.Liquidacao.FormaPagto)}}},
-        {QStringLiteral("CodigoLiquidacao"), Texto(t.CodigoLiquidacao)},
-        {QStringLiteral("CodigoLiquidacaoDescricao"), Texto(t.CodigoLiquidacaoDescricao)},
-        {QStringLiteral("MotivoRejeicaoComando"), Lista(t.MotivoRejeicaoComando)},
-        {QStringLiteral("DescricaoMotivoRejeicaoComando"), Lista(t.DescricaoMotivoRejeicaoComando)},
-        {QStringLiteral("ValorDespesaCobranca"), Dinheiro(t.ValorDespesaCobranca)},
-        {QStringLiteral("ValorMoraJuros"), Dinheiro(t.ValorMoraJuros)},
-        {QStringLiteral("ValorDesconto"), Dinheiro(t.ValorDesconto)},
-        {QStringLiteral("ValorAbatimento"), Dinheiro(t.ValorAbatimento)},
-        {QStringLiteral("ValorIOF"), Dinheiro(t.ValorIOF)},
-        {QStringLiteral("ValorPago"), Dinheiro(t.ValorPago)},
-        {QStringLiteral("ValorRecebido"), Dinheiro(t.ValorRecebido)},
-        {QStringLiteral("ValorOutrasDespesas"), Dinheiro(t.ValorOutrasDespesas)},
-        {QStringLiteral("ValorOutrosCreditos"), Dinheiro(t.ValorOutrosCreditos)},
-        {QStringLiteral("DataOcorrencia"), Data(t.DataOcorrencia)},
-        {QStringLiteral("DataCredito"), Data(t.DataCredito)}};
+    json.AbreObjeto();
     if (!t.Avisos.empty())
-        titulo.insert(QStringLiteral("Avisos"), Lista(t.Avisos));
-    return titulo;
+        Lista(json, "Avisos", t.Avisos);
+    json.Texto("Carteira", t.Carteira());
+    json.Texto("CodigoLiquidacao", t.CodigoLiquidacao);
+    json.Texto("CodigoLiquidacaoDescricao", t.CodigoLiquidacaoDescricao);
+    json.Texto("CodigoOcorrencia", banco.TipoOCorrenciaToCod(tipo));
+    Data(json, "DataCredito", t.DataCredito);
+    Data(json, "DataOcorrencia", t.DataOcorrencia);
+    Lista(json, "DescricaoMotivoRejeicaoComando", t.DescricaoMotivoRejeicaoComando);
+    json.Texto("DescricaoOcorrencia", banco.TipoOcorrenciaToDescricao(tipo));
+    json.AbreObjeto("Liquidacao");
+    json.Texto("Agencia", t.Liquidacao.Agencia);
+    json.Inteiro("Banco", t.Liquidacao.Banco);
+    json.Texto("FormaPagto", t.Liquidacao.FormaPagto);
+    json.Texto("Origem", t.Liquidacao.Origem);
+    json.FechaObjeto();
+    Lista(json, "MotivoRejeicaoComando", t.MotivoRejeicaoComando);
+    json.Texto("NossoNumero", t.NossoNumero());
+    json.Texto("NumeroDocumento", t.NumeroDocumento);
+    json.Texto("Ocorrencia", TipoOcorrenciaNome(tipo));
+    json.AbreObjeto("Sacado");
+    json.Texto("CNPJCPF", t.Sacado.CNPJCPF);
+    json.Texto("NomeSacado", t.Sacado.NomeSacado);
+    json.Texto("TipoPessoa", Pessoa(t.Sacado.TipoPessoa));
+    json.FechaObjeto();
+    json.Texto("SeuNumero", t.SeuNumero);
+    Dinheiro(json, "ValorAbatimento", t.ValorAbatimento);
+    Dinheiro(json, "ValorDesconto", t.ValorDesconto);
+    Dinheiro(json, "ValorDespesaCobranca", t.ValorDespesaCobranca);
+    Dinheiro(json, "ValorDocumento", t.ValorDocumento());
+    Dinheiro(json, "ValorIOF", t.ValorIOF);
+    Dinheiro(json, "ValorMoraJuros", t.ValorMoraJuros);
+    Dinheiro(json, "ValorOutrasDespesas", t.ValorOutrasDespesas);
+    Dinheiro(json, "ValorOutrosCreditos", t.ValorOutrosCreditos);
+    Dinheiro(json, "ValorPago", t.ValorPago);
+    Dinheiro(json, "ValorRecebido", t.ValorRecebido);
+    Data(json, "Vencimento", t.Vencimento());
+    json.FechaObjeto();
 }
 
-QJsonObject Rejeicao(const TCobRejeicaoRemessa& rejeicao)
+void Rejeicao(TEscritorJson& json, const TCobRejeicaoRemessa& rejeicao)
 {
-    QJsonArray motivos;
-    for (const TCobMotivoRejeicaoRemessa& motivo : rejeicao.Motivos)
-        motivos.append(QJsonObject{{QStringLiteral("Linha"), static_cast<qint64>(motivo.Linha)},
-                                   {QStringLiteral("Texto"), Texto(motivo.Texto)}});
-    return {{QStringLiteral("Situacao"), Texto(rejeicao.Situacao)},
-            {QStringLiteral("Motivos"), motivos}};
+    json.AbreObjeto("Rejeicao");
+    json.AbreLista("Motivos");
+    for (const TCobMotivoRejeicaoRemessa& motivo : rejeicao.Motivos) {
+        json.AbreObjeto();
+        json.Inteiro("Linha", static_cast<std::int64_t>(motivo.Linha));
+        json.Texto("Texto", motivo.Texto);
+        json.FechaObjeto();
+    }
+    json.FechaLista();
+    json.Texto("Situacao", rejeicao.Situacao);
+    json.FechaObjeto();
 }
 
 } // namespace
@@ -137,24 +135,23 @@ int ExecutarRetorno(const TArgumentos& argumentos)
     boleto.LerRetorno();
 
     const TCobBancoClass& banco = boleto.Banco().BancoClass();
-    QJsonArray titulos;
-    for (const auto& titulo : boleto.ListadeBoletos())
-        titulos.append(Titulo(*titulo, banco));
-    QJsonObject raiz{{QStringLiteral("Layout"), boleto.LayoutRemessa == c240
-                                                    ? QStringLiteral("CNAB240")
-                                                    : QStringLiteral("CNAB400")},
-                     {QStringLiteral("NumeroArquivo"), boleto.NumeroArquivo},
-                     {QStringLiteral("DataArquivo"), Data(boleto.DataArquivo)},
-                     {QStringLiteral("DataCreditoLanc"), Data(boleto.DataCreditoLanc)},
-                     {QStringLiteral("Cedente"), Cedente(boleto.Cedente())},
-                     {QStringLiteral("Titulos"), titulos}};
     const TCobRejeicaoRemessa& rejeicao = boleto.RejeicaoRemessa;
+    TSaidaBufferizada saida;
+    TEscritorJson json(saida);
+    json.AbreObjeto();
+    Cedente(json, boleto.Cedente());
+    Data(json, "DataArquivo", boleto.DataArquivo);
+    Data(json, "DataCreditoLanc", boleto.DataCreditoLanc);
+    json.Texto("Layout", boleto.LayoutRemessa == c240 ? "CNAB240" : "CNAB400");
+    json.Inteiro("NumeroArquivo", boleto.NumeroArquivo);
     if (rejeicao.Rejeitada)
-        raiz.insert(QStringLiteral("Rejeicao"), Rejeicao(rejeicao));
-    const QByteArray json = QJsonDocument(raiz).toJson(QJsonDocument::Indented);
-    std::cout.write(json.constData(), json.size());
-    std::cout.flush();
-    if (!std::cout)
+        Rejeicao(json, rejeicao);
+    json.AbreLista("Titulos");
+    for (const auto& titulo : boleto.ListadeBoletos())
+        Titulo(json, *titulo, banco);
+    json.FechaLista();
+    json.FechaObjeto();
+    if (!saida.Fecha())
         return 1;
     if (rejeicao.Rejeitada) {
         std::cerr << TextoRejeicaoRemessa(rejeicao);

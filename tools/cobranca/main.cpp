@@ -22,11 +22,11 @@ struct TSubcomando
 
 // One line per subcommand.
 const TSubcomando Subcomandos[] = {
-    {"numeros", ExecutarNumeros, "numeros < lote.json"},
+    {"numeros", ExecutarNumeros, "numeros [--ndjson] < lote.json"},
     {"remessa", ExecutarRemessa,
      "remessa --layout 240|400 --numero N --saida ARQUIVO [--agora AAAA-MM-DDTHH:MM:SS] [--teste]"
-     " < lote.json"},
-    {"pdf", ExecutarPdf, "pdf --saida PASTA [--modelo ARQUIVO] < lote.json"},
+     " [--ndjson] < lote.json"},
+    {"pdf", ExecutarPdf, "pdf --saida PASTA [--modelo ARQUIVO] [--ndjson] < lote.json"},
     {"retorno", ExecutarRetorno, "retorno ARQUIVO"},
 };
 
