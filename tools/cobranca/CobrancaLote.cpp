@@ -992,6 +992,10 @@ private:
     // (with its text) for the end of the document, where they may still come.
     void Titulo(const char* texto, std::size_t tamanho, std::size_t base)
     {
+        // The cut of an element that is not an object is loose: its grammar is checked at once,
+        // so that a syntax error is named where it is.
+        if (texto[0] != '{')
+            FMontagem.Analisa(texto, tamanho, "na posição ", base);
         if (FBanco.Base != Nenhum && FCedente.Base != Nenhum) {
             AplicaInicio();
             FMontagem.Titulo(FMontagem.Analisa(texto, tamanho, "na posição ", base));
@@ -1073,14 +1077,15 @@ private:
                 ++p;
             }
             const std::size_t antes = FInicio;
-            if (!Mais(FInicio)) {
+            const bool leu = Mais(FInicio);
+            p -= antes - FInicio;
+            if (!leu) {
                 if (!composto && !texto && p > FPos)
                     return p;
                 // Cut short: the grammar check names what is left open.
                 ErroDeSintaxe("na posição ", FFonte.Base() + FInicio,
                               std::string_view(FFonte.Dados() + FInicio, FFonte.Fim() - FInicio));
             }
-            p -= antes - FInicio;
         }
     }
 
