@@ -152,6 +152,8 @@ void TFrmPrincipal::MontaBotoes()
           QStyle::SP_DirHomeIcon, true, porNome("FRMLOTE"));
     Botao(cadastros, QStringLiteral("btClientes"), QStringLiteral("Clientes"),
           QStyle::SP_FileDialogDetailedView, true, porNome("FRMCLIENTE"));
+    Botao(cadastros, QStringLiteral("btIndicesReajuste"), QStringLiteral("Índices de Reajuste"),
+          QStyle::SP_FileDialogListView, true, filha("TFrmIndiceReajuste"));
 
     auto* financeiro = NovaAba(QStringLiteral("tsFinanceiro"), QStringLiteral("Financeiro"));
     Botao(financeiro, QStringLiteral("sSpeedButton3"), QStringLiteral("Envia Email"),
@@ -169,6 +171,8 @@ void TFrmPrincipal::MontaBotoes()
           QStyle::SP_ArrowUp, true, filha("TFrmRemessaBancaria"));
     Botao(financeiro, QStringLiteral("btAlteracaoRetorno"), QStringLiteral("Alteração de Retorno"),
           QStyle::SP_BrowserReload, true, filha("TFrmAlteracaoRetorno"));
+    Botao(financeiro, QStringLiteral("btReajusteParcelas"), QStringLiteral("Reajuste de Parcelas"),
+          QStyle::SP_ArrowUp, true, filha("TFrmReajusteParcelas"));
 
     // Reports are registered screens too; each opens as a modal preview.
     auto* relatorios = NovaAba(QStringLiteral("tsRelatorios"), QStringLiteral("Relatórios"));
@@ -201,6 +205,9 @@ void TFrmPrincipal::MontaBotoes()
           relatorio("TRelTituloTransferencia"));
     Botao(relatorios, QStringLiteral("btRelatorioLotes"), QStringLiteral("Relatório de Lotes"),
           QStyle::SP_FileIcon, true, relatorio("TRelLotes"));
+    Botao(relatorios, QStringLiteral("btInformePagamentos"),
+          QStringLiteral("Informe de Pagamentos"), QStyle::SP_FileIcon, true,
+          relatorio("TFrmInformePagamentos", false));
 }
 
 void TFrmPrincipal::AplicaSkin()

@@ -53,6 +53,19 @@ struct TRelGrupo
     std::vector<TRelTotal> Rodape;
 };
 
+// A block of text of a document-like report (a statement, a declaration),
+// across the page: an optional bold caption, label and value lines, and a
+// paragraph wrapped over as many lines as it needs. A signature block draws
+// the line to sign over its paragraph, centred.
+struct TRelBloco
+{
+    QString Titulo;
+    std::vector<std::pair<QString, QString>> Linhas;
+    QString Paragrafo;
+    Qt::Alignment Alinhamento = Qt::AlignLeft;
+    bool Assinatura = false;
+};
+
 struct TRelDefinicao
 {
     QString Titulo;
@@ -63,6 +76,10 @@ struct TRelDefinicao
     // Caption of the summary band; the band is printed when it has a caption or totals.
     QString TituloResumo;
     std::vector<TRelTotal> Resumo;
+    // Blocks under the first page header, before the column captions, and
+    // after the summary. A report without columns prints no column captions.
+    std::vector<TRelBloco> Abertura;
+    std::vector<TRelBloco> Fecho;
 
     // Position of the column showing the field, or -1.
     int IndiceColuna(const QString& campo) const;

@@ -26,7 +26,8 @@ QFont Fonte(double pontos, bool negrito = false, bool italico = false)
 
 TRelPintor::TRelPintor(const TRelDefinicao& definicao, const TRelCabecalho& cabecalho)
     : m_definicao(definicao), m_cabecalho(cabecalho), m_fonte(Fonte(7.5)),
-      m_negrito(Fonte(7.5, true)), m_titulo(Fonte(11, true)), m_subtitulo(Fonte(9, true, true))
+      m_negrito(Fonte(7.5, true)), m_titulo(Fonte(11, true)), m_subtitulo(Fonte(9, true, true)),
+      m_textoBloco(Fonte(9.5)), m_negritoBloco(Fonte(9.5, true))
 {}
 
 double TRelPintor::AlturaLinha(const QFont& fonte) const
@@ -74,7 +75,15 @@ int TRelPintor::Pinta(QPagedPaintDevice& dispositivo, TRelCalculo& calculo,
 
     m_pagina = 0;
     m_emGrupo = false;
-    CabecalhoPagina();
+    CabecalhoPagina(false);
+    for (const TRelBloco& bloco : m_definicao.Abertura) {
+        if (m_y + AlturaBloco(bloco) > m_altura)
+            NovaPagina(dispositivo, false);
+        PintaBloco(bloco);
+    }
+    const bool titulosNoGrupo = m_definicao.Grupo && m_definicao.Grupo->TitulosNoCabecalho;
+    if (!titulosNoGrupo && !m_definicao.Colunas.empty())
+        TitulosColunas();
     TRelBanda banda;
     int avisado = -1;
     while (calculo.Proxima(banda)) {
@@ -91,6 +100,7 @@ int TRelPintor::Pinta(QPagedPaintDevice& dispositivo, TRelCalculo& calculo,
             progresso(calculo.LinhasLidas(), calculo.TotalLinhas());
         }
     }
+    PintaFecho(dispositivo);
     if (progresso)
         progresso(calculo.TotalLinhas(), calculo.TotalLinhas());
     painter.end();
@@ -98,13 +108,13 @@ int TRelPintor::Pinta(QPagedPaintDevice& dispositivo, TRelCalculo& calculo,
     return m_pagina;
 }
 
-void TRelPintor::NovaPagina(QPagedPaintDevice& dispositivo)
+void TRelPintor::NovaPagina(QPagedPaintDevice& dispositivo, bool comTitulos)
 {
     dispositivo.newPage();
-    CabecalhoPagina();
+    CabecalhoPagina(comTitulos);
 }
 
-void TRelPintor::CabecalhoPagina()
+void TRelPintor::CabecalhoPagina(bool comTitulos)
 {
     ++m_pagina;
     m_y = 0;
@@ -155,8 +165,74 @@ void TRelPintor::CabecalhoPagina()
     Linha(y);
     m_y = y + Mm(1.5);
     const bool titulosNoGrupo = m_definicao.Grupo && m_definicao.Grupo->TitulosNoCabecalho;
-    if (!titulosNoGrupo)
+    if (comTitulos && !titulosNoGrupo && !m_definicao.Colunas.empty())
         TitulosColunas();
+}
+
+double TRelPintor::AlturaBloco(const TRelBloco& bloco) const
+{
+    const double linha = AlturaLinha(m_textoBloco);
+    double altura = Mm(3);
+    if (!bloco.Titulo.isEmpty())
+        altura += AlturaLinha(m_negritoBloco);
+    altura += linha * static_cast<double>(bloco.Linhas.size());
+    if (!bloco.Paragrafo.isEmpty())
+        altura += QFontMetricsF(m_textoBloco, m_painter->device())
+                      .boundingRect(QRectF(0, 0, m_largura, 1e9), Qt::TextWordWrap, bloco.Paragrafo)
+                      .height() +
+                  Mm(1);
+    if (bloco.Assinatura)
+        altura += Mm(18);
+    return altura;
+}
+
+void TRelPintor::PintaBloco(const TRelBloco& bloco)
+{
+    m_y += Mm(2);
+    if (!bloco.Titulo.isEmpty()) {
+        const double altura = AlturaLinha(m_negritoBloco);
+        Texto(QRectF(0, m_y, m_largura, altura), bloco.Titulo, Qt::AlignLeft, m_negritoBloco);
+        m_y += altura;
+    }
+    const QFontMetricsF metrica(m_textoBloco, m_painter->device());
+    double larguraRotulos = 0;
+    for (const auto& [rotulo, valor] : bloco.Linhas)
+        larguraRotulos = std::max(larguraRotulos, metrica.horizontalAdvance(rotulo) + Mm(2));
+    const double linha = AlturaLinha(m_textoBloco);
+    for (const auto& [rotulo, valor] : bloco.Linhas) {
+        Texto(QRectF(Mm(2), m_y, larguraRotulos, linha), rotulo, Qt::AlignLeft, m_textoBloco);
+        Texto(QRectF(Mm(2) + larguraRotulos, m_y, m_largura - larguraRotulos - Mm(2), linha), valor,
+              Qt::AlignLeft, m_negritoBloco);
+        m_y += linha;
+    }
+    if (bloco.Assinatura) {
+        m_y += Mm(14);
+        const double largura = m_largura * 0.5;
+        m_painter->setPen(QPen(Qt::black, Mm(0.2)));
+        m_painter->drawLine(QPointF((m_largura - largura) / 2, m_y),
+                            QPointF((m_largura + largura) / 2, m_y));
+        m_y += Mm(1);
+    }
+    if (!bloco.Paragrafo.isEmpty()) {
+        const Qt::Alignment alinhamento = bloco.Assinatura ? Qt::AlignHCenter : bloco.Alinhamento;
+        const QRectF area = metrica.boundingRect(
+            QRectF(0, m_y, m_largura, 1e9), (alinhamento | Qt::AlignTop).toInt() | Qt::TextWordWrap,
+            bloco.Paragrafo);
+        m_painter->setFont(m_textoBloco);
+        m_painter->drawText(QRectF(0, m_y, m_largura, area.height()),
+                            (alinhamento | Qt::AlignTop).toInt() | Qt::TextWordWrap,
+                            bloco.Paragrafo);
+        m_y += area.height() + Mm(1);
+    }
+}
+
+void TRelPintor::PintaFecho(QPagedPaintDevice& dispositivo)
+{
+    for (const TRelBloco& bloco : m_definicao.Fecho) {
+        if (m_y + AlturaBloco(bloco) > m_altura)
+            NovaPagina(dispositivo, false);
+        PintaBloco(bloco);
+    }
 }
 
 void TRelPintor::TitulosColunas()

@@ -47,8 +47,11 @@ public:
 private:
     double Mm(double milimetros) const { return milimetros * m_pontosPorMm; }
     double AlturaLinha(const QFont& fonte) const;
-    void NovaPagina(QPagedPaintDevice& dispositivo);
-    void CabecalhoPagina();
+    void NovaPagina(QPagedPaintDevice& dispositivo, bool comTitulos = true);
+    void CabecalhoPagina(bool comTitulos);
+    double AlturaBloco(const TRelBloco& bloco) const;
+    void PintaBloco(const TRelBloco& bloco);
+    void PintaFecho(QPagedPaintDevice& dispositivo);
     void TitulosColunas();
     double AlturaBanda(const TRelBanda& banda) const;
     void PintaBanda(const TRelBanda& banda);
@@ -73,6 +76,8 @@ private:
     QFont m_negrito;
     QFont m_titulo;
     QFont m_subtitulo;
+    QFont m_textoBloco;
+    QFont m_negritoBloco;
     TRelBanda m_grupoAtual;
     bool m_emGrupo = false;
 };

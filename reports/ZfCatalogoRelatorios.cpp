@@ -2,6 +2,7 @@
 
 #include "base/ZfException.h"
 #include "forms/ZfRegistroTelas.h"
+#include "reports/UFrmInformePagamentos.h"
 #include "reports/UFrmRelPrevia.h"
 #include "reports/URelBoletoEmitido.h"
 #include "reports/URelClientes.h"
@@ -67,4 +68,6 @@ void RegistraRelatorios()
         RegistraTela(nome, [fabrica = fabrica](QWidget* dono) -> QWidget* {
             return new TFrmRelPrevia(fabrica(), dono);
         });
+    RegistraTela(QStringLiteral("TFrmInformePagamentos"),
+                 [](QWidget* dono) { return new TFrmInformePagamentos(dono); });
 }

@@ -14,5 +14,6 @@ std::unique_ptr<TZfRelatorio> CriaRelatorio(const QString& classe);
 QStringList ClassesRelatorios();
 
 // Registers every report as a screen whose window is its preview, so that
-// the main window and the print dialog open them by name.
+// the main window and the print dialog open them by name; also the dialog
+// that writes the annual payment statements ("TFrmInformePagamentos").
 void RegistraRelatorios();

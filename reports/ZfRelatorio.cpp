@@ -49,6 +49,7 @@ void TZfRelatorio::Prepara(const QString& condicao, const TRelPeriodo& periodo)
                         : fuAcrescentaCondicao(m_sqlDesign, condicao, true));
     if (TZfParam* empresa = m_query->FindParam(QStringLiteral("ID_EMPRESA")))
         empresa->SetValue(UsuarioLogado.IdEmpresa);
+    AntesAbrir();
     AbreQuery(*m_query, m_definicao.Titulo);
     AposAbrir();
     m_cabecalho = MontaCabecalho();

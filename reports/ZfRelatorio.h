@@ -65,6 +65,8 @@ protected:
     // The report's SQL as designed; the query takes it at each preparation.
     void DefineSQL(const QString& sql);
     TRelDefinicao& Layout() { return m_definicao; }
+    // Before the query opens: parameters of the report's own besides :ID_EMPRESA.
+    virtual void AntesAbrir() {}
     // After the query opened: display formats and the like.
     virtual void AposAbrir() {}
     // The page header of this report.

@@ -6,9 +6,11 @@
 #include "sales/UDmLote.h"
 #include "sales/UFrmCliente.h"
 #include "sales/UFrmClienteEdit.h"
+#include "sales/UFrmIndiceReajuste.h"
 #include "sales/UFrmLote.h"
 #include "sales/UFrmLoteEdit.h"
 #include "sales/UFrmLoteParcelaEdit.h"
+#include "sales/UFrmReajusteParcelas.h"
 
 void RegistraTelasVendas()
 {
@@ -27,4 +29,8 @@ void RegistraTelasVendas()
     });
     RegistraTela(QStringLiteral("TConTitulos"),
                  [](QWidget* dono) { return new TConTitulos(dono); });
+    RegistraTela(QStringLiteral("TFrmIndiceReajuste"),
+                 [](QWidget* dono) { return new TFrmIndiceReajuste(dono); });
+    RegistraTela(QStringLiteral("TFrmReajusteParcelas"),
+                 [](QWidget* dono) { return new TFrmReajusteParcelas(dono); });
 }

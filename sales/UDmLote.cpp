@@ -79,6 +79,7 @@ TDmLote::TDmLote(QObject* owner) : QObject(owner)
     ConfiguraQuTitulo();
     ConfiguraQuTransferencia();
     ConfiguraBoletos();
+    ConfiguraReajustes();
 }
 
 TZfQuery* TDmLote::NovaQuery(const char* nome, const QString& sql)
@@ -114,6 +115,10 @@ void TDmLote::ConfiguraQuLote()
     Item(q, QStringLiteral("CONTRATO"), QStringLiteral("Número Contrato"));
     Item(q, QStringLiteral("ID_EMPRESA"), QStringLiteral("id_empresa")).ValorPadrao =
         QStringLiteral("%EMPRESA%");
+    Item(q, QStringLiteral("INDICE_REAJUSTE"), QStringLiteral("Índice de Reajuste"));
+    Item(q, QStringLiteral("MES_ANIVERSARIO"), QStringLiteral("Mês Aniversário"));
+    Item(q, QStringLiteral("REAJUSTE_NEGATIVO"), QStringLiteral("Permite Reajuste Negativo"))
+        .ValorPadrao = QStringLiteral("0");
     q.Formulario = QStringLiteral("FrmLoteEdit");
     q.GeneratorName = QStringLiteral("LOTE");
     q.ValidaCamposRequeridos = false;
@@ -292,4 +297,57 @@ void TDmLote::AtualizaTotais()
     QuLote->FieldByName(QStringLiteral("VALOR_PAGO")).SetValue(somaPago);
     QuLote->FieldByName(QStringLiteral("DATA_ULTIMA_PARCELA"))
         .SetValue(ultimoVencimento.isValid() ? QVariant(ultimoVencimento) : QVariant());
+}
+
+void TDmLote::ConfiguraReajustes()
+{
+    QuReajuste = NovaQuery(
+        "QuReajuste",
+        QStringLiteral(
+            "SELECT R.ID, R.DATA_REAJUSTE, R.INDICE, R.MES_REFERENCIA,\n"
+            "       CONCAT(DATE_FORMAT(R.MES_INICIAL, '%m/%Y'), ' a ',\n"
+            "              DATE_FORMAT(R.MES_FINAL, '%m/%Y')) AS MESES,\n"
+            "       REPLACE(CAST(R.FATOR AS CHAR), '.', ',') AS FATOR,\n"
+            "       R.VALOR_ANTES, R.VALOR_DEPOIS, R.TOTAL_LOTE_DEPOIS,\n"
+            "       U.NOME AS USUARIO,\n"
+            "       CASE WHEN R.DESFEITO = '1' THEN CONCAT('Desfeito em ',\n"
+            "            DATE_FORMAT(R.DATA_DESFEITO, '%d/%m/%Y')) ELSE '' END AS SITUACAO\n"
+            "  FROM REAJUSTE R\n"
+            "  LEFT JOIN USUARIO U ON U.ID = R.USUARIO\n"
+            " WHERE R.ID_LOTE = :ID_LOTE AND R.ID_EMPRESA = :ID_EMPRESA\n"
+            " ORDER BY R.ID DESC"));
+    QuReajusteParcela =
+        NovaQuery("QuReajusteParcela",
+                  QStringLiteral("SELECT PARCELA, DATA_VENCIMENTO, VALOR_ANTES, VALOR_DEPOIS\n"
+                                 "  FROM REAJUSTE_PARCELA\n"
+                                 " WHERE ID_REAJUSTE = :ID_REAJUSTE\n"
+                                 " ORDER BY DATA_VENCIMENTO, PARCELA"));
+    for (const char* campo : {"VALOR_ANTES", "VALOR_DEPOIS", "TOTAL_LOTE_DEPOIS"})
+        QuReajuste->DefineCampo(QString::fromLatin1(campo)).SetDisplayFormat(FormatoValor);
+    QuReajuste->DefineCampo(QStringLiteral("MES_REFERENCIA"))
+        .SetDisplayFormat(QStringLiteral("mm/yyyy"));
+    for (const char* campo : {"VALOR_ANTES", "VALOR_DEPOIS"})
+        QuReajusteParcela->DefineCampo(QString::fromLatin1(campo)).SetDisplayFormat(FormatoValor);
+    QuReajuste->Loaded();
+    QuReajusteParcela->Loaded();
+    // The installments follow the readjustment chosen in the history.
+    connect(QuReajuste, &TZfQuery::AfterScroll, this, [this] {
+        QuReajusteParcela->Close();
+        QuReajusteParcela->ParamByName(QStringLiteral("ID_REAJUSTE"))
+            .SetValue(QuReajuste->IsEmpty()
+                          ? QVariant(0)
+                          : QuReajuste->FieldByName(QStringLiteral("ID")).Value());
+        QuReajusteParcela->Open();
+    });
+}
+
+void TDmLote::AbreReajustes()
+{
+    const bool temLote = QuLote->Active() && !QuLote->IsEmpty();
+    QuReajuste->Close();
+    QuReajuste->ParamByName(QStringLiteral("ID_LOTE"))
+        .SetValue(temLote ? QuLote->FieldByName(QStringLiteral("ID")).Value() : QVariant(0));
+    QuReajuste->ParamByName(QStringLiteral("ID_EMPRESA")).SetValue(UsuarioLogado.IdEmpresa);
+    QuReajuste->Open();
+    Q_EMIT QuReajuste->AfterScroll();
 }

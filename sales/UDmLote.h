@@ -31,6 +31,10 @@ public:
     TZfQuery* QuClienteCompleto = nullptr;
     TZfQuery* QuBoletosImpressao = nullptr;
     TZfQuery* QuBoletoAssociacao = nullptr;
+    // The lot's readjustments, the last first (:ID_LOTE), and the installments
+    // of the current one with their values before and after.
+    TZfQuery* QuReajuste = nullptr;
+    TZfQuery* QuReajusteParcela = nullptr;
 
     // Reopens the client lookup with the signed-in user's company.
     void AbreClientes();
@@ -39,6 +43,8 @@ public:
     // (DATA_ULTIMA_PARCELA, null without installments). Every installment
     // counts, whatever its situation; the installments' current row stays.
     void AtualizaTotais();
+    // Reopens the readjustment history of the lot on screen.
+    void AbreReajustes();
 
 private:
     TZfQuery* NovaQuery(const char* nome, const QString& sql);
@@ -46,6 +52,7 @@ private:
     void ConfiguraQuTitulo();
     void ConfiguraQuTransferencia();
     void ConfiguraBoletos();
+    void ConfiguraReajustes();
 };
 
 // The global reference of the open lot screen's data module; cleared when it is freed.

@@ -1,5 +1,6 @@
 #include "sales/UFrmLoteEdit.h"
 
+#include "banking/ZfReajuste.h"
 #include "base/ZfException.h"
 #include "data/DMPrincipal.h"
 #include "data/UsuarioLogado.h"
@@ -7,15 +8,19 @@
 #include "data/ZfQueryModel.h"
 #include "forms/UZfForm.h"
 #include "forms/UZfLocalizaRegistro.h"
+#include "forms/ZfDBCheckBox.h"
+#include "forms/ZfDBComboBox.h"
 #include "forms/ZfDBDateEdit.h"
 #include "forms/ZfDBEdit.h"
 #include "forms/ZfDBLookupComboBox.h"
 #include "forms/ZfDBNumero.h"
+#include "forms/ZfDBSpinEdit.h"
 #include "forms/ZfDialogs.h"
 #include "forms/ZfErrorDisplay.h"
 #include "forms/ZfRegistroTelas.h"
 #include "forms/ZfSelecao.h"
 #include "sales/BoletosLote.h"
+#include "sales/DocumentosLote.h"
 #include "sales/ParcelasLote.h"
 #include "sales/UDmLote.h"
 #include "sales/UFrmAplicarValores.h"
@@ -127,6 +132,10 @@ TFrmLoteEdit::TFrmLoteEdit(QWidget* owner) : TZfFormEdit(owner)
     historico->setObjectName(QStringLiteral("TsHistorico"));
     MontaTransferencias(historico);
     PageLote->addTab(historico, QStringLiteral("Histórico de Transferência"));
+    auto* reajustes = new QWidget(PageLote);
+    reajustes->setObjectName(QStringLiteral("TsReajustes"));
+    MontaReajustes(reajustes);
+    PageLote->addTab(reajustes, QStringLiteral("Reajustes"));
     layout->addWidget(PageLote, 1);
 
     IniciaDialogo();
@@ -211,6 +220,27 @@ void TFrmLoteEdit::MontaCabecalho(QWidget* pai)
     gc->addWidget(new QLabel(QStringLiteral("Total Parcelas:"), compra), 1, 4);
     gc->addWidget(edTotalParcelas, 1, 5);
 
+    // The yearly readjustment of the contract.
+    cbIndiceReajuste = new TZfDBComboBox(compra);
+    cbIndiceReajuste->setObjectName(QStringLiteral("cbIndiceReajuste"));
+    cbIndiceReajuste->AdicionaItem(QStringLiteral("Nenhum"), QString());
+    for (const char* indice : {"IGP-M", "IPCA"})
+        cbIndiceReajuste->AdicionaItem(QLatin1String(indice), QLatin1String(indice));
+    cbIndiceReajuste->SetDataField(lote, QStringLiteral("INDICE_REAJUSTE"));
+    edMesAniversario = new TZfDBSpinEdit(compra);
+    edMesAniversario->setObjectName(QStringLiteral("edMesAniversario"));
+    edMesAniversario->setRange(0, 12);
+    edMesAniversario->setSpecialValueText(QStringLiteral("Mês da compra"));
+    edMesAniversario->SetDataField(lote, QStringLiteral("MES_ANIVERSARIO"));
+    ckReajusteNegativo = new TZfDBCheckBox(QStringLiteral("Permite reajuste negativo"), compra);
+    ckReajusteNegativo->setObjectName(QStringLiteral("ckReajusteNegativo"));
+    ckReajusteNegativo->SetDataField(lote, QStringLiteral("REAJUSTE_NEGATIVO"));
+    gc->addWidget(new QLabel(QStringLiteral("Índice de Reajuste:"), compra), 2, 0);
+    gc->addWidget(cbIndiceReajuste, 2, 1);
+    gc->addWidget(new QLabel(QStringLiteral("Mês Aniversário:"), compra), 2, 2);
+    gc->addWidget(edMesAniversario, 2, 3);
+    gc->addWidget(ckReajusteNegativo, 2, 4, 1, 2);
+
     auto* layout = qobject_cast<QVBoxLayout*>(pai->layout());
     layout->addLayout(cabecalho);
     layout->addWidget(compra);
@@ -241,6 +271,8 @@ void TFrmLoteEdit::MontaParcelamento(QWidget* pagina)
     btExcluirParcelas = botao("btExcluirParcelas", QStringLiteral("Excluir Parcelas"));
     btGerarBoleto = botao("btGerarBoleto", QStringLiteral("Gerar Boleto"));
     btGerarNegociacao = botao("btGerarNegociacao", QStringLiteral("Gerar Negociação"));
+    btInformePagamentos = botao("btInformePagamentos", QStringLiteral("Informe de Pagamentos"));
+    btDeclaracaoQuitacao = botao("btDeclaracaoQuitacao", QStringLiteral("Declaração de Quitação"));
 
     auto* modelo = new TZfQueryModel(m_dm->QuTitulo);
     TZfColunaGrade selecao = ColunaGrade(QStringLiteral("SELECAO"), QStringLiteral("Selecione"), 1);
@@ -291,6 +323,9 @@ void TFrmLoteEdit::MontaParcelamento(QWidget* pagina)
     auto* lateral = new QVBoxLayout;
     lateral->addWidget(btGerarBoleto);
     lateral->addWidget(btGerarNegociacao);
+    lateral->addSpacing(12);
+    lateral->addWidget(btInformePagamentos);
+    lateral->addWidget(btDeclaracaoQuitacao);
     lateral->addStretch(1);
     auto* corpo = new QHBoxLayout;
     corpo->addWidget(GridParcelas, 1);
@@ -308,6 +343,8 @@ void TFrmLoteEdit::MontaParcelamento(QWidget* pagina)
     liga(btAplicarValores, &TFrmLoteEdit::btAplicarValoresClick);
     liga(btBaixarParcelas, &TFrmLoteEdit::btBaixarParcelasClick);
     liga(btExcluirParcelas, &TFrmLoteEdit::btExcluirParcelasClick);
+    liga(btInformePagamentos, &TFrmLoteEdit::btInformePagamentosClick);
+    liga(btDeclaracaoQuitacao, &TFrmLoteEdit::btDeclaracaoQuitacaoClick);
     // Both boleto buttons run one handler; the button pressed chooses the mode.
     for (QPushButton* b : {btGerarBoleto, btGerarNegociacao})
         connect(b, &QPushButton::clicked, this, [this, b] {
@@ -340,6 +377,47 @@ void TFrmLoteEdit::MontaTransferencias(QWidget* pagina)
     layout->addWidget(GridTransferencias);
 }
 
+void TFrmLoteEdit::MontaReajustes(QWidget* pagina)
+{
+    auto* modelo = new TZfQueryModel(m_dm->QuReajuste);
+    GridReajustes = NovaGrade(
+        pagina, "GridReajustes", modelo,
+        {ColunaGrade(QStringLiteral("DATA_REAJUSTE"), QStringLiteral("Data"), 16),
+         ColunaGrade(QStringLiteral("INDICE"), QStringLiteral("Índice"), 6),
+         ColunaGrade(QStringLiteral("MES_REFERENCIA"), QStringLiteral("Referência"), 8),
+         ColunaGrade(QStringLiteral("MESES"), QStringLiteral("Meses"), 17),
+         ColunaGrade(QStringLiteral("FATOR"), QStringLiteral("Fator"), 9, Direita),
+         ColunaGrade(QStringLiteral("VALOR_ANTES"), QStringLiteral("Parcelas Antes"), 13, Direita),
+         ColunaGrade(QStringLiteral("VALOR_DEPOIS"), QStringLiteral("Parcelas Depois"), 13,
+                     Direita),
+         ColunaGrade(QStringLiteral("TOTAL_LOTE_DEPOIS"), QStringLiteral("Total do Lote"), 13,
+                     Direita),
+         ColunaGrade(QStringLiteral("USUARIO"), QStringLiteral("Usuário"), 16),
+         ColunaGrade(QStringLiteral("SITUACAO"), QStringLiteral("Situação"), 18)});
+    SegueGrade(GridReajustes, modelo);
+    auto* parcelas = new TZfQueryModel(m_dm->QuReajusteParcela);
+    GridReajusteParcelas = NovaGrade(
+        pagina, "GridReajusteParcelas", parcelas,
+        {ColunaGrade(QStringLiteral("PARCELA"), QStringLiteral("Parcela"), 6, Direita),
+         ColunaGrade(QStringLiteral("DATA_VENCIMENTO"), QStringLiteral("Vencimento"), 12),
+         ColunaGrade(QStringLiteral("VALOR_ANTES"), QStringLiteral("Valor Antes"), 13, Direita),
+         ColunaGrade(QStringLiteral("VALOR_DEPOIS"), QStringLiteral("Valor Depois"), 13, Direita)});
+    SegueGrade(GridReajusteParcelas, parcelas);
+    GridReajusteParcelas->horizontalHeader()->setStretchLastSection(false);
+    btDesfazerReajuste = new QPushButton(QStringLiteral("Desfazer Último Reajuste"), pagina);
+    btDesfazerReajuste->setObjectName(QStringLiteral("btDesfazerReajuste"));
+    auto* botoes = new QHBoxLayout;
+    botoes->addStretch(1);
+    botoes->addWidget(btDesfazerReajuste);
+    auto* layout = new QVBoxLayout(pagina);
+    layout->addWidget(GridReajustes, 3);
+    layout->addWidget(new QLabel(QStringLiteral("Parcelas do reajuste escolhido:"), pagina));
+    layout->addWidget(GridReajusteParcelas, 2);
+    layout->addLayout(botoes);
+    connect(btDesfazerReajuste, &QPushButton::clicked, this,
+            [this] { ExecutaAcao([this] { btDesfazerReajusteClick(); }); });
+}
+
 void TFrmLoteEdit::SegueGrade(QTableView* grade, TZfQueryModel* modelo)
 {
     TZfQuery* query = modelo->Query();
@@ -369,6 +447,7 @@ void TFrmLoteEdit::IniciaDialogo()
     btTransferencia->setEnabled(!m_escolheCliente);
     HabilitaBotoesCliente();
     m_dm->AtualizaTotais();
+    m_dm->AbreReajustes();
 }
 
 void TFrmLoteEdit::HabilitaBotoesCliente()
@@ -457,6 +536,37 @@ void TFrmLoteEdit::btTransferenciaClick()
 void TFrmLoteEdit::btGerarBoletoClick(bool negociacao)
 {
     GeraBoletosDoLote(*m_dm, negociacao, this);
+}
+
+void TFrmLoteEdit::btInformePagamentosClick()
+{
+    MostraInformePagamentos(*m_dm, this);
+}
+
+void TFrmLoteEdit::btDeclaracaoQuitacaoClick()
+{
+    MostraDeclaracaoQuitacao(*m_dm, this);
+}
+
+void TFrmLoteEdit::btDesfazerReajusteClick()
+{
+    // The installments are read again from the database afterwards: nothing
+    // typed may be waiting in them.
+    if (m_dm->QuTitulo->UpdatesPending() || FormQuery->UpdateStatus() == usInserted)
+        throw EZfErro(QStringLiteral("Salve o lote antes de desfazer o reajuste."));
+    if (m_dm->QuReajuste->IsEmpty())
+        throw EZfErro(QStringLiteral("O lote não tem reajuste a desfazer."));
+    if (CaixaMensagem(this,
+                      QStringLiteral("Desfazer o último reajuste do lote? As parcelas voltam aos "
+                                     "valores de antes dele."),
+                      QStringLiteral("Confirma?"), QMessageBox::Question,
+                      QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
+        return;
+    const int idLote = FormQuery->FieldByName(QStringLiteral("ID")).AsInteger();
+    DesfazUltimoReajuste(idLote);
+    ReabreQuery(*m_dm->QuTitulo);
+    m_dm->AtualizaTotais();
+    m_dm->AbreReajustes();
 }
 
 void TFrmLoteEdit::GridParcelasDblClick()

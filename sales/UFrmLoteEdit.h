@@ -8,7 +8,10 @@ class QPushButton;
 class QTabWidget;
 class QTableView;
 class TDmLote;
+class TZfDBCheckBox;
+class TZfDBComboBox;
 class TZfDBDateEdit;
+class TZfDBSpinEdit;
 class TZfDBEdit;
 class TZfDBLookupComboBox;
 class TZfDBNumero;
@@ -39,6 +42,9 @@ public:
     TZfDBNumero* edValorCompra = nullptr;
     TZfDBNumero* edValorPago = nullptr;
     TZfDBNumero* edTotalParcelas = nullptr;
+    TZfDBComboBox* cbIndiceReajuste = nullptr;
+    TZfDBSpinEdit* edMesAniversario = nullptr;
+    TZfDBCheckBox* ckReajusteNegativo = nullptr;
     QTabWidget* PageLote = nullptr;
     TZfDBEdit* edPrimeiraParcela = nullptr;
     TZfDBEdit* edUltimaParcela = nullptr;
@@ -49,8 +55,13 @@ public:
     QPushButton* btExcluirParcelas = nullptr;
     QPushButton* btGerarBoleto = nullptr;
     QPushButton* btGerarNegociacao = nullptr;
+    QPushButton* btInformePagamentos = nullptr;
+    QPushButton* btDeclaracaoQuitacao = nullptr;
     QTableView* GridParcelas = nullptr;
     QTableView* GridTransferencias = nullptr;
+    QTableView* GridReajustes = nullptr;
+    QTableView* GridReajusteParcelas = nullptr;
+    QPushButton* btDesfazerReajuste = nullptr;
     QMenu* PopupParcelas = nullptr;
 
     // The handlers of the dialog's buttons and of the installment grid.
@@ -64,6 +75,11 @@ public:
     void btTransferenciaClick();
     // "Gerar Boleto" (normal) and "Gerar Negociação" (negociacao true).
     void btGerarBoletoClick(bool negociacao);
+    // The lot's documents, from its stored data.
+    void btInformePagamentosClick();
+    void btDeclaracaoQuitacaoClick();
+    // Undoes the lot's last readjustment, after the question.
+    void btDesfazerReajusteClick();
     void GridParcelasDblClick();
     // Toggles the selection mark of the row when the selection column is clicked.
     void GridParcelasMouseUp(int linha, int coluna);
@@ -80,6 +96,7 @@ private:
     void MontaCabecalho(QWidget* pai);
     void MontaParcelamento(QWidget* pagina);
     void MontaTransferencias(QWidget* pagina);
+    void MontaReajustes(QWidget* pagina);
     void IniciaDialogo();
     void HabilitaBotoesCliente();
     void SegueGrade(QTableView* grade, TZfQueryModel* modelo);

@@ -8,6 +8,7 @@
 #include "collection/CobException.h"
 #include "data/DMPrincipal.h"
 #include "tools/banco/BancoEmitir.h"
+#include "tools/banco/BancoInforme.h"
 #include "tools/banco/BancoRemessa.h"
 #include "tools/banco/BancoRetorno.h"
 
@@ -34,6 +35,7 @@ const TComando Comandos[] = {
      "emitir --contrato C --parcelas N[,N...] [--negociacao] [--saida PASTA]"},
     {"remessa", ExecutarRemessa, "remessa"},
     {"retorno", ExecutarRetorno, "retorno [ARQUIVO...]"},
+    {"informe", ExecutarInforme, "informe --ano AAAA [--contrato C] --saida PASTA"},
 };
 
 void MostrarUso(std::FILE* saida)

@@ -1,0 +1,17 @@
+-- Parcelas de cada reajuste com o valor antes e depois
+-- ULTIMO_BOLETO is the highest boleto of the installment when it was
+-- readjusted (0 without one): a higher one means a boleto issued since,
+-- which keeps the readjustment from being undone.
+CREATE TABLE IF NOT EXISTS REAJUSTE_PARCELA (
+  ID_REAJUSTE INT NOT NULL,
+  ID_TITULO INT NOT NULL,
+  PARCELA INT,
+  DATA_VENCIMENTO DATETIME,
+  VALOR_ANTES DOUBLE NOT NULL,
+  VALOR_DEPOIS DOUBLE NOT NULL,
+  ULTIMO_BOLETO INT NOT NULL DEFAULT 0,
+  PRIMARY KEY (ID_REAJUSTE, ID_TITULO),
+  KEY IX_REAJUSTE_PARCELA_TITULO (ID_TITULO),
+  CONSTRAINT FK_REAJUSTE_PARCELA_REAJUSTE FOREIGN KEY (ID_REAJUSTE) REFERENCES REAJUSTE (ID)
+    ON DELETE CASCADE
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
