@@ -81,16 +81,23 @@ TIdentificacaoLote fuIdentificacaoLote(int idLote)
     return lote;
 }
 
-std::vector<TParcelaDocumento> fuParcelasDoLote(int idLote)
+std::vector<TParcelaDocumento> fuParcelasDoLote(int idLote, const QDate& valorEm)
 {
     QSqlQuery linhas =
         fuExecutaBanco(QStringLiteral("SELECT S.INDICA_BAIXA, T.ID_TITULO_SITUACAO, T.DATA_BAIXA,\n"
-                                      "       T.VALOR_PAGO, T.VALOR_TITULO\n"
+                                      "       T.VALOR_PAGO, T.VALOR_TITULO,\n"
+                                      "       (SELECT RP.VALOR_ANTES FROM REAJUSTE_PARCELA RP\n"
+                                      "          JOIN REAJUSTE R ON R.ID = RP.ID_REAJUSTE\n"
+                                      "         WHERE RP.ID_TITULO = T.ID AND R.DESFEITO = '0'\n"
+                                      "           AND R.DATA_REAJUSTE >= :VALOR_EM\n"
+                                      "         ORDER BY R.ID LIMIT 1) AS VALOR_ANTERIOR\n"
                                       "  FROM TITULO T\n"
                                       "  JOIN LOTE L ON L.ID = T.ID_LOTE\n"
                                       "  JOIN TITULO_SITUACAO S ON S.ID = T.ID_TITULO_SITUACAO\n"
                                       " WHERE L.ID = :ID_LOTE AND L.ID_EMPRESA = :ID_EMPRESA"),
-                       fuComEmpresa({{QStringLiteral(":ID_LOTE"), idLote}}));
+                       fuComEmpresa({{QStringLiteral(":ID_LOTE"), idLote},
+                                     {QStringLiteral(":VALOR_EM"),
+                                      valorEm.isValid() ? valorEm : QDate(9999, 12, 31)}}));
     constexpr int Cancelada = 3;
     std::vector<TParcelaDocumento> parcelas;
     while (linhas.next()) {
@@ -98,7 +105,7 @@ std::vector<TParcelaDocumento> fuParcelasDoLote(int idLote)
         parcela.Cancelada = linhas.value(1).toInt() == Cancelada;
         parcela.Paga = linhas.value(0).toString() == QLatin1String("1");
         parcela.Pagamento = linhas.value(2).toDate();
-        parcela.Valor = Dinheiro(linhas.value(4));
+        parcela.Valor = Dinheiro(linhas.value(5).isNull() ? linhas.value(4) : linhas.value(5));
         parcela.ValorPago = linhas.value(3).isNull() ? parcela.Valor : Dinheiro(linhas.value(3));
         parcelas.push_back(parcela);
     }

@@ -42,8 +42,10 @@ struct TParcelaDocumento
     TCobMoney ValorPago;
 };
 
-// Every installment of a lot of the signed-in user's company.
-std::vector<TParcelaDocumento> fuParcelasDoLote(int idLote);
+// Every installment of a lot of the signed-in user's company. With a date,
+// Valor is the value the installment had on it: a readjustment made on that
+// date or later (and not undone) is not counted.
+std::vector<TParcelaDocumento> fuParcelasDoLote(int idLote, const QDate& valorEm = QDate());
 
 // The lot of the signed-in user's company with its buyer; stops with a
 // message when the lot is not the company's or has no buyer.

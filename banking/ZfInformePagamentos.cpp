@@ -73,7 +73,7 @@ TInformePagamentos fuInformePagamentos(int idLote, int ano)
     if (!lote.DataCompra.isValid() || lote.DataCompra < fim)
         informe.TotalAteFimAno += lote.ValorEntrada;
     // Each installment counts once, exactly: paid by the end of the year, or still due.
-    for (const TParcelaDocumento& parcela : fuParcelasDoLote(idLote)) {
+    for (const TParcelaDocumento& parcela : fuParcelasDoLote(idLote, fim)) {
         if (parcela.Cancelada)
             continue;
         if (parcela.Paga && (!parcela.Pagamento.isValid() || parcela.Pagamento < fim))

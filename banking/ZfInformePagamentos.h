@@ -32,7 +32,8 @@ struct TInformePagamentos
     TCobMoney TotalAno;
     // Down payment and installments paid up to 31 December of the year.
     TCobMoney TotalAteFimAno;
-    // Values of the installments neither cancelled nor paid by 31 December.
+    // Values of the installments neither cancelled nor paid by 31 December, as
+    // they stood then (before any readjustment made later).
     TCobMoney SaldoFimAno;
 };
 

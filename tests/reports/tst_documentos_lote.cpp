@@ -56,6 +56,7 @@ private Q_SLOTS:
     void informeSoDoAnoPedido_data();
     void informeSoDoAnoPedido();
     void informeEmPdf();
+    void saldoComOsValoresDoFimDoAno();
     void informeDeOutraEmpresaRecusado();
     void quitacaoRecusadaComParcelasEmAberto();
     void quitacaoComTudoPago();
@@ -134,6 +135,7 @@ void TstDocumentosLote::initTestCase()
 
 void TstDocumentosLote::init()
 {
+    ExecutaSQL(QStringLiteral("DELETE FROM REAJUSTE"));
     ExecutaSQL(QStringLiteral("DELETE FROM TITULO WHERE ID_LOTE = 1"));
     // Parcela, situação, vencimento, pagamento, valor, valor pago.
     ExecutaSQL(
@@ -222,6 +224,25 @@ void TstDocumentosLote::informeEmPdf()
         QVERIFY2(texto.contains(esperado), qPrintable(esperado + QStringLiteral(" em: ") + texto));
     // The cancelled installment's stray payment date never counts.
     QVERIFY(!texto.contains(QStringLiteral("01/06/2024")));
+}
+
+// A readjustment made after the end of the year does not raise that year's
+// balance; an undone one never counts.
+void TstDocumentosLote::saldoComOsValoresDoFimDoAno()
+{
+    ExecutaSQL(QStringLiteral(
+        "INSERT INTO REAJUSTE (ID, ID_EMPRESA, ID_LOTE, INDICE, MES_REFERENCIA, MES_INICIAL, "
+        "MES_FINAL, FATOR_ACUMULADO, FATOR, VALOR_ANTES, VALOR_DEPOIS, DATA_REAJUSTE, DESFEITO) "
+        "VALUES (1, 1, 1, 'IGP-M', '2025-03-01', '2024-03-01', '2025-02-01', 1.1, 1.1, 1818.20, "
+        "2000.03, '2025-03-05 10:00:00', '0'), (2, 1, 1, 'IPCA', '2025-03-01', '2024-03-01', "
+        "'2025-02-01', 1.1, 1.1, 1, 1, '2025-03-06', '1')"));
+    ExecutaSQL(QStringLiteral(
+        "INSERT INTO REAJUSTE_PARCELA (ID_REAJUSTE, ID_TITULO, PARCELA, VALOR_ANTES, VALOR_DEPOIS) "
+        "VALUES (1, 6, 6, 909.10, 1000.01), (1, 7, 7, 909.10, 1000.02), (2, 4, 4, 1, 1000)"));
+    QCOMPARE(QString::fromStdString(fuInformePagamentos(1, 2024).SaldoFimAno.ToText()),
+             QStringLiteral("2818.20"));
+    QCOMPARE(QString::fromStdString(fuInformePagamentos(1, 2025).SaldoFimAno.ToText()),
+             QStringLiteral("2000.03"));
 }
 
 void TstDocumentosLote::informeDeOutraEmpresaRecusado()
