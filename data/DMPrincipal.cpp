@@ -119,9 +119,24 @@ void ConfiguraConexao(QSqlDatabase& conexao, const TConexao& valores)
     conexao.setConnectOptions(opcoes.join(QLatin1Char(';')));
 }
 
+namespace {
+
+// Every date and time the driver reads becomes a local QDateTime through
+// mktime, and with TZ unset the C library checks /etc/localtime on each call:
+// a third of the time spent reading the lot screen's 100 000 rows. Naming the
+// same file in TZ lets it read the zone once.
+void FixaFusoDoSistema()
+{
+    if (!qEnvironmentVariableIsSet("TZ"))
+        qputenv("TZ", ":/etc/localtime");
+}
+
+} // namespace
+
 TDMPrincipal::TDMPrincipal(QObject* owner) : QObject(owner), m_nomeConexao(NovoNomeConexao())
 {
     setObjectName(QStringLiteral("DMPrincipal"));
+    FixaFusoDoSistema();
 
     QuCEP = new TZfQuery(this);
     QuCEP->setObjectName(QStringLiteral("QuCEP"));

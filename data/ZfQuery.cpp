@@ -189,6 +189,7 @@ void TZfQuery::Open()
             dados[static_cast<std::size_t>(campo->m_coluna)] = campo.get();
     m_linhas.clear();
     m_excluidas.clear();
+    m_indices.clear();
     const int tamanho = consulta.size();
     if (tamanho > 0) {
         m_armazem.Reserva(tamanho);
@@ -234,6 +235,7 @@ void TZfQuery::Close()
         return;
     m_linhas.clear();
     m_excluidas.clear();
+    m_indices.clear();
     m_antesDaEdicao.clear();
     m_armazem.Limpa();
     m_atual = -1;

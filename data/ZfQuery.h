@@ -295,6 +295,11 @@ public:
 
     // --- Row storage, for grids and the field objects
     QVariant ValorNaLinha(int linha, const TZfField& campo) const;
+    // The row whose data field holds valor; -1 when none holds it or valor is
+    // null. An index of the column, built on first use and checked on every
+    // hit, spares a scan per call: lookups of key columns (unique values) in
+    // queries of many rows.
+    int LinhaComValor(const TZfField& campo, const QVariant& valor) const;
 
 Q_SIGNALS:
     void AfterOpen();
@@ -370,6 +375,8 @@ private:
 
     struct MetadadosTabela;
     std::unique_ptr<MetadadosTabela> m_metadados;
+    struct IndiceValores;
+    mutable std::map<const TZfField*, IndiceValores> m_indices;
 };
 
 // --- Dataset helpers

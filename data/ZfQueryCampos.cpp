@@ -271,6 +271,10 @@ QVariant TZfQuery::ValorNaLinha(int linha, const TZfField& campo) const
         procurados << ValorNaLinha(linha, *local);
         camposLookup.push_back(remoto);
     }
+    if (camposLookup.size() == 1) {
+        const int r = lookup->LinhaComValor(*camposLookup.front(), procurados.front());
+        return r < 0 ? QVariant() : lookup->ValorNaLinha(r, *resultado);
+    }
     for (int r = 0; r < lookup->RecordCount(); ++r) {
         bool igual = true;
         for (std::size_t i = 0; i < camposLookup.size() && igual; ++i)
@@ -281,6 +285,53 @@ QVariant TZfQuery::ValorNaLinha(int linha, const TZfField& campo) const
             return lookup->ValorNaLinha(r, *resultado);
     }
     return QVariant();
+}
+
+void TZfQuery::IndiceValores::Guarda(const QVariant& valor, int linha)
+{
+    bool numero = false;
+    const qlonglong inteiro = valor.toLongLong(&numero);
+    if (numero)
+        numeros.insert(inteiro, linha);
+    else
+        textos.insert(valor.toString(), linha);
+}
+
+int TZfQuery::IndiceValores::Procura(const QVariant& valor) const
+{
+    bool numero = false;
+    const qlonglong inteiro = valor.toLongLong(&numero);
+    return numero ? numeros.value(inteiro, -1) : textos.value(valor.toString(), -1);
+}
+
+int TZfQuery::LinhaComValor(const TZfField& campo, const QVariant& valor) const
+{
+    if (valor.isNull() || campo.m_tipoCampo == fkLookup)
+        return -1;
+    const auto iguala = [&](int linha) {
+        return Compara(ValorNaLinha(linha, campo), valor) == 0;
+    };
+    IndiceValores& indice = m_indices[&campo];
+    if (indice.linhas != RecordCount()) {
+        indice = IndiceValores();
+        for (int linha = RecordCount() - 1; linha >= 0; --linha) {
+            const QVariant chave = ValorNaLinha(linha, campo);
+            if (!chave.isNull())
+                indice.Guarda(chave, linha);
+        }
+        indice.linhas = RecordCount();
+    }
+    const int achada = indice.Procura(valor);
+    if (achada >= 0 && achada < RecordCount() && iguala(achada))
+        return achada;
+    // Rows edited, moved or replaced since the index was built: a scan, and a
+    // new index at the next call when it finds what the index missed.
+    for (int linha = 0; linha < RecordCount(); ++linha)
+        if (iguala(linha)) {
+            indice.linhas = -1;
+            return linha;
+        }
+    return -1;
 }
 
 QVariant TZfQuery::ValorAnterior(const TZfField& campo) const

@@ -4,6 +4,7 @@
 
 #include "data/ZfQuery.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -27,6 +28,18 @@ struct TZfQuery::MetadadosTabela
     QStringList colunas;
     QStringList chave;
     QString autoIncremento;
+};
+
+// Where each value of an indexed column was when the index was built.
+// Integer values (keys, mostly) by their number, the others by their text.
+struct TZfQuery::IndiceValores
+{
+    int linhas = 0;
+    QHash<qlonglong, int> numeros;
+    QHash<QString, int> textos;
+
+    void Guarda(const QVariant& valor, int linha);
+    int Procura(const QVariant& valor) const;
 };
 
 namespace ZfQueryInterno {

@@ -27,12 +27,10 @@ QVariant Pesquisa(const TZfQuery& lookup, const QString& chaveLookup, const QVar
 {
     const TZfField* campoChave = lookup.Active() ? lookup.FindField(chaveLookup) : nullptr;
     const TZfField* campoResultado = lookup.Active() ? lookup.FindField(resultado) : nullptr;
-    if (!campoChave || !campoResultado || chave.isNull())
+    if (!campoChave || !campoResultado)
         return QVariant();
-    for (int linha = 0; linha < lookup.RecordCount(); ++linha)
-        if (campoChave->ValorNaLinha(linha).toLongLong() == chave.toLongLong())
-            return campoResultado->ValorNaLinha(linha);
-    return QVariant();
+    const int linha = lookup.LinhaComValor(*campoChave, chave);
+    return linha < 0 ? QVariant() : campoResultado->ValorNaLinha(linha);
 }
 
 // A looked-up column kept as a calculated field, worked out with the row's

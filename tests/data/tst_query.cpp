@@ -85,6 +85,7 @@ private Q_SLOTS:
     void atualizaCep();
     void modeloDaGrade();
     void campoCalculadoEPesquisa();
+    void linhaComValorSegueAsMudancas();
     void inclusaoComCamposCalculadoEPesquisa_data();
     void inclusaoComCamposCalculadoEPesquisa();
     void posicaoDeLinhaSemChaveUnica_data();
@@ -814,6 +815,44 @@ void TstQuery::campoCalculadoEPesquisa()
     parcelas.FieldByName(QStringLiteral("VALOR")).SetValue(10);
     QCOMPARE(parcelas.FieldByName(QStringLiteral("DOBRO")).AsFloat(), 20.0);
     parcelas.Cancel();
+}
+
+// The index behind lookups must never answer from rows as they were: after
+// edits, inclusions and a new order each value is found where it now is.
+void TstQuery::linhaComValorSegueAsMudancas()
+{
+    TZfQuery lotes;
+    lotes.SetSQL(QStringLiteral("SELECT ID, QUADRA FROM ZT_LOTE ORDER BY ID"));
+    lotes.Open();
+    const TZfField& id = lotes.FieldByName(QStringLiteral("ID"));
+    const auto confere = [&](const QList<int>& presentes, const QList<int>& ausentes) {
+        for (const int valor : presentes) {
+            const int linha = lotes.LinhaComValor(id, valor);
+            QVERIFY2(linha >= 0 && id.ValorNaLinha(linha).toInt() == valor,
+                     qPrintable(QString::number(valor)));
+        }
+        for (const int valor : ausentes)
+            QCOMPARE(lotes.LinhaComValor(id, valor), -1);
+    };
+    confere({1, 2, 3}, {4});
+    QCOMPARE(lotes.LinhaComValor(id, QStringLiteral("2")), 1);
+    QCOMPARE(lotes.LinhaComValor(id, QVariant()), -1);
+    lotes.First();
+    lotes.Edit();
+    lotes.FieldByName(QStringLiteral("ID")).SetValue(7);
+    lotes.Post();
+    confere({2, 3, 7}, {1});
+    lotes.Append();
+    lotes.FieldByName(QStringLiteral("ID")).SetValue(5);
+    lotes.FieldByName(QStringLiteral("QUADRA")).SetValue(QStringLiteral("C"));
+    lotes.Post();
+    confere({2, 3, 5, 7}, {1, 4});
+    lotes.SetIndexFieldNames(QStringLiteral("QUADRA"));
+    lotes.Last();
+    lotes.Edit();
+    lotes.FieldByName(QStringLiteral("ID")).SetValue(9);
+    lotes.Post();
+    confere({2, 3, 7, 9}, {1, 5});
 }
 
 void TstQuery::inclusaoComCamposCalculadoEPesquisa_data()
