@@ -34,8 +34,7 @@ QDate Data(const TZfQuery& query, const char* campo)
 
 TCobMoney Dinheiro(const TZfQuery& query, const char* campo)
 {
-    const QVariant valor = query.FieldByName(QLatin1String(campo)).Value();
-    return TCobMoney::FromDouble(valor.isNull() ? 0.0 : valor.toDouble());
+    return fuDinheiro(query.FieldByName(QLatin1String(campo)).Value());
 }
 
 TCobPessoa PessoaDoDocumento(const std::string& digitos)
@@ -83,6 +82,11 @@ QVariantMap fuComEmpresa(QVariantMap valores)
 {
     valores.insert(QStringLiteral(":ID_EMPRESA"), UsuarioLogado.IdEmpresa);
     return valores;
+}
+
+TCobMoney fuDinheiro(const QVariant& valor)
+{
+    return TCobMoney::FromDouble(valor.isNull() ? 0.0 : valor.toDouble());
 }
 
 TCobDate fuDataCobranca(const QDate& data)

@@ -41,6 +41,10 @@ QVariantMap fuComEmpresa(QVariantMap valores = {});
 
 // The engine's date for a database value; null is "not set".
 TCobDate fuDataCobranca(const QDate& data);
+class TCobMoney;
+
+// A money value read from the database; null is zero.
+TCobMoney fuDinheiro(const QVariant& valor);
 
 // Loads the title from the current row of a query over BOLETO columns (the
 // boleto-to-title mapping of issuance and remittance). dataServidor is the

@@ -32,11 +32,6 @@ QString Endereco(const QSqlQuery& linha)
     return partes.join(QStringLiteral(" - "));
 }
 
-TCobMoney Dinheiro(const QVariant& valor)
-{
-    return TCobMoney::FromDouble(valor.toDouble());
-}
-
 } // namespace
 
 TIdentificacaoLote fuIdentificacaoLote(int idLote)
@@ -68,8 +63,8 @@ TIdentificacaoLote fuIdentificacaoLote(int idLote)
                           .arg(lote.Quadra)
                           .arg(lote.Lote));
     lote.DataCompra = linha.value(QStringLiteral("DATA_COMPRA")).toDate();
-    lote.ValorCompra = Dinheiro(linha.value(QStringLiteral("VALOR_ORIGINAL")));
-    lote.ValorEntrada = Dinheiro(linha.value(QStringLiteral("VALOR_ENTRADA")));
+    lote.ValorCompra = fuDinheiro(linha.value(QStringLiteral("VALOR_ORIGINAL")));
+    lote.ValorEntrada = fuDinheiro(linha.value(QStringLiteral("VALOR_ENTRADA")));
     lote.ClienteNome = Texto(linha, "CLIENTE_NOME");
     lote.ClienteDocumento = fuFormataCPFCNPJ(Texto(linha, "CLIENTE_DOCUMENTO"));
     lote.EmpresaNome = Texto(linha, "NOME");
@@ -105,8 +100,8 @@ std::vector<TParcelaDocumento> fuParcelasDoLote(int idLote, const QDate& valorEm
         parcela.Cancelada = linhas.value(1).toInt() == Cancelada;
         parcela.Paga = linhas.value(0).toString() == QLatin1String("1");
         parcela.Pagamento = linhas.value(2).toDate();
-        parcela.Valor = Dinheiro(linhas.value(5).isNull() ? linhas.value(4) : linhas.value(5));
-        parcela.ValorPago = linhas.value(3).isNull() ? parcela.Valor : Dinheiro(linhas.value(3));
+        parcela.Valor = fuDinheiro(linhas.value(5).isNull() ? linhas.value(4) : linhas.value(5));
+        parcela.ValorPago = linhas.value(3).isNull() ? parcela.Valor : fuDinheiro(linhas.value(3));
         parcelas.push_back(parcela);
     }
     return parcelas;

@@ -8,11 +8,6 @@
 
 namespace {
 
-TCobMoney Dinheiro(const QVariant& valor)
-{
-    return TCobMoney::FromDouble(valor.toDouble());
-}
-
 void ValidaAno(int ano)
 {
     if (ano < 1900 || ano > 9999)
@@ -63,7 +58,7 @@ TInformePagamentos fuInformePagamentos(int idLote, int ano)
         pagamento.Parcela = pagamentos.value(0).toString();
         pagamento.Vencimento = pagamentos.value(1).toDate();
         pagamento.Pagamento = pagamentos.value(2).toDate();
-        pagamento.Valor = Dinheiro(pagamentos.value(3));
+        pagamento.Valor = fuDinheiro(pagamentos.value(3));
         informe.TotalAno += pagamento.Valor;
         informe.Pagamentos.push_back(pagamento);
     }

@@ -15,11 +15,6 @@ namespace {
 
 constexpr std::int64_t FatorUm = 1000000;
 
-TCobMoney Dinheiro(const QVariant& valor)
-{
-    return TCobMoney::FromDouble(valor.toDouble());
-}
-
 QVariantMap ValoresDoLote(int idLote)
 {
     return fuComEmpresa({{QStringLiteral(":ID_LOTE"), idLote}});
@@ -96,7 +91,7 @@ TPreviaReajusteLote Calcula(int idLote, const QString& indice, const QDate& refe
     TCobMoney antes;
     TCobMoney depois;
     while (parcelas.next()) {
-        const TCobMoney valor = Dinheiro(parcelas.value(3));
+        const TCobMoney valor = fuDinheiro(parcelas.value(3));
         previa.TotalAntes += valor;
         if (!parcelas.value(4).toBool())
             continue;
