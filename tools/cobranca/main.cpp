@@ -1,24 +1,15 @@
 // glebrano-cobranca: boleto numbers and remittance files from a batch in JSON.
 
-#include "collection/CobException.h"
 #include "tools/cobranca/CobrancaNumeros.h"
-#include "tools/cobranca/CobrancaOpcoes.h"
-#include "tools/cobranca/CobrancaPdf.h"
+#include "tools/cobranca/CobrancaProgramaPdf.h"
 #include "tools/cobranca/CobrancaRemessa.h"
 #include "tools/cobranca/CobrancaRetorno.h"
+#include "tools/cobranca/CobrancaSubcomando.h"
 
-#include <exception>
 #include <iostream>
 #include <string>
 
 namespace {
-
-struct TSubcomando
-{
-    const char* Nome;
-    int (*Executar)(const TArgumentos&);
-    const char* Uso;
-};
 
 // One line per subcommand.
 const TSubcomando Subcomandos[] = {
@@ -26,7 +17,7 @@ const TSubcomando Subcomandos[] = {
     {"remessa", ExecutarRemessa,
      "remessa --layout 240|400 --numero N --saida ARQUIVO [--agora AAAA-MM-DDTHH:MM:SS] [--teste]"
      " [--ndjson] < lote.json"},
-    {"pdf", ExecutarPdf, "pdf --saida PASTA [--modelo ARQUIVO] [--ndjson] < lote.json"},
+    {"pdf", ExecutarProgramaPdf, UsoPdf},
     {"retorno", ExecutarRetorno, "retorno ARQUIVO"},
 };
 
@@ -51,22 +42,9 @@ int main(int argc, char* argv[])
         MostrarUso(std::cout);
         return 0;
     }
-    for (const TSubcomando& s : Subcomandos) {
-        if (nome != s.Nome)
-            continue;
-        try {
-            return s.Executar(TArgumentos(argv + 2, argv + argc));
-        } catch (const EUsoInvalido& e) {
-            std::cerr << e.what() << "\nUso: glebrano-cobranca " << s.Uso << '\n';
-            return 2;
-        } catch (const ECobException& e) {
-            std::cerr << e.what() << '\n';
-            return 1;
-        } catch (const std::exception& e) {
-            std::cerr << "Erro inesperado: " << e.what() << '\n';
-            return 1;
-        }
-    }
+    for (const TSubcomando& s : Subcomandos)
+        if (nome == s.Nome)
+            return ExecutarSubcomando(s, argc - 2, argv + 2);
     std::cerr << "Subcomando desconhecido: " << nome << '\n';
     MostrarUso(std::cerr);
     return 2;
