@@ -139,8 +139,9 @@ void CarregaTituloDoBoleto(TCobTitulo& titulo, const TZfQuery& boleto, const QDa
         titulo.Mensagem.push_back(linha.toStdString());
 
     titulo.OcorrenciaOriginal.Tipo = toRemessaRegistrar;
-    titulo.Instrucao1 = Instrucao(boleto, "INSTRUCAO_1");
-    titulo.Instrucao2 = Instrucao(boleto, "INSTRUCAO_2");
+    TCobTituloAdicionais& adicionais = titulo.Adicionais.Editar();
+    adicionais.Instrucao1 = Instrucao(boleto, "INSTRUCAO_1");
+    adicionais.Instrucao2 = Instrucao(boleto, "INSTRUCAO_2");
     const int diasValidade = boleto.FieldByName(QStringLiteral("DIAS_VALIDADE")).AsInteger();
     titulo.DataLimitePagto = titulo.Vencimento().AddDays(diasValidade);
     titulo.DataBaixa = titulo.DataLimitePagto;

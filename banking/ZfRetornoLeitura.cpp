@@ -123,9 +123,9 @@ TArquivoRetornoLido LeArquivoRetorno(const QString& caminho, const QString& tipo
         evento.Sacado = Texto(titulo->Sacado.NomeSacado);
         evento.CpfCnpj = QString::fromStdString(titulo->Sacado.CNPJCPF);
         evento.Vencimento = Data(titulo->Vencimento());
-        evento.DataBaixa = Data(titulo->DataOcorrencia);
+        evento.DataBaixa = Data(titulo->Retorno->DataOcorrencia);
         evento.ValorTitulo = titulo->ValorDocumento().ToDouble();
-        evento.ValorPago = titulo->ValorRecebido.ToDouble();
+        evento.ValorPago = titulo->Retorno->ValorRecebido.ToDouble();
         evento.ValorJuros = titulo->ValorMoraJuros.ToDouble();
         evento.ValorDesconto =
             (titulo->ValorAbatimento + titulo->ValorDesconto + titulo->ValorDesconto2).ToDouble();
@@ -135,7 +135,7 @@ TArquivoRetornoLido LeArquivoRetorno(const QString& caminho, const QString& tipo
         evento.Liquidacao = EhLiquidacao(tipo);
         evento.Baixa = EhBaixa(tipo);
         if (evento.Liquidacao)
-            for (const std::string& aviso : titulo->Avisos)
+            for (const std::string& aviso : titulo->Retorno->Avisos)
                 avisos << QString::fromStdString(aviso);
         lido.Eventos.push_back(std::move(evento));
     }

@@ -91,8 +91,8 @@ TCobLinhaDados LinhaTitulo(TCobBoleto& boleto, const TCobTitulo& t)
     l.Definir("TotalParcelas", std::int64_t{t.TotalParcelas});
     l.Definir("Parcela", std::int64_t{t.Parcela});
     l.Definir("EspecieDoc", t.EspecieDoc);
-    l.Definir("EspecieMod", t.EspecieMod);
-    l.Definir("UsoBanco", t.UsoBanco);
+    l.Definir("EspecieMod", t.Adicionais->EspecieMod);
+    l.Definir("UsoBanco", t.Adicionais->UsoBanco);
     const bool caixa = banco.TipoCobranca() == cobCaixaEconomica;
     l.Definir("Aceite", std::string(t.Aceite == atNao ? "N" : (caixa ? "A" : "S")));
     l.Definir("DataProcessamento", t.DataProcessamento);
@@ -110,12 +110,12 @@ TCobLinhaDados LinhaTitulo(TCobBoleto& boleto, const TCobTitulo& t)
     l.Definir("PercentualMulta", t.PercentualMulta);
     l.Definir("Mensagem", Juntar(MontarMensagemBoleto(t, boleto.ImprimirMensagemPadrao)));
     l.Definir("OcorrenciaOriginal", std::int64_t{t.OcorrenciaOriginal.Tipo});
-    l.Definir("Instrucao1", t.Instrucao1);
-    l.Definir("Instrucao2", t.Instrucao2);
-    l.Definir("TextoLivre", t.TextoLivre);
+    l.Definir("Instrucao1", t.Adicionais->Instrucao1);
+    l.Definir("Instrucao2", t.Adicionais->Instrucao2);
+    l.Definir("TextoLivre", t.Adicionais->TextoLivre);
     l.Definir("Asbace", std::string());
-    l.Definir("EMV", t.EMV);
-    l.Definir("ArquivoLogoEmp", t.ArquivoLogoEmp);
+    l.Definir("EMV", t.Adicionais->EMV);
+    l.Definir("ArquivoLogoEmp", t.Adicionais->ArquivoLogoEmp);
     l.Definir("Sacado_NomeSacado", s.NomeSacado);
     l.Definir("Sacado_CNPJCPF", s.CNPJCPF);
     l.Definir("Sacado_Logradouro", s.Logradouro);
@@ -125,8 +125,8 @@ TCobLinhaDados LinhaTitulo(TCobBoleto& boleto, const TCobTitulo& t)
     l.Definir("Sacado_Cidade", s.Cidade);
     l.Definir("Sacado_UF", s.UF);
     l.Definir("Sacado_CEP", s.CEP);
-    l.Definir("Sacado_Avalista", s.SacadoAvalista.NomeAvalista);
-    l.Definir("Sacado_Avalista_CNPJCPF", s.SacadoAvalista.CNPJCPF);
+    l.Definir("Sacado_Avalista", s.SacadoAvalista->NomeAvalista);
+    l.Definir("Sacado_Avalista_CNPJCPF", s.SacadoAvalista->CNPJCPF);
     l.Definir("Sacado_Fone", s.Fone);
     return l;
 }

@@ -172,7 +172,7 @@ std::string TCobCaixaRemessa240::Transacao(TCobTitulo& titulo)
 
     // Segment Q: payer and guarantor.
     {
-        const TCobSacadoAvalista& avalista = sacado.SacadoAvalista;
+        const TCobSacadoAvalista& avalista = *sacado.SacadoAvalista;
         TCobRegistro q(Tamanho);
         InicioSegmento(q, FBanco.Numero, FQtdRegLote + 1, 'Q', movimento);
         q.Literal(sacado.TipoPessoa == pJuridica ? "2" : "1").Zeros(OnlyNumber(sacado.CNPJCPF), 15);

@@ -128,9 +128,10 @@ void TCobCaixaRemessa400::Transacao(TCobTitulo& titulo, std::vector<std::string>
     r.Numero(Centavos(titulo.ValorDocumento(), titulo), 13).Numero(FBanco.Numero, 3);
     r.ZerosFixos(5).Literal(CodigoEspecie(titulo.EspecieDoc));
     r.Literal(titulo.Aceite == atSim ? "A" : "N").DataDDMMAA(titulo.DataDocumento);
-    titulo.Instrucao1 = protestoDepois ? "01" : "02";
-    titulo.Instrucao2 = "00";
-    r.Literal(titulo.Instrucao1).Literal(titulo.Instrucao2);
+    TCobTituloAdicionais& adicionais = titulo.Adicionais.Editar();
+    adicionais.Instrucao1 = protestoDepois ? "01" : "02";
+    adicionais.Instrucao2 = "00";
+    r.Literal(adicionais.Instrucao1).Literal(adicionais.Instrucao2);
     r.Numero(Centavos(titulo.ValorMoraJuros, titulo), 13);
     if (!temDesconto)
         r.Literal("000000");
@@ -155,12 +156,12 @@ void TCobCaixaRemessa400::Transacao(TCobTitulo& titulo, std::vector<std::string>
     const double multaCentavos =
         temMulta ? titulo.PercentualMulta * titulo.ValorDocumento().ToDouble() : 0;
     r.Arredondado(multaCentavos, 10);
-    r.Texto(sacado.SacadoAvalista.NomeAvalista, 22);
-    const auto instrucao3 = ParseInt(titulo.Instrucao3);
+    r.Texto(sacado.SacadoAvalista->NomeAvalista, 22);
+    const auto instrucao3 = ParseInt(adicionais.Instrucao3);
     if (instrucao3 && *instrucao3 >= 0)
         r.Numero(*instrucao3, 2);
     else
-        r.Zeros(Trim(titulo.Instrucao3), 2);
+        r.Zeros(Trim(adicionais.Instrucao3), 2);
     if (protestoDepois)
         r.Numero(vencimento.DiasAte(titulo.DataProtesto()), 2);
     else if (baixaDepois)

@@ -474,8 +474,9 @@ bool EhPreCritica240(const TCobRegistroRetorno& header, std::span<const std::str
 void AdicionaMotivo(TCobTitulo& titulo, const TCobBancoClass& banco, TCobTipoOcorrencia tipo,
                     std::string motivo, int codigo)
 {
-    titulo.MotivoRejeicaoComando.push_back(std::move(motivo));
-    titulo.DescricaoMotivoRejeicaoComando.push_back(
+    TCobTituloRetorno& retorno = titulo.Retorno.Editar();
+    retorno.MotivoRejeicaoComando.push_back(std::move(motivo));
+    retorno.DescricaoMotivoRejeicaoComando.push_back(
         banco.CodMotivoRejeicaoToDescricao(tipo, codigo));
 }
 
@@ -513,9 +514,9 @@ void Aviso(const TCobRegistroRetorno& r, TCobTitulo& titulo, std::size_t inicio,
 {
     if (EmBranco(r.Campo(inicio, n)))
         return;
-    titulo.Avisos.push_back("Linha " + std::to_string(r.Numero()) + ", posições " +
-                            Posicoes(inicio, n) + ": \"" + r.Texto(inicio, n) + "\" " +
-                            std::string(leitura) + ".");
+    titulo.Retorno.Editar().Avisos.push_back("Linha " + std::to_string(r.Numero()) + ", posições " +
+                                             Posicoes(inicio, n) + ": \"" + r.Texto(inicio, n) +
+                                             "\" " + std::string(leitura) + ".");
 }
 
 TCobMoney Valor(const TCobRegistroRetorno& r, TCobTitulo& titulo, std::size_t inicio, std::size_t n)
@@ -583,6 +584,7 @@ int BancoLiquidacao(const TCobRegistroRetorno& r, std::size_t inicio)
 
 void LerSegmentoT(const TCobCaixaEconomica& caixa, const TCobRegistroRetorno& t, TCobTitulo& titulo)
 {
+    TCobTituloRetorno& retorno = titulo.Retorno.Editar();
     const int codigo = static_cast<int>(t.Inteiro(16, 2).value_or(0));
     const TCobTipoOcorrencia tipo = caixa.CodOcorrenciaToTipo(codigo);
     titulo.OcorrenciaOriginal.Tipo = tipo;
@@ -591,9 +593,9 @@ void LerSegmentoT(const TCobCaixaEconomica& caixa, const TCobRegistroRetorno& t,
     titulo.NumeroDocumento.assign(t.Campo(59, 11));
     titulo.SetVencimento(DataDMA(t, titulo, 74, 76, 80));
     titulo.SetValorDocumento(Valor(t, titulo, 82, 15));
-    titulo.Liquidacao.Banco = BancoLiquidacao(t, 97);
-    titulo.Liquidacao.Agencia.assign(t.Campo(100, 5));
-    titulo.Liquidacao.Origem.clear();
+    retorno.Liquidacao.Banco = BancoLiquidacao(t, 97);
+    retorno.Liquidacao.Agencia.assign(t.Campo(100, 5));
+    retorno.Liquidacao.Origem.clear();
     titulo.SeuNumero = t.Aparado(106, 25);
     const std::string_view tipoPagador = t.Campo(133, 1);
     titulo.Sacado.TipoPessoa = tipoPagador == "1"   ? pFisica
@@ -601,13 +603,13 @@ void LerSegmentoT(const TCobCaixaEconomica& caixa, const TCobRegistroRetorno& t,
                                                     : pOutras;
     titulo.Sacado.CNPJCPF.assign(t.Campo(134, 15));
     titulo.Sacado.NomeSacado.assign(t.Campo(149, 40));
-    titulo.ValorDespesaCobranca = Valor(t, titulo, 199, 15);
+    retorno.ValorDespesaCobranca = Valor(t, titulo, 199, 15);
 
     if (codigo == 6 || codigo == 9 || codigo == 17) {
-        titulo.CodigoLiquidacao.assign(t.Campo(214, 2));
-        titulo.CodigoLiquidacaoDescricao =
-            caixa.CodMotivoRejeicaoToDescricao(tipo, titulo.CodigoLiquidacao);
-        titulo.Liquidacao.FormaPagto = FormaPagamento(t.Campo(216, 2));
+        retorno.CodigoLiquidacao.assign(t.Campo(214, 2));
+        retorno.CodigoLiquidacaoDescricao =
+            caixa.CodMotivoRejeicaoToDescricao(tipo, retorno.CodigoLiquidacao);
+        retorno.Liquidacao.FormaPagto = FormaPagamento(t.Campo(216, 2));
     } else if (AceitaMotivoRejeicao240(tipo)) {
         const int motivo = static_cast<int>(t.Inteiro(214, 2).value_or(0));
         if (motivo != 0)
@@ -617,21 +619,23 @@ void LerSegmentoT(const TCobCaixaEconomica& caixa, const TCobRegistroRetorno& t,
 
 void LerSegmentoU(const TCobRegistroRetorno& u, TCobTitulo& titulo)
 {
+    TCobTituloRetorno& retorno = titulo.Retorno.Editar();
     titulo.ValorMoraJuros = Valor(u, titulo, 18, 15);
     titulo.ValorDesconto = Valor(u, titulo, 33, 15);
     titulo.ValorAbatimento = Valor(u, titulo, 48, 15);
     titulo.ValorIOF = Valor(u, titulo, 63, 15);
-    titulo.ValorPago = Valor(u, titulo, 78, 15);
-    titulo.ValorRecebido = Valor(u, titulo, 93, 15);
-    titulo.ValorOutrasDespesas = Valor(u, titulo, 108, 15);
-    titulo.ValorOutrosCreditos = Valor(u, titulo, 123, 15);
-    titulo.DataOcorrencia = DataDDMMAAAA(u, titulo, 138);
-    titulo.DataCredito = DataDDMMAAAA(u, titulo, 146);
+    retorno.ValorPago = Valor(u, titulo, 78, 15);
+    retorno.ValorRecebido = Valor(u, titulo, 93, 15);
+    retorno.ValorOutrasDespesas = Valor(u, titulo, 108, 15);
+    retorno.ValorOutrosCreditos = Valor(u, titulo, 123, 15);
+    retorno.DataOcorrencia = DataDDMMAAAA(u, titulo, 138);
+    retorno.DataCredito = DataDDMMAAAA(u, titulo, 146);
 }
 
 void LerDetalhe400(const TCobCaixaEconomica& caixa, const TCobRegistroRetorno& d,
                    TCobTitulo& titulo)
 {
+    TCobTituloRetorno& retorno = titulo.Retorno.Editar();
     titulo.SeuNumero.assign(d.Campo(32, 25));
     titulo.SetCarteira(d.Campo(57, 2));
     LerNossoNumero(d, titulo, 59);
@@ -643,30 +647,30 @@ void LerDetalhe400(const TCobCaixaEconomica& caixa, const TCobRegistroRetorno& d
         if (motivo != 0)
             AdicionaMotivo(titulo, caixa, tipo, d.Texto(80, 2), motivo);
     }
-    titulo.DataOcorrencia = DataDMA(d, titulo, 111, 113, 115);
+    retorno.DataOcorrencia = DataDMA(d, titulo, 111, 113, 115);
     titulo.NumeroDocumento.assign(d.Campo(117, 10));
     titulo.SetVencimento(DataDMA(d, titulo, 147, 149, 151));
     titulo.SetValorDocumento(Valor(d, titulo, 153, 13));
     // Where and how it was paid, as the CNAB 240 reader fills it: the collecting bank and agency,
     // and the channel and form of payment (the same two codes as T 214-217).
-    titulo.Liquidacao.Banco = BancoLiquidacao(d, 166);
-    titulo.Liquidacao.Agencia.assign(d.Campo(169, 5));
+    retorno.Liquidacao.Banco = BancoLiquidacao(d, 166);
+    retorno.Liquidacao.Agencia.assign(d.Campo(169, 5));
     if (EhLiquidacao400(tipo)) {
-        titulo.CodigoLiquidacao.assign(d.Campo(189, 2));
-        titulo.CodigoLiquidacaoDescricao =
-            caixa.CodMotivoRejeicaoToDescricao(tipo, titulo.CodigoLiquidacao);
-        titulo.Liquidacao.FormaPagto = FormaPagamento(d.Campo(191, 2));
+        retorno.CodigoLiquidacao.assign(d.Campo(189, 2));
+        retorno.CodigoLiquidacaoDescricao =
+            caixa.CodMotivoRejeicaoToDescricao(tipo, retorno.CodigoLiquidacao);
+        retorno.Liquidacao.FormaPagto = FormaPagamento(d.Campo(191, 2));
     }
-    titulo.ValorDespesaCobranca = Valor(d, titulo, 176, 13);
+    retorno.ValorDespesaCobranca = Valor(d, titulo, 176, 13);
     titulo.ValorIOF = Valor(d, titulo, 215, 13);
     titulo.ValorAbatimento = Valor(d, titulo, 228, 13);
     titulo.ValorDesconto = Valor(d, titulo, 241, 13);
     // The amount paid: CNAB 240 gives it twice (paid, and credited), CNAB 400 once.
-    titulo.ValorRecebido = Valor(d, titulo, 254, 13);
-    titulo.ValorPago = titulo.ValorRecebido;
+    retorno.ValorRecebido = Valor(d, titulo, 254, 13);
+    retorno.ValorPago = retorno.ValorRecebido;
     titulo.ValorMoraJuros = Valor(d, titulo, 267, 13);
-    titulo.ValorOutrosCreditos = Valor(d, titulo, 280, 13);
-    titulo.DataCredito = DataDMA(d, titulo, 294, 296, 298);
+    retorno.ValorOutrosCreditos = Valor(d, titulo, 280, 13);
+    retorno.DataCredito = DataDMA(d, titulo, 294, 296, 298);
 }
 } // namespace
 

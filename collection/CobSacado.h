@@ -1,5 +1,6 @@
 #pragma once
 
+#include "collection/CobParteRara.h"
 #include "collection/CobTipos.h"
 
 #include <string>
@@ -37,5 +38,5 @@ struct TCobSacado
     std::string Email;
     std::string Fone;
     std::string Mensagem;
-    TCobSacadoAvalista SacadoAvalista;
+    TCobParteRara<TCobSacadoAvalista> SacadoAvalista;
 };

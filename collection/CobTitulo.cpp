@@ -4,21 +4,7 @@
 #include "collection/CobException.h"
 #include "collection/CobUtil.h"
 
-#include <mutex>
-#include <new>
-
 namespace {
-
-// Memory of freed titles, each block holding the link to the next.
-struct TTituloLivre
-{
-    TTituloLivre* Proximo;
-};
-
-constexpr std::size_t MaximoTitulosLivres = 16384;
-std::mutex MutexTitulosLivres;
-TTituloLivre* TitulosLivres = nullptr;
-std::size_t QuantidadeTitulosLivres = 0;
 
 bool FimDeSemana(TCobDate d)
 {
@@ -53,35 +39,6 @@ void VinculaData(TCobDate vencimento, TCobDate& data, int& dias, TCobTipoDiasInt
 }
 
 } // namespace
-
-void* TCobTitulo::operator new(std::size_t tamanho)
-{
-    if (tamanho == sizeof(TCobTitulo)) {
-        const std::lock_guard trava(MutexTitulosLivres);
-        if (TitulosLivres != nullptr) {
-            TTituloLivre* bloco = TitulosLivres;
-            TitulosLivres = bloco->Proximo;
-            --QuantidadeTitulosLivres;
-            return bloco;
-        }
-    }
-    return ::operator new(tamanho);
-}
-
-void TCobTitulo::operator delete(void* memoria, std::size_t tamanho) noexcept
-{
-    if (memoria == nullptr)
-        return;
-    if (tamanho == sizeof(TCobTitulo)) {
-        const std::lock_guard trava(MutexTitulosLivres);
-        if (QuantidadeTitulosLivres < MaximoTitulosLivres) {
-            TitulosLivres = ::new (memoria) TTituloLivre{TitulosLivres};
-            ++QuantidadeTitulosLivres;
-            return;
-        }
-    }
-    ::operator delete(memoria);
-}
 
 TCobTitulo::TCobTitulo(TCobBoleto& owner)
     : DataProcessamento(TCobDateTime::Agora()),

@@ -4,10 +4,10 @@
 #include "collection/CobDateTime.h"
 #include "collection/CobMoney.h"
 #include "collection/CobOcorrencia.h"
+#include "collection/CobParteRara.h"
 #include "collection/CobSacado.h"
 #include "collection/CobTipos.h"
 
-#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +23,39 @@ struct TCobLiquidacao
     std::string FormaPagto;
 };
 
+// Texts of the document that few titles carry.
+struct TCobTituloAdicionais
+{
+    std::string EspecieMod;
+    std::string UsoBanco;
+    std::string Instrucao1;
+    std::string Instrucao2;
+    std::string Instrucao3;
+    std::string TextoLivre;
+    std::string ArquivoLogoEmp;
+    std::string EMV; // payment QR code text; empty
+};
+
+// What the return readers fill in.
+struct TCobTituloRetorno
+{
+    TCobMoney ValorRecebido;
+    TCobMoney ValorPago;
+    TCobMoney ValorDespesaCobranca;
+    TCobMoney ValorOutrasDespesas;
+    TCobMoney ValorOutrosCreditos;
+    TCobDate DataOcorrencia;
+    TCobDate DataCredito;
+    TCobLiquidacao Liquidacao;
+    std::vector<std::string> MotivoRejeicaoComando;
+    std::vector<std::string> DescricaoMotivoRejeicaoComando;
+    std::string CodigoLiquidacao;
+    std::string CodigoLiquidacaoDescricao;
+    // Numeric fields of the record that held no number: each read as 0 or as no date, and
+    // named here (line, positions, text) so that nothing is settled on a value the file lacks.
+    std::vector<std::string> Avisos;
+};
+
 // One boleto of the batch. Created by TCobBoleto::CriarTituloNaLista and owned by the list.
 // Plain fields are public; fields with rules (digits, widths, linked dates) have setters that
 // raise ECobException with the message shown to the user.
@@ -35,17 +68,10 @@ public:
 
     TCobBoleto& Owner() const { return FOwner; }
 
-    // A return file creates and frees titles by the thousand: the memory of freed titles is
-    // kept for the next ones (up to a large file's worth) instead of going back to the system.
-    static void* operator new(std::size_t tamanho);
-    static void operator delete(void* memoria, std::size_t tamanho) noexcept;
-
     TCobDate DataDocumento;
     std::string NumeroDocumento;
     std::string SeuNumero; // empty: the remittance writer uses NumeroDocumento
     std::string EspecieDoc = "DM";
-    std::string EspecieMod;
-    std::string UsoBanco;
     TCobAceite Aceite = atNao;
     TCobDateTime DataProcessamento; // now, at creation
     TCobCarteiraEnvio CarteiraEnvio = tceCedente;
@@ -73,32 +99,14 @@ public:
     TCobCodigoMoraJuros CodigoMoraJuros = cjValorDia;
     TCobTipoDesconto TipoDesconto = tdNaoConcederDesconto;
     std::vector<std::string> Mensagem; // free message lines
-    std::string Instrucao1;
-    std::string Instrucao2;
-    std::string Instrucao3;
-    std::string TextoLivre;
-    std::string ArquivoLogoEmp;
-    std::string EMV; // payment QR code text; empty
     TCobOcorrencia OcorrenciaOriginal;
     int Parcela = 0;
     int TotalParcelas = 0;
 
-    // Filled by the return readers.
-    TCobMoney ValorRecebido;
-    TCobMoney ValorPago;
-    TCobMoney ValorDespesaCobranca;
-    TCobMoney ValorOutrasDespesas;
-    TCobMoney ValorOutrosCreditos;
-    TCobDate DataOcorrencia;
-    TCobDate DataCredito;
-    TCobLiquidacao Liquidacao;
-    std::vector<std::string> MotivoRejeicaoComando;
-    std::vector<std::string> DescricaoMotivoRejeicaoComando;
-    std::string CodigoLiquidacao;
-    std::string CodigoLiquidacaoDescricao;
-    // Numeric fields of the record that held no number: each read as 0 or as no date, and
-    // named here (line, positions, text) so that nothing is settled on a value the file lacks.
-    std::vector<std::string> Avisos;
+    // Rarely used parts, out of line: a title stays small enough to be held by the hundred
+    // thousand (a large return file).
+    TCobParteRara<TCobTituloAdicionais> Adicionais;
+    TCobParteRara<TCobTituloRetorno> Retorno;
 
     TCobDate Vencimento() const { return FVencimento; }
     // Recomputes the protest and negative-listing links (see DataProtesto).

@@ -85,8 +85,8 @@ TEST(CobRemessa400, UmTituloComMensagemRegistroARegistro)
                      {392, "30"},
                      {394, "1"},
                      {395, "000002"}});
-    EXPECT_EQ(titulo.Instrucao1, "02");
-    EXPECT_EQ(titulo.Instrucao2, "00");
+    EXPECT_EQ(titulo.Adicionais->Instrucao1, "02");
+    EXPECT_EQ(titulo.Adicionais->Instrucao2, "00");
 
     ConfereRegistro(r[2], 400,
                     {{1, "2"},
@@ -123,7 +123,7 @@ TEST(CobRemessa400, ProtestoDescontoAntigoEBancoEmite)
     t.ValorDesconto = TCobMoney::FromText("1.50");
     t.DataDesconto = TCobDate::FromYMD(2000, 1, 1);
     t.TipoDesconto = tdValorAntecipacaoDiaUtil;
-    t.Instrucao3 = "7";
+    t.Adicionais.Editar().Instrucao3 = "7";
     TPastaTemporaria pasta;
     const std::vector<std::string> r = Gerar400(boleto, pasta);
     ASSERT_EQ(r.size(), 3u);

@@ -144,8 +144,8 @@ TEST(CobRetornoQuebrado, LixoEmCamposLeZeroEDataNaoInformada)
     EXPECT_FALSE(t.Vencimento().IsSet());
     EXPECT_TRUE(t.ValorDocumento().IsZero());
     EXPECT_TRUE(t.ValorMoraJuros.IsZero());
-    EXPECT_TRUE(t.ValorOutrosCreditos.IsZero());
-    EXPECT_FALSE(t.DataOcorrencia.IsSet());
+    EXPECT_TRUE(t.Retorno->ValorOutrosCreditos.IsZero());
+    EXPECT_FALSE(t.Retorno->DataOcorrencia.IsSet());
 }
 
 TEST(CobRetornoQuebrado, BomUtf8ComBytesWindows1252NaoChegaAosTitulos)

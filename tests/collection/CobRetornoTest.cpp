@@ -142,33 +142,36 @@ TEST(CobRetorno240, SegmentosTeUFormamUmTituloComTodosOsCampos)
     EXPECT_EQ(t.NumeroDocumento, "000123     ");
     EXPECT_EQ(t.Vencimento(), D(2026, 3, 10));
     EXPECT_EQ(t.ValorDocumento(), M("500.00"));
-    EXPECT_EQ(t.Liquidacao.Banco, 104);
-    EXPECT_EQ(t.Liquidacao.Agencia, "00123");
-    EXPECT_EQ(t.Liquidacao.Origem, "");
-    EXPECT_EQ(t.Liquidacao.FormaPagto, "Dinheiro");
+    EXPECT_EQ(t.Retorno->Liquidacao.Banco, 104);
+    EXPECT_EQ(t.Retorno->Liquidacao.Agencia, "00123");
+    EXPECT_EQ(t.Retorno->Liquidacao.Origem, "");
+    EXPECT_EQ(t.Retorno->Liquidacao.FormaPagto, "Dinheiro");
     EXPECT_EQ(t.SeuNumero, "000123");
     EXPECT_EQ(t.Sacado.TipoPessoa, pFisica);
     EXPECT_EQ(t.Sacado.CNPJCPF, "000052998224725");
     EXPECT_EQ(t.Sacado.NomeSacado, T("JOSÉ DA SILVA CONCEIÇÃO", 40));
-    EXPECT_EQ(t.ValorDespesaCobranca, M("2.50"));
-    EXPECT_EQ(t.CodigoLiquidacao, "03");
-    EXPECT_EQ(t.CodigoLiquidacaoDescricao, "Agências CAIXA");
-    EXPECT_TRUE(t.MotivoRejeicaoComando.empty());
+    EXPECT_EQ(t.Retorno->ValorDespesaCobranca, M("2.50"));
+    EXPECT_EQ(t.Retorno->CodigoLiquidacao, "03");
+    EXPECT_EQ(t.Retorno->CodigoLiquidacaoDescricao, "Agências CAIXA");
+    EXPECT_TRUE(t.Retorno->MotivoRejeicaoComando.empty());
     EXPECT_EQ(t.ValorMoraJuros, M("1.70"));
-    EXPECT_EQ(t.ValorPago, M("511.70"));
-    EXPECT_EQ(t.ValorRecebido, M("509.20"));
-    EXPECT_EQ(t.DataOcorrencia, D(2026, 3, 12));
-    EXPECT_EQ(t.DataCredito, D(2026, 3, 13));
+    EXPECT_EQ(t.Retorno->ValorPago, M("511.70"));
+    EXPECT_EQ(t.Retorno->ValorRecebido, M("509.20"));
+    EXPECT_EQ(t.Retorno->DataOcorrencia, D(2026, 3, 12));
+    EXPECT_EQ(t.Retorno->DataCredito, D(2026, 3, 13));
     EXPECT_EQ(boleto.Banco().BancoClass().TipoOCorrenciaToCod(t.OcorrenciaOriginal.Tipo), "06");
 }
 
 // Every amount of T and U: the position of the field and the title member it fills.
+// An amount of the title as the readers fill it.
+using TValorDoTitulo = TCobMoney (*)(const TCobTitulo&);
+
 struct TCampoValor
 {
     const char* Nome;
     char Segmento;
     int Posicao;
-    TCobMoney TCobTitulo::*Membro;
+    TValorDoTitulo Valor;
 };
 
 class CobRetorno240Valores : public testing::TestWithParam<TCampoValor>
@@ -196,23 +199,49 @@ TEST_P(CobRetorno240Valores, LidoEmCentavosOuZeroQuandoNaoNumero)
         LerRetornoDe(boleto, Retorno240({campo.Segmento == 'T' ? SegmentoT(extras) : SegmentoT(),
                                          campo.Segmento == 'U' ? SegmentoU(extras) : SegmentoU()}));
         ASSERT_EQ(boleto.ListadeBoletos().Count(), 1u);
-        EXPECT_EQ(boleto.ListadeBoletos()[0].*campo.Membro, leitura.Valor)
+        EXPECT_EQ(campo.Valor(boleto.ListadeBoletos()[0]), leitura.Valor)
             << "campo \"" << leitura.Texto << "\"";
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Campos, CobRetorno240Valores,
-    testing::Values(TCampoValor{"DespesaCobranca", 'T', 199, &TCobTitulo::ValorDespesaCobranca},
-                    TCampoValor{"MoraJuros", 'U', 18, &TCobTitulo::ValorMoraJuros},
-                    TCampoValor{"Desconto", 'U', 33, &TCobTitulo::ValorDesconto},
-                    TCampoValor{"Abatimento", 'U', 48, &TCobTitulo::ValorAbatimento},
-                    TCampoValor{"IOF", 'U', 63, &TCobTitulo::ValorIOF},
-                    TCampoValor{"Pago", 'U', 78, &TCobTitulo::ValorPago},
-                    TCampoValor{"Recebido", 'U', 93, &TCobTitulo::ValorRecebido},
-                    TCampoValor{"OutrasDespesas", 'U', 108, &TCobTitulo::ValorOutrasDespesas},
-                    TCampoValor{"OutrosCreditos", 'U', 123, &TCobTitulo::ValorOutrosCreditos}),
-    [](const auto& info) { return std::string(info.param.Nome); });
+INSTANTIATE_TEST_SUITE_P(Campos, CobRetorno240Valores,
+                         testing::Values(TCampoValor{"DespesaCobranca", 'T', 199,
+                                                     [](const TCobTitulo& t) {
+                                                         return t.Retorno->ValorDespesaCobranca;
+                                                     }},
+                                         TCampoValor{"MoraJuros", 'U', 18,
+                                                     [](const TCobTitulo& t) {
+                                                         return t.ValorMoraJuros;
+                                                     }},
+                                         TCampoValor{"Desconto", 'U', 33,
+                                                     [](const TCobTitulo& t) {
+                                                         return t.ValorDesconto;
+                                                     }},
+                                         TCampoValor{"Abatimento", 'U', 48,
+                                                     [](const TCobTitulo& t) {
+                                                         return t.ValorAbatimento;
+                                                     }},
+                                         TCampoValor{"IOF", 'U', 63,
+                                                     [](const TCobTitulo& t) {
+                                                         return t.ValorIOF;
+                                                     }},
+                                         TCampoValor{"Pago", 'U', 78,
+                                                     [](const TCobTitulo& t) {
+                                                         return t.Retorno->ValorPago;
+                                                     }},
+                                         TCampoValor{"Recebido", 'U', 93,
+                                                     [](const TCobTitulo& t) {
+                                                         return t.Retorno->ValorRecebido;
+                                                     }},
+                                         TCampoValor{"OutrasDespesas", 'U', 108,
+                                                     [](const TCobTitulo& t) {
+                                                         return t.Retorno->ValorOutrasDespesas;
+                                                     }},
+                                         TCampoValor{"OutrosCreditos", 'U', 123,
+                                                     [](const TCobTitulo& t) {
+                                                         return t.Retorno->ValorOutrosCreditos;
+                                                     }}),
+                         [](const auto& info) { return std::string(info.param.Nome); });
 
 TEST(CobRetorno240, ValorDoDocumentoEmCentavos)
 {
@@ -255,8 +284,8 @@ TEST(CobRetorno240, DatasDoTituloEDoSegmentoU)
         LerRetornoDe(boleto,
                      Retorno240({SegmentoT(), SegmentoU({{138, caso.Texto}, {146, caso.Texto}})}));
         const TCobTitulo& t = boleto.ListadeBoletos()[0];
-        EXPECT_EQ(t.DataOcorrencia, caso.Data) << caso.Texto;
-        EXPECT_EQ(t.DataCredito, caso.Data) << caso.Texto;
+        EXPECT_EQ(t.Retorno->DataOcorrencia, caso.Data) << caso.Texto;
+        EXPECT_EQ(t.Retorno->DataCredito, caso.Data) << caso.Texto;
     }
 }
 
@@ -283,15 +312,15 @@ TEST(CobRetorno240, PareamentoDeSegmentos)
     const TListadeBoletos& lista = boleto.ListadeBoletos();
     ASSERT_EQ(lista.Count(), 3u);
     EXPECT_EQ(lista[0].NossoNumero(), "000000000000001");
-    EXPECT_EQ(lista[0].ValorRecebido, M("1.00"));
+    EXPECT_EQ(lista[0].Retorno->ValorRecebido, M("1.00"));
     EXPECT_EQ(lista[1].NossoNumero(), "000000000000002");
     EXPECT_EQ(lista[1].OcorrenciaOriginal.Tipo, toRetornoRegistroConfirmado);
-    EXPECT_EQ(lista[1].ValorRecebido, M("0")) << "título sem segmento U";
-    EXPECT_FALSE(lista[1].DataOcorrencia.IsSet());
+    EXPECT_EQ(lista[1].Retorno->ValorRecebido, M("0")) << "título sem segmento U";
+    EXPECT_FALSE(lista[1].Retorno->DataOcorrencia.IsSet());
     EXPECT_EQ(lista[2].NossoNumero(), "000000000000003");
-    EXPECT_EQ(lista[2].ValorRecebido, M("3.00"));
+    EXPECT_EQ(lista[2].Retorno->ValorRecebido, M("3.00"));
     for (const auto& titulo : lista)
-        EXPECT_TRUE(titulo->MotivoRejeicaoComando.empty());
+        EXPECT_TRUE(titulo->Retorno->MotivoRejeicaoComando.empty());
 }
 
 struct TCasoMotivo
@@ -317,11 +346,11 @@ TEST_P(CobRetorno240Motivos, MotivosELiquidacao)
     ASSERT_EQ(boleto.ListadeBoletos().Count(), 1u);
     const TCobTitulo& t = boleto.ListadeBoletos()[0];
     EXPECT_EQ(t.OcorrenciaOriginal.Tipo, caso.Tipo);
-    EXPECT_EQ(t.MotivoRejeicaoComando, caso.Motivos);
-    EXPECT_EQ(t.DescricaoMotivoRejeicaoComando, caso.Descricoes);
-    EXPECT_EQ(t.CodigoLiquidacao, caso.CodigoLiquidacao);
-    EXPECT_EQ(t.CodigoLiquidacaoDescricao, caso.DescricaoLiquidacao);
-    EXPECT_EQ(t.Liquidacao.FormaPagto, caso.FormaPagto);
+    EXPECT_EQ(t.Retorno->MotivoRejeicaoComando, caso.Motivos);
+    EXPECT_EQ(t.Retorno->DescricaoMotivoRejeicaoComando, caso.Descricoes);
+    EXPECT_EQ(t.Retorno->CodigoLiquidacao, caso.CodigoLiquidacao);
+    EXPECT_EQ(t.Retorno->CodigoLiquidacaoDescricao, caso.DescricaoLiquidacao);
+    EXPECT_EQ(t.Retorno->Liquidacao.FormaPagto, caso.FormaPagto);
 }
 
 INSTANTIATE_TEST_SUITE_P(Codigos, CobRetorno240Motivos,
@@ -418,7 +447,7 @@ TEST(CobRetorno240, TipoDoPagadorEBancoDaLiquidacao)
         LerRetornoDe(boleto, Retorno240({SegmentoT({{133, caso.TipoPagador}, {97, caso.Banco}})}));
         const TCobTitulo& t = boleto.ListadeBoletos()[0];
         EXPECT_EQ(t.Sacado.TipoPessoa, caso.Pessoa) << caso.TipoPagador;
-        EXPECT_EQ(t.Liquidacao.Banco, caso.BancoLido) << caso.Banco;
+        EXPECT_EQ(t.Retorno->Liquidacao.Banco, caso.BancoLido) << caso.Banco;
     }
 }
 
@@ -448,7 +477,7 @@ TEST(CobRetorno240, FinsDeLinhaECodificacao)
     LerRetornoDe(utf8, "\xEF\xBB\xBF" + texto);
     ASSERT_EQ(utf8.ListadeBoletos().Count(), 1u);
     EXPECT_EQ(utf8.ListadeBoletos()[0].Sacado.NomeSacado, T("JOSÉ DA SILVA CONCEIÇÃO", 40));
-    EXPECT_EQ(utf8.ListadeBoletos()[0].ValorDespesaCobranca, M("2.50"));
+    EXPECT_EQ(utf8.ListadeBoletos()[0].Retorno->ValorDespesaCobranca, M("2.50"));
 }
 
 // --- Occurrence tables ---
@@ -611,15 +640,15 @@ TEST(CobRetorno400, HeaderEDetalheComTodosOsCampos)
     EXPECT_EQ(t.NossoNumero(), "000000000000001");
     EXPECT_EQ(t.OcorrenciaOriginal.Tipo, toRetornoLiquidado);
     EXPECT_EQ(boleto.Banco().BancoClass().TipoOCorrenciaToCod(t.OcorrenciaOriginal.Tipo), "21");
-    EXPECT_TRUE(t.MotivoRejeicaoComando.empty());
-    EXPECT_EQ(t.DataOcorrencia, D(2026, 3, 12));
+    EXPECT_TRUE(t.Retorno->MotivoRejeicaoComando.empty());
+    EXPECT_EQ(t.Retorno->DataOcorrencia, D(2026, 3, 12));
     EXPECT_EQ(t.NumeroDocumento, T("000123", 10));
     EXPECT_EQ(t.Vencimento(), D(2026, 3, 10));
     EXPECT_EQ(t.ValorDocumento(), M("500.00"));
-    EXPECT_EQ(t.ValorDespesaCobranca, M("2.50"));
-    EXPECT_EQ(t.ValorRecebido, M("509.20"));
+    EXPECT_EQ(t.Retorno->ValorDespesaCobranca, M("2.50"));
+    EXPECT_EQ(t.Retorno->ValorRecebido, M("509.20"));
     EXPECT_EQ(t.ValorMoraJuros, M("1.70"));
-    EXPECT_EQ(t.DataCredito, D(2026, 3, 13));
+    EXPECT_EQ(t.Retorno->DataCredito, D(2026, 3, 13));
 }
 
 TEST(CobRetorno400, CadaValorNaSuaPosicao)
@@ -627,17 +656,40 @@ TEST(CobRetorno400, CadaValorNaSuaPosicao)
     const struct
     {
         int Posicao;
-        TCobMoney TCobTitulo::*Membro;
-    } campos[] = {{176, &TCobTitulo::ValorDespesaCobranca}, {215, &TCobTitulo::ValorIOF},
-                  {228, &TCobTitulo::ValorAbatimento},      {241, &TCobTitulo::ValorDesconto},
-                  {254, &TCobTitulo::ValorRecebido},        {267, &TCobTitulo::ValorMoraJuros},
-                  {280, &TCobTitulo::ValorOutrosCreditos}};
+        TValorDoTitulo Valor;
+    } campos[] = {{176,
+                   [](const TCobTitulo& t) {
+                       return t.Retorno->ValorDespesaCobranca;
+                   }},
+                  {215,
+                   [](const TCobTitulo& t) {
+                       return t.ValorIOF;
+                   }},
+                  {228,
+                   [](const TCobTitulo& t) {
+                       return t.ValorAbatimento;
+                   }},
+                  {241,
+                   [](const TCobTitulo& t) {
+                       return t.ValorDesconto;
+                   }},
+                  {254,
+                   [](const TCobTitulo& t) {
+                       return t.Retorno->ValorRecebido;
+                   }},
+                  {267,
+                   [](const TCobTitulo& t) {
+                       return t.ValorMoraJuros;
+                   }},
+                  {280, [](const TCobTitulo& t) {
+                       return t.Retorno->ValorOutrosCreditos;
+                   }}};
     for (const auto& campo : campos) {
         for (const auto& [texto, valor] : std::map<std::string, TCobMoney>{
                  {"0000000012345", M("123.45")}, {"00000000A2345", M("0")}}) {
             TCobBoleto boleto;
             LerRetornoDe(boleto, Retorno400({Detalhe400({{campo.Posicao, texto}})}));
-            EXPECT_EQ(boleto.ListadeBoletos()[0].*campo.Membro, valor)
+            EXPECT_EQ(campo.Valor(boleto.ListadeBoletos()[0]), valor)
                 << "posição " << campo.Posicao << " \"" << texto << "\"";
         }
     }
@@ -656,15 +708,15 @@ TEST(CobRetorno400, DetalhesTipo1E7RecusaEDatas)
     const TListadeBoletos& lista = boleto.ListadeBoletos();
     ASSERT_EQ(lista.Count(), 3u);
     EXPECT_EQ(lista[0].OcorrenciaOriginal.Tipo, toRetornoRegistroRecusado);
-    EXPECT_EQ(lista[0].MotivoRejeicaoComando, std::vector<std::string>{"10"});
-    EXPECT_EQ(lista[0].DescricaoMotivoRejeicaoComando,
+    EXPECT_EQ(lista[0].Retorno->MotivoRejeicaoComando, std::vector<std::string>{"10"});
+    EXPECT_EQ(lista[0].Retorno->DescricaoMotivoRejeicaoComando,
               std::vector<std::string>{"Inclusão de Título já Existente na Base"});
-    EXPECT_TRUE(lista[1].MotivoRejeicaoComando.empty());
+    EXPECT_TRUE(lista[1].Retorno->MotivoRejeicaoComando.empty());
     EXPECT_EQ(lista[2].OcorrenciaOriginal.Tipo, toRetornoBaixaManualConfirmada);
-    EXPECT_TRUE(lista[2].MotivoRejeicaoComando.empty()) << "motivo só na recusa";
-    EXPECT_FALSE(lista[2].DataOcorrencia.IsSet());
+    EXPECT_TRUE(lista[2].Retorno->MotivoRejeicaoComando.empty()) << "motivo só na recusa";
+    EXPECT_FALSE(lista[2].Retorno->DataOcorrencia.IsSet());
     EXPECT_FALSE(lista[2].Vencimento().IsSet()) << "31/02/26 não existe";
-    EXPECT_FALSE(lista[2].DataCredito.IsSet());
+    EXPECT_FALSE(lista[2].Retorno->DataCredito.IsSet());
 }
 
 TEST(CobRetorno400, FinsDeLinha)
@@ -768,8 +820,8 @@ TEST(CobRetornoIdaEVolta, Cnab240)
         EXPECT_EQ(r.SeuNumero, seuNumero);
         EXPECT_EQ(r.Vencimento(), o.Vencimento());
         EXPECT_EQ(r.ValorDocumento(), o.ValorDocumento());
-        EXPECT_EQ(r.ValorPago, o.ValorDocumento());
-        EXPECT_EQ(r.ValorRecebido, o.ValorDocumento());
+        EXPECT_EQ(r.Retorno->ValorPago, o.ValorDocumento());
+        EXPECT_EQ(r.Retorno->ValorRecebido, o.ValorDocumento());
         EXPECT_EQ(r.Sacado.TipoPessoa, o.Sacado.TipoPessoa);
         EXPECT_EQ(r.Sacado.CNPJCPF, PadLeft(OnlyNumber(o.Sacado.CNPJCPF), 15, '0'));
         EXPECT_EQ(r.Sacado.NomeSacado, T(o.Sacado.NomeSacado, 40));
@@ -804,7 +856,7 @@ TEST(CobRetornoIdaEVolta, Cnab400)
         EXPECT_EQ(r.NumeroDocumento, T(o.NumeroDocumento, 10));
         EXPECT_EQ(r.Vencimento(), o.Vencimento());
         EXPECT_EQ(r.ValorDocumento(), o.ValorDocumento());
-        EXPECT_EQ(r.ValorRecebido, o.ValorDocumento());
+        EXPECT_EQ(r.Retorno->ValorRecebido, o.ValorDocumento());
     }
 }
 
@@ -972,14 +1024,14 @@ TEST(CobRetornoCamposNumericos, ValorEDataSemNumeroSaoAvisosDoTitulo)
         TCobBoleto boleto;
         LerRetornoDe(boleto, caso.Arquivo);
         ASSERT_EQ(boleto.ListadeBoletos().Count(), 1u) << caso.Nome;
-        EXPECT_EQ(boleto.ListadeBoletos()[0].Avisos, caso.Avisos) << caso.Nome;
+        EXPECT_EQ(boleto.ListadeBoletos()[0].Retorno->Avisos, caso.Avisos) << caso.Nome;
     }
     // The reading itself is the layout's: 0 and no date.
     TCobBoleto boleto;
     LerRetornoDe(
         boleto, Retorno240({SegmentoT(), SegmentoU({{78, "0000000000511 0"}, {138, "3203202A"}})}));
-    EXPECT_TRUE(boleto.ListadeBoletos()[0].ValorPago.IsZero());
-    EXPECT_FALSE(boleto.ListadeBoletos()[0].DataOcorrencia.IsSet());
+    EXPECT_TRUE(boleto.ListadeBoletos()[0].Retorno->ValorPago.IsZero());
+    EXPECT_FALSE(boleto.ListadeBoletos()[0].Retorno->DataOcorrencia.IsSet());
 }
 
 // --- The same payment reads the same in both layouts ---
@@ -994,32 +1046,32 @@ TEST(CobRetorno400, LiquidacaoComoNoCnab240)
     const TCobTitulo& a = cnab240.ListadeBoletos()[0];
     const TCobTitulo& b = cnab400.ListadeBoletos()[0];
     EXPECT_EQ(b.OcorrenciaOriginal.Tipo, toRetornoLiquidado);
-    EXPECT_EQ(b.ValorPago, M("509.20"));
-    EXPECT_EQ(b.ValorPago, a.ValorPago);
-    EXPECT_EQ(b.ValorRecebido, a.ValorRecebido);
-    EXPECT_EQ(b.Liquidacao.Banco, 237);
-    EXPECT_EQ(b.Liquidacao.Banco, a.Liquidacao.Banco);
-    EXPECT_EQ(b.Liquidacao.Agencia, "01234");
-    EXPECT_EQ(b.Liquidacao.Agencia, a.Liquidacao.Agencia);
-    EXPECT_EQ(b.Liquidacao.Origem, a.Liquidacao.Origem);
-    EXPECT_EQ(b.Liquidacao.FormaPagto, "Cheque");
-    EXPECT_EQ(b.Liquidacao.FormaPagto, a.Liquidacao.FormaPagto);
-    EXPECT_EQ(b.CodigoLiquidacao, "04");
-    EXPECT_EQ(b.CodigoLiquidacao, a.CodigoLiquidacao);
-    EXPECT_EQ(b.CodigoLiquidacaoDescricao, "Compensação Eletrônica");
-    EXPECT_EQ(b.CodigoLiquidacaoDescricao, a.CodigoLiquidacaoDescricao);
+    EXPECT_EQ(b.Retorno->ValorPago, M("509.20"));
+    EXPECT_EQ(b.Retorno->ValorPago, a.Retorno->ValorPago);
+    EXPECT_EQ(b.Retorno->ValorRecebido, a.Retorno->ValorRecebido);
+    EXPECT_EQ(b.Retorno->Liquidacao.Banco, 237);
+    EXPECT_EQ(b.Retorno->Liquidacao.Banco, a.Retorno->Liquidacao.Banco);
+    EXPECT_EQ(b.Retorno->Liquidacao.Agencia, "01234");
+    EXPECT_EQ(b.Retorno->Liquidacao.Agencia, a.Retorno->Liquidacao.Agencia);
+    EXPECT_EQ(b.Retorno->Liquidacao.Origem, a.Retorno->Liquidacao.Origem);
+    EXPECT_EQ(b.Retorno->Liquidacao.FormaPagto, "Cheque");
+    EXPECT_EQ(b.Retorno->Liquidacao.FormaPagto, a.Retorno->Liquidacao.FormaPagto);
+    EXPECT_EQ(b.Retorno->CodigoLiquidacao, "04");
+    EXPECT_EQ(b.Retorno->CodigoLiquidacao, a.Retorno->CodigoLiquidacao);
+    EXPECT_EQ(b.Retorno->CodigoLiquidacaoDescricao, "Compensação Eletrônica");
+    EXPECT_EQ(b.Retorno->CodigoLiquidacaoDescricao, a.Retorno->CodigoLiquidacaoDescricao);
 
     // The settlement bank as in CNAB 240: 000 is the Caixa, a non-number -1.
     for (const auto& [texto, banco] : std::map<std::string, int>{{"000", 104}, {"1X4", -1}}) {
         TCobBoleto boleto;
         LerRetornoDe(boleto, Retorno400({Detalhe400({{166, texto}})}));
-        EXPECT_EQ(boleto.ListadeBoletos()[0].Liquidacao.Banco, banco) << texto;
+        EXPECT_EQ(boleto.ListadeBoletos()[0].Retorno->Liquidacao.Banco, banco) << texto;
     }
     // Not a payment: no channel.
     TCobBoleto recusado;
     LerRetornoDe(recusado, Retorno400({Detalhe400({{109, "99"}, {80, "10"}, {189, "0402"}})}));
-    EXPECT_EQ(recusado.ListadeBoletos()[0].CodigoLiquidacao, "");
-    EXPECT_EQ(recusado.ListadeBoletos()[0].Liquidacao.FormaPagto, "");
+    EXPECT_EQ(recusado.ListadeBoletos()[0].Retorno->CodigoLiquidacao, "");
+    EXPECT_EQ(recusado.ListadeBoletos()[0].Retorno->Liquidacao.FormaPagto, "");
 }
 
 TEST(CobRetorno400, DocumentoDoCedenteNosDetalhes)

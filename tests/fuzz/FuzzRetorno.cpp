@@ -35,12 +35,12 @@ void ConfereTitulo(const TCobTitulo& t)
 {
     for (const std::string* campo :
          {&t.NumeroDocumento, &t.SeuNumero, &t.NossoNumero(), &t.Carteira(), &t.Sacado.NomeSacado,
-          &t.Sacado.CNPJCPF, &t.Liquidacao.Agencia, &t.Liquidacao.Origem, &t.CodigoLiquidacao,
-          &t.CodigoLiquidacaoDescricao})
+          &t.Sacado.CNPJCPF, &t.Retorno->Liquidacao.Agencia, &t.Retorno->Liquidacao.Origem,
+          &t.Retorno->CodigoLiquidacao, &t.Retorno->CodigoLiquidacaoDescricao})
         ConfereUtf8(*campo);
-    for (const std::string& m : t.DescricaoMotivoRejeicaoComando)
+    for (const std::string& m : t.Retorno->DescricaoMotivoRejeicaoComando)
         ConfereUtf8(m);
-    for (const std::string& m : t.MotivoRejeicaoComando)
+    for (const std::string& m : t.Retorno->MotivoRejeicaoComando)
         ConfereUtf8(m);
 }
 

@@ -457,7 +457,7 @@ const TRegra<TCobSacado> ListaSacado[] = {
      }},
     {"SacadoAvalista",
      [](TCobSacado& s, const TCampoJson& c) {
-         Aplicar(c, s.SacadoAvalista, RegrasAvalista);
+         Aplicar(c, s.SacadoAvalista.Editar(), RegrasAvalista);
      }},
 };
 const TRegras<TCobSacado> RegrasSacado(ListaSacado);
@@ -510,7 +510,7 @@ const TRegra<TCobTitulo> ListaTitulo[] = {
      }},
     {"EspecieMod",
      [](TCobTitulo& t, const TCampoJson& c) {
-         t.EspecieMod = Texto(c);
+         t.Adicionais.Editar().EspecieMod = Texto(c);
      }},
     {"Aceite",
      [](TCobTitulo& t, const TCampoJson& c) {
@@ -594,15 +594,15 @@ const TRegra<TCobTitulo> ListaTitulo[] = {
      }},
     {"Instrucao1",
      [](TCobTitulo& t, const TCampoJson& c) {
-         t.Instrucao1 = Texto(c);
+         t.Adicionais.Editar().Instrucao1 = Texto(c);
      }},
     {"Instrucao2",
      [](TCobTitulo& t, const TCampoJson& c) {
-         t.Instrucao2 = Texto(c);
+         t.Adicionais.Editar().Instrucao2 = Texto(c);
      }},
     {"Instrucao3",
      [](TCobTitulo& t, const TCampoJson& c) {
-         t.Instrucao3 = Texto(c);
+         t.Adicionais.Editar().Instrucao3 = Texto(c);
      }},
     {"OcorrenciaOriginal",
      [](TCobTitulo& t, const TCampoJson& c) {

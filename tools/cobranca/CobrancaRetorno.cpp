@@ -65,23 +65,23 @@ void Titulo(TEscritorJson& json, const TCobTitulo& t, const TCobBancoClass& banc
 {
     const TCobTipoOcorrencia tipo = t.OcorrenciaOriginal.Tipo;
     json.AbreObjeto();
-    if (!t.Avisos.empty())
-        Lista(json, "Avisos", t.Avisos);
+    if (!t.Retorno->Avisos.empty())
+        Lista(json, "Avisos", t.Retorno->Avisos);
     json.Texto("Carteira", t.Carteira());
-    json.Texto("CodigoLiquidacao", t.CodigoLiquidacao);
-    json.Texto("CodigoLiquidacaoDescricao", t.CodigoLiquidacaoDescricao);
+    json.Texto("CodigoLiquidacao", t.Retorno->CodigoLiquidacao);
+    json.Texto("CodigoLiquidacaoDescricao", t.Retorno->CodigoLiquidacaoDescricao);
     json.Texto("CodigoOcorrencia", banco.TipoOCorrenciaToCod(tipo));
-    Data(json, "DataCredito", t.DataCredito);
-    Data(json, "DataOcorrencia", t.DataOcorrencia);
-    Lista(json, "DescricaoMotivoRejeicaoComando", t.DescricaoMotivoRejeicaoComando);
+    Data(json, "DataCredito", t.Retorno->DataCredito);
+    Data(json, "DataOcorrencia", t.Retorno->DataOcorrencia);
+    Lista(json, "DescricaoMotivoRejeicaoComando", t.Retorno->DescricaoMotivoRejeicaoComando);
     json.Texto("DescricaoOcorrencia", banco.TipoOcorrenciaToDescricao(tipo));
     json.AbreObjeto("Liquidacao");
-    json.Texto("Agencia", t.Liquidacao.Agencia);
-    json.Inteiro("Banco", t.Liquidacao.Banco);
-    json.Texto("FormaPagto", t.Liquidacao.FormaPagto);
-    json.Texto("Origem", t.Liquidacao.Origem);
+    json.Texto("Agencia", t.Retorno->Liquidacao.Agencia);
+    json.Inteiro("Banco", t.Retorno->Liquidacao.Banco);
+    json.Texto("FormaPagto", t.Retorno->Liquidacao.FormaPagto);
+    json.Texto("Origem", t.Retorno->Liquidacao.Origem);
     json.FechaObjeto();
-    Lista(json, "MotivoRejeicaoComando", t.MotivoRejeicaoComando);
+    Lista(json, "MotivoRejeicaoComando", t.Retorno->MotivoRejeicaoComando);
     json.Texto("NossoNumero", t.NossoNumero());
     json.Texto("NumeroDocumento", t.NumeroDocumento);
     json.Texto("Ocorrencia", TipoOcorrenciaNome(tipo));
@@ -93,14 +93,14 @@ void Titulo(TEscritorJson& json, const TCobTitulo& t, const TCobBancoClass& banc
     json.Texto("SeuNumero", t.SeuNumero);
     Dinheiro(json, "ValorAbatimento", t.ValorAbatimento);
     Dinheiro(json, "ValorDesconto", t.ValorDesconto);
-    Dinheiro(json, "ValorDespesaCobranca", t.ValorDespesaCobranca);
+    Dinheiro(json, "ValorDespesaCobranca", t.Retorno->ValorDespesaCobranca);
     Dinheiro(json, "ValorDocumento", t.ValorDocumento());
     Dinheiro(json, "ValorIOF", t.ValorIOF);
     Dinheiro(json, "ValorMoraJuros", t.ValorMoraJuros);
-    Dinheiro(json, "ValorOutrasDespesas", t.ValorOutrasDespesas);
-    Dinheiro(json, "ValorOutrosCreditos", t.ValorOutrosCreditos);
-    Dinheiro(json, "ValorPago", t.ValorPago);
-    Dinheiro(json, "ValorRecebido", t.ValorRecebido);
+    Dinheiro(json, "ValorOutrasDespesas", t.Retorno->ValorOutrasDespesas);
+    Dinheiro(json, "ValorOutrosCreditos", t.Retorno->ValorOutrosCreditos);
+    Dinheiro(json, "ValorPago", t.Retorno->ValorPago);
+    Dinheiro(json, "ValorRecebido", t.Retorno->ValorRecebido);
     Data(json, "Vencimento", t.Vencimento());
     json.FechaObjeto();
 }
