@@ -64,6 +64,20 @@ TCobTitulo& TCobBoleto::CriarTituloNaLista()
     return FListadeBoletos.Add(std::make_unique<TCobTitulo>(*this));
 }
 
+TCobTitulo& TCobBoleto::CriarTituloDoRetorno()
+{
+    ConcluirTitulosDoRetorno();
+    return CriarTituloNaLista();
+}
+
+void TCobBoleto::ConcluirTitulosDoRetorno()
+{
+    if (!AoLerTituloRetorno || FListadeBoletos.Empty())
+        return;
+    AoLerTituloRetorno(FListadeBoletos[FListadeBoletos.Count() - 1]);
+    FListadeBoletos.Clear();
+}
+
 std::string TCobBoleto::GerarRemessa(int numeroRemessa)
 {
     if (FListadeBoletos.Empty())

@@ -8,6 +8,7 @@
 #include "collection/CobRejeicaoRemessa.h"
 #include "collection/CobTipos.h"
 
+#include <functional>
 #include <iosfwd>
 #include <string>
 
@@ -51,12 +52,22 @@ public:
     TCobRejeicaoRemessa RejeicaoRemessa;
     // Clock of the remittance header and of the default file name; not set: the workstation clock.
     TCobDateTime DataHoraGeracao;
+    // Set by a caller that takes the titles of a return one at a time: the readers hand each
+    // title over as soon as it is whole, and it then leaves the list, so memory stays at one
+    // title whatever the size of the file. The header data (DataArquivo, the beneficiary,
+    // RejeicaoRemessa) are already read when the first title comes.
+    std::function<void(const TCobTitulo&)> AoLerTituloRetorno;
 
     // The moment stamped into a remittance: DataHoraGeracao when set, else now.
     TCobDateTime AgoraGeracao() const;
 
     // A new title with the defaults (place of payment from the bank) appended to the list.
     TCobTitulo& CriarTituloNaLista();
+    // For the return readers: the next title of the file, appended to the list; with
+    // AoLerTituloRetorno set, the title before it is handed over and freed first.
+    TCobTitulo& CriarTituloDoRetorno();
+    // For the return readers, after the last record: hands over the last title.
+    void ConcluirTitulosDoRetorno();
 
     // Writes the remittance file of all titles in LayoutRemessa (Windows-1252, CR LF after every
     // record) and returns its full path. Raises ECobException; nothing is written on failure.

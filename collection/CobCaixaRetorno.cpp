@@ -781,7 +781,7 @@ void TCobCaixaEconomica::LerRetorno240(std::span<const std::string_view> linhas)
         const TCobRegistroRetorno registro(linhas[i], i + 1);
         const std::string_view segmento = registro.Campo(14, 1);
         if (segmento == "T") {
-            titulo = &boleto.CriarTituloNaLista();
+            titulo = &boleto.CriarTituloDoRetorno();
             LerSegmentoT(*this, registro, *titulo);
         } else if (segmento == "W" && rejeicao.Rejeitada) {
             rejeicao.Motivos.push_back({registro.Numero(), registro.Aparado(16, 42)});
@@ -799,6 +799,7 @@ void TCobCaixaEconomica::LerRetorno240(std::span<const std::string_view> linhas)
             AdicionaMotivo(*titulo, *this, tipo, registro.Texto(29, 2), static_cast<int>(*motivo));
         }
     }
+    boleto.ConcluirTitulosDoRetorno();
 }
 
 void TCobCaixaEconomica::LerRetorno400(std::span<const std::string_view> linhas)
@@ -838,6 +839,7 @@ void TCobCaixaEconomica::LerRetorno400(std::span<const std::string_view> linhas)
             DocumentoDoCedente(cedente, registro.Texto(4, 14), registro, 4, 14);
             documentoLido = true;
         }
-        LerDetalhe400(*this, registro, boleto.CriarTituloNaLista());
+        LerDetalhe400(*this, registro, boleto.CriarTituloDoRetorno());
     }
+    boleto.ConcluirTitulosDoRetorno();
 }

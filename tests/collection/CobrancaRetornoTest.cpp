@@ -298,3 +298,20 @@ TEST(CobrancaRetorno, ArquivosDanificadosNuncaDerrubam)
 }
 
 } // namespace
+
+// Titles are written as they are read: an error in a later title leaves the earlier ones printed,
+// and the status says the file failed.
+TEST(CobrancaRetorno, ErroNumTituloPosteriorDepoisDosAnteriores)
+{
+    TPastaTemporaria pasta;
+    const TSaida saida =
+        Retorno(pasta, Retorno240({SegmentoT({{42, "000000000000001"}}), SegmentoU(),
+                                   SegmentoT({{42, "00000000000000X"}})}));
+    ASSERT_FALSE(saida.Caiu);
+    EXPECT_EQ(saida.Codigo, 1);
+    EXPECT_EQ(saida.Erro.toStdString(), "Linha 5 do arquivo de retorno: o nosso número "
+                                        "\"00000000000000X\" (posições 42-56) não é um número.\n");
+    EXPECT_TRUE(saida.Saida.startsWith("{\n    \"Cedente\": {")) << saida.Saida.toStdString();
+    EXPECT_TRUE(saida.Saida.contains("\"NossoNumero\": \"000000000000001\""));
+    EXPECT_FALSE(saida.Saida.contains("00000000000000X"));
+}

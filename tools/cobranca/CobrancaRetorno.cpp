@@ -132,25 +132,36 @@ int ExecutarRetorno(const TArgumentos& argumentos)
     boleto.Banco().SetTipoCobranca(cobCaixaEconomica);
     boleto.LeCedenteRetorno = true;
     boleto.NomeArqRetorno = argumentos.front();
-    boleto.LerRetorno();
 
-    const TCobBancoClass& banco = boleto.Banco().BancoClass();
-    const TCobRejeicaoRemessa& rejeicao = boleto.RejeicaoRemessa;
+    // The header's data are read before the first title: each title is written as the reader
+    // hands it over and then freed.
     TSaidaBufferizada saida;
     TEscritorJson json(saida);
-    json.AbreObjeto();
-    Cedente(json, boleto.Cedente());
-    Data(json, "DataArquivo", boleto.DataArquivo);
-    Data(json, "DataCreditoLanc", boleto.DataCreditoLanc);
-    json.Texto("Layout", boleto.LayoutRemessa == c240 ? "CNAB240" : "CNAB400");
-    json.Inteiro("NumeroArquivo", boleto.NumeroArquivo);
-    if (rejeicao.Rejeitada)
-        Rejeicao(json, rejeicao);
-    json.AbreLista("Titulos");
-    for (const auto& titulo : boleto.ListadeBoletos())
-        Titulo(json, *titulo, banco);
+    bool inicioEscrito = false;
+    const auto escreveInicio = [&] {
+        if (inicioEscrito)
+            return;
+        inicioEscrito = true;
+        json.AbreObjeto();
+        Cedente(json, boleto.Cedente());
+        Data(json, "DataArquivo", boleto.DataArquivo);
+        Data(json, "DataCreditoLanc", boleto.DataCreditoLanc);
+        json.Texto("Layout", boleto.LayoutRemessa == c240 ? "CNAB240" : "CNAB400");
+        json.Inteiro("NumeroArquivo", boleto.NumeroArquivo);
+        if (boleto.RejeicaoRemessa.Rejeitada)
+            Rejeicao(json, boleto.RejeicaoRemessa);
+        json.AbreLista("Titulos");
+    };
+    boleto.AoLerTituloRetorno = [&](const TCobTitulo& titulo) {
+        escreveInicio();
+        Titulo(json, titulo, boleto.Banco().BancoClass());
+        saida.Pronto();
+    };
+    boleto.LerRetorno();
+    escreveInicio();
     json.FechaLista();
     json.FechaObjeto();
+    const TCobRejeicaoRemessa& rejeicao = boleto.RejeicaoRemessa;
     if (!saida.Fecha())
         return 1;
     if (rejeicao.Rejeitada) {
