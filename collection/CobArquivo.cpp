@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <system_error>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -35,27 +36,52 @@ bool CobArquivoExiste(const std::string& caminho)
 
 void CobGravarArquivo(const std::string& caminho, std::string_view conteudo)
 {
-    // Written beside the target and renamed over it: a failure half-way never leaves a truncated
-    // bank file under the final name.
-    const std::string temporario = caminho + ".tmp";
-    {
-        std::ofstream saida(temporario, std::ios::binary | std::ios::trunc);
-        if (saida)
-            saida.write(conteudo.data(), static_cast<std::streamsize>(conteudo.size()));
-        if (saida)
-            saida.close();
-        if (!saida) {
-            std::error_code erro;
-            fs::remove(fs::path(temporario), erro);
-            throw ECobException("Não foi possível gravar o arquivo:\r\n" + caminho);
-        }
-    }
+    TCobArquivoEmGravacao arquivo(caminho);
+    arquivo.Gravar(conteudo);
+    arquivo.Concluir();
+}
+
+TCobArquivoEmGravacao::TCobArquivoEmGravacao(std::string caminho)
+    : FCaminho(std::move(caminho)), FTemporario(FCaminho + ".tmp")
+{
+    FArquivo = std::fopen(FTemporario.c_str(), "wb");
+    if (FArquivo == nullptr)
+        Falha();
+}
+
+TCobArquivoEmGravacao::~TCobArquivoEmGravacao()
+{
+    if (FArquivo == nullptr)
+        return;
+    std::fclose(FArquivo);
     std::error_code erro;
-    fs::rename(fs::path(temporario), fs::path(caminho), erro);
-    if (erro) {
-        fs::remove(fs::path(temporario), erro);
-        throw ECobException("Não foi possível gravar o arquivo:\r\n" + caminho);
+    fs::remove(fs::path(FTemporario), erro);
+}
+
+void TCobArquivoEmGravacao::Gravar(std::string_view bytes)
+{
+    if (FArquivo == nullptr || std::fwrite(bytes.data(), 1, bytes.size(), FArquivo) != bytes.size())
+        Falha();
+}
+
+void TCobArquivoEmGravacao::Concluir()
+{
+    std::FILE* arquivo = std::exchange(FArquivo, nullptr);
+    std::error_code erro;
+    if (arquivo == nullptr || std::fclose(arquivo) != 0) {
+        fs::remove(fs::path(FTemporario), erro);
+        Falha();
     }
+    fs::rename(fs::path(FTemporario), fs::path(FCaminho), erro);
+    if (erro) {
+        fs::remove(fs::path(FTemporario), erro);
+        Falha();
+    }
+}
+
+void TCobArquivoEmGravacao::Falha()
+{
+    throw ECobException("Não foi possível gravar o arquivo:\r\n" + FCaminho);
 }
 
 std::string CobLerArquivo(const std::string& caminho)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,28 @@ bool CobArquivoExiste(const std::string& caminho);
 // Writes the bytes, replacing an existing file only once all of them are on disk; raises
 // ECobException when it cannot (the previous file, if any, is then left as it was).
 void CobGravarArquivo(const std::string& caminho, std::string_view conteudo);
+
+// A file written piece by piece beside its final name ("<path>.tmp") and renamed over it by
+// Concluir once whole: a failure half-way, or an object destroyed before Concluir, never leaves
+// a truncated file under the final name. Raises "Não foi possível gravar o arquivo:\r\n<path>".
+class TCobArquivoEmGravacao
+{
+public:
+    explicit TCobArquivoEmGravacao(std::string caminho);
+    TCobArquivoEmGravacao(const TCobArquivoEmGravacao&) = delete;
+    TCobArquivoEmGravacao& operator=(const TCobArquivoEmGravacao&) = delete;
+    ~TCobArquivoEmGravacao();
+
+    void Gravar(std::string_view bytes);
+    void Concluir();
+
+private:
+    [[noreturn]] void Falha();
+
+    std::string FCaminho;
+    std::string FTemporario;
+    std::FILE* FArquivo = nullptr;
+};
 // The whole file in one read, with room for a quarter more (to convert it in place); raises
 // "Arquivo não encontrado:\r\n<path>" when it does not exist.
 std::string CobLerArquivo(const std::string& caminho);

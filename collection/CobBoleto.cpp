@@ -4,6 +4,7 @@
 #include "collection/CobBoletoFC.h"
 #include "collection/CobEncoding.h"
 #include "collection/CobException.h"
+#include "collection/CobRemessaEmGravacao.h"
 #include "collection/CobTitulo.h"
 #include "collection/CobUtil.h"
 
@@ -82,42 +83,10 @@ std::string TCobBoleto::GerarRemessa(int numeroRemessa)
 {
     if (FListadeBoletos.Empty())
         throw ECobException("Lista de Boletos está vazia");
-    FCedente.VerificarDadosObrigatorios();
-    CobForcarDiretorio(DirArqRemessa);
-    const std::string caminho = NomeArqRemessa.empty()
-                                    ? FBanco.BancoClass().CalcularNomeArquivoRemessa()
-                                    : CobCaminho(DirArqRemessa, NomeArqRemessa);
-
-    TCobBancoClass& banco = FBanco.BancoClass();
-    std::vector<std::string> remessa;
-    if (LayoutRemessa == c240) {
-        remessa.reserve(FListadeBoletos.Count() + 2);
-        remessa.push_back(banco.GerarRegistroHeader240(numeroRemessa));
-        for (const auto& titulo : FListadeBoletos)
-            remessa.push_back(banco.GerarRegistroTransacao240(*titulo));
-        remessa.push_back(banco.GerarRegistroTrailler240(remessa));
-    } else {
-        remessa.reserve(2 * FListadeBoletos.Count() + 2);
-        banco.GerarRegistroHeader400(numeroRemessa, remessa);
-        for (const auto& titulo : FListadeBoletos)
-            banco.GerarRegistroTransacao400(*titulo, remessa);
-        banco.GerarRegistroTrailler400(remessa);
-    }
-
-    std::size_t tamanho = 0;
-    for (const std::string& texto : remessa)
-        tamanho += texto.size() + 2;
-    std::string conteudo;
-    conteudo.reserve(tamanho);
-    for (const std::string& texto : remessa) {
-        if (RemoveAcentosArqRemessa)
-            Utf8ToCp1252(RemoverAcentos(texto), conteudo);
-        else
-            Utf8ToCp1252(texto, conteudo);
-        conteudo.append("\r\n");
-    }
-    CobGravarArquivo(caminho, conteudo);
-    return caminho;
+    TCobRemessaEmGravacao remessa(*this, numeroRemessa);
+    for (const auto& titulo : FListadeBoletos)
+        remessa.Acrescentar(*titulo);
+    return remessa.Concluir();
 }
 
 void TCobBoleto::LerRetorno()

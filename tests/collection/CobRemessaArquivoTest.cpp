@@ -28,11 +28,15 @@ TEST(CobRemessaArquivo, ListaVaziaNaoGeraArquivo)
     EXPECT_TRUE(std::filesystem::is_empty(pasta.Caminho()));
 }
 
+// The records are written as they are made: a title refused after others leaves no file either.
 TEST(CobRemessaArquivo, CarteiraInvalidaNaoGeraArquivo)
 {
-    for (TCobLayoutRemessa layout : {c240, c400}) {
+    for (const auto& [layout, validosAntes] :
+         {std::pair{c240, 0}, std::pair{c400, 0}, std::pair{c240, 2}, std::pair{c400, 2}}) {
         TCobBoleto boleto;
         ConfiguraCaixa(boleto);
+        for (int i = 0; i < validosAntes; ++i)
+            TituloPadrao(boleto);
         TituloPadrao(boleto).SetCarteira("XX");
         TPastaTemporaria pasta;
         boleto.LayoutRemessa = layout;

@@ -1,11 +1,14 @@
 #include "tools/cobranca/CobrancaRemessa.h"
 
 #include "collection/CobBoleto.h"
+#include "collection/CobException.h"
+#include "collection/CobRemessaEmGravacao.h"
 #include "collection/CobUtil.h"
 #include "tools/cobranca/CobrancaEntrada.h"
 
 #include <filesystem>
 #include <iostream>
+#include <optional>
 
 int ExecutarRemessa(const TArgumentos& argumentos)
 {
@@ -28,7 +31,16 @@ int ExecutarRemessa(const TArgumentos& argumentos)
     boleto.Homologacao = opcoes.Marcado("teste");
     boleto.DirArqRemessa = saida.has_parent_path() ? saida.parent_path().string() : ".";
     boleto.NomeArqRemessa = saida.filename().string();
-    LerLoteDaEntrada(FormaDoLote(opcoes), boleto);
-    std::cout << boleto.GerarRemessa(static_cast<int>(*numero)) << '\n';
+    // One title at a time: its records are written and the title freed before the next is read.
+    std::optional<TCobRemessaEmGravacao> remessa;
+    LerLoteDaEntrada(FormaDoLote(opcoes), boleto, [&](TCobTitulo& titulo) {
+        if (!remessa)
+            remessa.emplace(boleto, static_cast<int>(*numero));
+        remessa->Acrescentar(titulo);
+        boleto.ListadeBoletos().Clear();
+    });
+    if (!remessa)
+        throw ECobException("Lista de Boletos está vazia");
+    std::cout << remessa->Concluir() << '\n';
     return 0;
 }
