@@ -1,5 +1,6 @@
 #include "collection/CobBoletoPagina.h"
 
+#include "collection/CobBoletoFontes.h"
 #include "collection/CobBoletoModelo.h"
 #include "collection/CobBoletoTexto.h"
 #include "collection/CobCodigoBarrasI25.h"
@@ -24,7 +25,8 @@ class TPintor
 {
 public:
     TPintor(QPainter& painter, const TCobModelo& modelo)
-        : FPainter(painter), FModelo(modelo), FEscala(painter.device()->logicalDpiX() / 25.4)
+        : FPainter(painter), FFamilias(FamiliasDaFonte(modelo.Fonte)),
+          FEscala(painter.device()->logicalDpiX() / 25.4)
     {}
 
     void Elemento(const TCobElementoModelo& e, const TCobDadosBoleto& dados,
@@ -72,7 +74,7 @@ private:
 
     QFont Fonte(double pontos, bool negrito) const
     {
-        QFont fonte(QString::fromStdString(FModelo.Fonte));
+        QFont fonte(FFamilias);
         fonte.setPointSizeF(pontos);
         fonte.setBold(negrito);
         // No ligatures: the text of the PDF must read back letter by letter ("fi", not "ﬁ").
@@ -208,7 +210,7 @@ private:
     }
 
     QPainter& FPainter;
-    const TCobModelo& FModelo;
+    const QStringList FFamilias;
     const double FEscala; // device units per millimetre
 };
 

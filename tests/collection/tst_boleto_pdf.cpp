@@ -105,6 +105,18 @@ QString TextoDoPdf(const QString& pdf)
     return Executar(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
 }
 
+// The names of the fonts the document embeds, sorted.
+QStringList Fontes(const QString& pdf)
+{
+    QStringList nomes;
+    const QStringList linhas = Executar(QStringLiteral("pdffonts"), {pdf}).split(QLatin1Char('\n'));
+    for (qsizetype i = 2; i < linhas.size(); ++i)
+        if (!linhas[i].trimmed().isEmpty())
+            nomes << linhas[i].section(QLatin1Char(' '), 0, 0);
+    nomes.sort();
+    return nomes;
+}
+
 int Paginas(const QString& pdf)
 {
     const QString info = Executar(QStringLiteral("pdfinfo"), {pdf});
@@ -151,6 +163,8 @@ private Q_SLOTS:
     void nomeDoArquivo();
     void nomeSemPasta();
     void propriedadesDoDocumento();
+    void fontesDoDocumento_data();
+    void fontesDoDocumento();
     void nomeArquivoBoleto_data();
     void nomeArquivoBoleto();
     void logo();
@@ -422,6 +436,37 @@ void TstBoletoPdf::nomeArquivoBoleto()
 }
 
 // The logo file fills the logo box; without it the box shows the bank's name.
+void TstBoletoPdf::fontesDoDocumento_data()
+{
+    QTest::addColumn<QString>("pagador");
+    QTest::addColumn<QStringList>("fontes");
+    const QStringList preparadas = {QStringLiteral("DejaVuSansBoleto"),
+                                    QStringLiteral("DejaVuSansBoleto-Bold")};
+    QTest::newRow("acentos") << QStringLiteral("José da Conceição Araújo") << preparadas;
+    // Georgian letters are not in the shipped faces: they come from the system's DejaVu Sans.
+    QTest::newRow("letras de fora")
+        << QStringLiteral("ნინო Araújo")
+        << QStringList{QStringLiteral("DejaVuSans"), preparadas[0], preparadas[1]};
+}
+
+// The shipped faces draw the template's "DejaVu Sans"; a character they lack still reaches the
+// page and its text.
+void TstBoletoPdf::fontesDoDocumento()
+{
+    QFETCH(QString, pagador);
+    QFETCH(QStringList, fontes);
+    QTemporaryDir pasta;
+    TLote lote;
+    lote.Titulo("42", "10.00", pagador.toUtf8().constData());
+    lote.Renderer.NomeArquivo = QDir(pasta.path()).filePath(QStringLiteral("b.pdf")).toStdString();
+    lote.Boleto.GerarPDF();
+    const QString pdf = Q(lote.Renderer.ArquivoGerado());
+    QCOMPARE(Fontes(pdf), fontes);
+    const QString texto = TextoDoPdf(pdf).simplified();
+    QVERIFY2(texto.contains(pagador + QStringLiteral(" - CPF/CNPJ: 529.982.247-25")),
+             qPrintable(texto));
+}
+
 void TstBoletoPdf::logo()
 {
     QTemporaryDir pasta;
