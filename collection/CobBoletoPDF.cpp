@@ -124,7 +124,7 @@ void TCobBoletoPDF::GerarPDF()
         throw ECobException("A geração do boleto em PDF precisa de uma aplicação gráfica ativa");
     const QString saida = CaminhoSaida(NomeArquivo);
 
-    const TCobModelo modelo = LerModelo(LerTextoModelo(ArquivoModelo));
+    const TCobModelo& modelo = Modelo();
     const TCobDadosBoleto dados = MontarDadosBoleto(*boleto, IndiceImprimirIndividual);
     const QImage logo = CarregarLogo(*this, boleto->Banco().Numero());
 
@@ -157,6 +157,16 @@ void TCobBoletoPDF::GerarPDF()
                                                 {boletoTexto, boletoTexto, boletoTexto,
                                                  softwareHouse, softwareHouse, softwareHouse}));
     FArquivoGerado = saida.toStdString();
+}
+
+const TCobModelo& TCobBoletoPDF::Modelo()
+{
+    std::string texto = LerTextoModelo(ArquivoModelo);
+    if (!FModelo || texto != FTextoModelo) {
+        FModelo = LerModelo(texto);
+        FTextoModelo = std::move(texto);
+    }
+    return *FModelo;
 }
 
 std::string TCobBoletoPDF::ModeloPadrao()

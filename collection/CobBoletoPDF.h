@@ -1,7 +1,9 @@
 #pragma once
 
 #include "collection/CobBoletoFC.h"
+#include "collection/CobBoletoModelo.h"
 
+#include <optional>
 #include <string>
 
 // Renders the collection's titles into one PDF document, one page per title, from a boleto
@@ -33,5 +35,10 @@ public:
     static std::string ModeloPadrao();
 
 private:
+    // The template read: parsed again only when its text changes, not for every document.
+    const TCobModelo& Modelo();
+
     std::string FArquivoGerado;
+    std::string FTextoModelo;
+    std::optional<TCobModelo> FModelo;
 };

@@ -23,11 +23,27 @@ QByteArray Campo(const char* nome, const QString& valor)
     return QByteArray("/") + nome + ' ' + TextoPdf(valor) + '\n';
 }
 
-// The first capture of padrao in texto, empty when absent.
-QByteArray Captura(const QByteArray& texto, const char* padrao)
+// The fields read from the trailer and the old information dictionary, compiled once per
+// process rather than once per document.
+struct TPadroes
 {
-    const QRegularExpressionMatch achado =
-        QRegularExpression(QString::fromLatin1(padrao)).match(QString::fromLatin1(texto));
+    QRegularExpression Tamanho{QStringLiteral(R"(/Size\s+(\d+))")};
+    QRegularExpression Raiz{QStringLiteral(R"(/Root\s+(\d+\s+\d+\s+R))")};
+    QRegularExpression XrefAnterior{QStringLiteral(R"(startxref\s+(\d+))")};
+    QRegularExpression Informacoes{QStringLiteral(R"(/Info\s+(\d+)\s+0\s+R)")};
+    QRegularExpression Criacao{QStringLiteral(R"(/CreationDate\s+(\([^)]*\)))")};
+};
+
+const TPadroes& Padroes()
+{
+    static const TPadroes padroes;
+    return padroes;
+}
+
+// The first capture of padrao in texto, empty when absent.
+QByteArray Captura(const QByteArray& texto, const QRegularExpression& padrao)
+{
+    const QRegularExpressionMatch achado = padrao.match(QString::fromLatin1(texto));
     return achado.hasMatch() ? achado.captured(1).toLatin1() : QByteArray();
 }
 
@@ -39,18 +55,19 @@ QByteArray AcrescentarInformacoes(const QByteArray& pdf, const TCobPdfInformacoe
     if (inicioTrailer < 0)
         return pdf;
     const QByteArray trailer = pdf.mid(inicioTrailer);
-    const QByteArray tamanho = Captura(trailer, R"(/Size\s+(\d+))");
-    const QByteArray raiz = Captura(trailer, R"(/Root\s+(\d+\s+\d+\s+R))");
-    const QByteArray xrefAnterior = Captura(trailer, R"(startxref\s+(\d+))");
+    const TPadroes& padroes = Padroes();
+    const QByteArray tamanho = Captura(trailer, padroes.Tamanho);
+    const QByteArray raiz = Captura(trailer, padroes.Raiz);
+    const QByteArray xrefAnterior = Captura(trailer, padroes.XrefAnterior);
     if (tamanho.isEmpty() || raiz.isEmpty() || xrefAnterior.isEmpty())
         return pdf;
-    const QByteArray infoAnterior = Captura(trailer, R"(/Info\s+(\d+)\s+0\s+R)");
+    const QByteArray infoAnterior = Captura(trailer, padroes.Informacoes);
     QByteArray criacao;
     if (!infoAnterior.isEmpty()) {
         const qsizetype objeto = pdf.indexOf("\n" + infoAnterior + " 0 obj");
         if (objeto >= 0)
-            criacao = Captura(pdf.mid(objeto, pdf.indexOf("endobj", objeto) - objeto),
-                              R"(/CreationDate\s+(\([^)]*\)))");
+            criacao =
+                Captura(pdf.mid(objeto, pdf.indexOf("endobj", objeto) - objeto), padroes.Criacao);
     }
 
     const int numero = tamanho.toInt();

@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QGuiApplication>
 
+#include <malloc.h>
+
 #include <filesystem>
 #include <iostream>
 #include <set>
@@ -30,6 +32,16 @@ std::string LerModelo(const std::string& caminho)
     return texto;
 }
 
+// Every document allocates and frees the same large buffers (the PDF writer's font maps and
+// compressor state, a few hundred kB each): keep them in the heap for the next file instead of
+// mapping, zeroing and returning fresh pages to the system for each one.
+void ReutilizarMemoriaEntreArquivos()
+{
+    constexpr int Limite = 64 * 1024 * 1024;
+    mallopt(M_MMAP_THRESHOLD, Limite);
+    mallopt(M_TRIM_THRESHOLD, 2 * Limite);
+}
+
 } // namespace
 
 int ExecutarPdf(const TArgumentos& argumentos)
@@ -45,6 +57,7 @@ int ExecutarPdf(const TArgumentos& argumentos)
     static char nome[] = "glebrano-cobranca";
     static char* argv[] = {nome, nullptr};
     const QGuiApplication aplicacao(argc, argv);
+    ReutilizarMemoriaEntreArquivos();
 
     TCobBoletoPDF renderer;
     const auto modelo = opcoes.Valor("modelo");
