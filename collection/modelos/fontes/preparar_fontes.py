@@ -12,7 +12,9 @@ the text's Unicode map. These faces make that cheap and change nothing on the pa
   1 100 glyphs instead of 6 000); any other character falls back to the system's DejaVu Sans;
 - one character map of format 6 (a plain array from U+0000 to the last character), so a lookup
   is an index instead of a search;
-- the same outlines, advances, kerning and OpenType tables as DejaVu Sans for every character kept.
+- the same outlines, advances, kerning and OpenType tables as DejaVu Sans for every character kept;
+- the licence text once (one byte per character) instead of twice: the writer copies the naming
+  table into every document, where it made three quarters of each embedded face.
 The faces are renamed as the Bitstream Vera licence asks of modified fonts (LICENSE beside).
 """
 
@@ -62,7 +64,8 @@ def preparar(origem, destino, estilo):
     postscript = "DejaVuSansBoleto" + ("-Bold" if estilo == "Bold" else "")
     completo = FAMILIA + (" Bold" if estilo == "Bold" else "")
     nomes = fonte["name"]
-    for registro in list(nomes.names):
+    nomes.names = [r for r in nomes.names if not (r.nameID == 13 and r.platformID == 3)]
+    for registro in nomes.names:
         if registro.nameID in (1, 16):
             registro.string = FAMILIA
         elif registro.nameID in (3, 4):
