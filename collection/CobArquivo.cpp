@@ -2,9 +2,13 @@
 
 #include "collection/CobException.h"
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 #include <utility>
 
@@ -84,24 +88,28 @@ void TCobArquivoEmGravacao::Falha()
     throw ECobException("Não foi possível gravar o arquivo:\r\n" + FCaminho);
 }
 
-std::string CobLerArquivo(const std::string& caminho)
+TCobArquivoMapeado::TCobArquivoMapeado(const std::string& caminho)
 {
     if (!CobArquivoExiste(caminho))
         throw ECobException("Arquivo não encontrado:\r\n" + caminho);
-    std::ifstream entrada(caminho, std::ios::binary);
-    std::error_code erro;
-    const std::uintmax_t tamanho = fs::file_size(fs::path(caminho), erro);
-    if (!entrada || erro)
+    const int descritor = ::open(caminho.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat estado = {};
+    const bool aberto = descritor >= 0 && ::fstat(descritor, &estado) == 0;
+    FTamanho = aberto ? static_cast<std::size_t>(estado.st_size) : 0;
+    void* mapa = aberto && FTamanho > 0 ? ::mmap(nullptr, FTamanho, PROT_READ,
+                                                 MAP_PRIVATE | MAP_POPULATE, descritor, 0)
+                                        : nullptr;
+    if (descritor >= 0)
+        ::close(descritor);
+    if (!aberto || mapa == MAP_FAILED)
         throw ECobException("Não foi possível ler o arquivo:\r\n" + caminho);
-    std::string conteudo;
-    // Room to decode the text in place: an accented letter takes one byte more in UTF-8.
-    conteudo.reserve(static_cast<std::size_t>(tamanho + tamanho / 4));
-    conteudo.resize(static_cast<std::size_t>(tamanho));
-    entrada.read(conteudo.data(), static_cast<std::streamsize>(tamanho));
-    if (entrada.bad())
-        throw ECobException("Não foi possível ler o arquivo:\r\n" + caminho);
-    conteudo.resize(static_cast<std::size_t>(entrada.gcount())); // the file shrank meanwhile
-    return conteudo;
+    FBytes = static_cast<const char*>(mapa);
+}
+
+TCobArquivoMapeado::~TCobArquivoMapeado()
+{
+    if (FBytes != nullptr)
+        ::munmap(const_cast<char*>(FBytes), FTamanho);
 }
 
 std::vector<std::string_view> CobDividirLinhas(std::string_view texto)

@@ -38,9 +38,24 @@ private:
     std::string FTemporario;
     std::FILE* FArquivo = nullptr;
 };
-// The whole file in one read, with room for a quarter more (to convert it in place); raises
-// "Arquivo não encontrado:\r\n<path>" when it does not exist.
-std::string CobLerArquivo(const std::string& caminho);
+// A file's bytes, mapped read-only into memory for as long as the object lives: a return file is
+// read where the system keeps it, without copying it into memory of our own first. Raises
+// "Arquivo não encontrado:\r\n<path>" when it does not exist and "Não foi possível ler o
+// arquivo:\r\n<path>" when it cannot be read.
+class TCobArquivoMapeado
+{
+public:
+    explicit TCobArquivoMapeado(const std::string& caminho);
+    TCobArquivoMapeado(const TCobArquivoMapeado&) = delete;
+    TCobArquivoMapeado& operator=(const TCobArquivoMapeado&) = delete;
+    ~TCobArquivoMapeado();
+
+    std::string_view Bytes() const { return {FBytes, FTamanho}; }
+
+private:
+    const char* FBytes = nullptr;
+    std::size_t FTamanho = 0;
+};
 // Lines split at CR, LF or CR LF; a final line end does not make an empty last line. The lines
 // are views into `texto`, which must outlive them.
 std::vector<std::string_view> CobDividirLinhas(std::string_view texto);

@@ -98,8 +98,8 @@ void TCobBoleto::LerRetorno()
                                     : CobCaminho(DirArqRetorno, NomeArqRetorno);
     FListadeBoletos.Clear();
     RejeicaoRemessa = {};
-    std::string conteudo = CobLerArquivo(caminho);
-    LerRetornoLinhas(conteudo, caminho);
+    const TCobArquivoMapeado arquivo(caminho);
+    LerRetornoBytes(arquivo.Bytes(), caminho);
 }
 
 void TCobBoleto::LerRetorno(std::istream& entrada)
@@ -110,21 +110,23 @@ void TCobBoleto::LerRetorno(std::istream& entrada)
     char bloco[65536];
     while (entrada.read(bloco, sizeof bloco) || entrada.gcount() > 0)
         conteudo.append(bloco, static_cast<std::size_t>(entrada.gcount()));
-    LerRetornoLinhas(conteudo, NomeArqRetorno);
+    LerRetornoBytes(conteudo, NomeArqRetorno);
 }
 
-void TCobBoleto::LerRetornoLinhas(std::string& conteudo, const std::string& caminho)
+void TCobBoleto::LerRetornoBytes(std::string_view bytes, const std::string& caminho)
 {
     static constexpr std::string_view BomUtf8 = "\xEF\xBB\xBF";
-    std::string_view texto = conteudo;
+    std::string decodificado; // the text, when the bytes are not already plain UTF-8
+    std::string_view texto = bytes;
     if (texto.starts_with(BomUtf8)) {
         // A file announced as UTF-8 may still hold other bytes: they must not reach the titles.
-        Utf8ValidoNoLugar(conteudo);
-        texto = conteudo;
         texto.remove_prefix(BomUtf8.size());
-    } else {
-        Cp1252ToUtf8NoLugar(conteudo);
-        texto = conteudo;
+        decodificado.assign(texto);
+        Utf8ValidoNoLugar(decodificado);
+        texto = decodificado;
+    } else if (!SoAscii(texto)) {
+        decodificado = Cp1252ToUtf8(texto);
+        texto = decodificado;
     }
     const std::vector<std::string_view> linhas = CobDividirLinhas(texto);
     if (linhas.empty())

@@ -11,6 +11,7 @@
 #include <functional>
 #include <iosfwd>
 #include <string>
+#include <string_view>
 
 class TCobBoletoFCClass;
 class TCobTitulo;
@@ -84,8 +85,8 @@ public:
     void GerarPDF();
 
 private:
-    // Decodes `conteudo` where it stands and hands its lines to the layout class.
-    void LerRetornoLinhas(std::string& conteudo, const std::string& caminho);
+    // Decodes the file's bytes and hands its lines to the layout class.
+    void LerRetornoBytes(std::string_view bytes, const std::string& caminho);
 
     TCobBanco FBanco;
     TCobCedente FCedente;

@@ -166,6 +166,23 @@ void ConverteDoFim(char* p, std::size_t n, std::size_t total)
 
 } // namespace
 
+bool SoAscii(std::string_view texto)
+{
+    // Eight bytes at a time: a return file of megabytes is looked at whole.
+    constexpr std::uint64_t BitsAltos = 0x8080808080808080u;
+    std::size_t i = 0;
+    for (; i + 8 <= texto.size(); i += 8) {
+        std::uint64_t bloco = 0;
+        std::memcpy(&bloco, texto.data() + i, sizeof bloco);
+        if ((bloco & BitsAltos) != 0)
+            return false;
+    }
+    for (; i < texto.size(); ++i)
+        if (static_cast<unsigned char>(texto[i]) >= 0x80)
+            return false;
+    return true;
+}
+
 std::string Cp1252ToUtf8(std::string_view texto)
 {
     const std::size_t total = TamanhoUtf8(texto);
@@ -175,14 +192,6 @@ std::string Cp1252ToUtf8(std::string_view texto)
     saida.resize(total);
     ConverteDoFim(saida.data(), texto.size(), total);
     return saida;
-}
-
-void Cp1252ToUtf8NoLugar(std::string& texto)
-{
-    const std::size_t n = texto.size();
-    const std::size_t total = TamanhoUtf8(texto);
-    texto.resize(total);
-    ConverteDoFim(texto.data(), n, total);
 }
 
 void Utf8ValidoNoLugar(std::string& texto)

@@ -9,10 +9,10 @@
 // malformed UTF-8 byte, become "?". Appends to `saida` (no allocation when it has room).
 void Utf8ToCp1252(std::string_view texto, std::string& saida);
 std::string Utf8ToCp1252(std::string_view texto);
+// True when every byte is below 0x80: then the text reads the same in Windows-1252 and UTF-8.
+bool SoAscii(std::string_view texto);
 // Each Windows-1252 byte becomes its UTF-8 character (the five unassigned bytes become U+FFFD).
 std::string Cp1252ToUtf8(std::string_view texto);
-// The same, converting the text where it stands (no new buffer when its capacity has room).
-void Cp1252ToUtf8NoLugar(std::string& texto);
 // Each malformed UTF-8 byte (see Utf8Caractere) becomes U+FFFD; well-formed text is unchanged.
 void Utf8ValidoNoLugar(std::string& texto);
 // Accented Latin letters as their plain letters ("ç" -> "c", "Ã" -> "A"); the rest unchanged.

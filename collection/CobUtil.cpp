@@ -6,14 +6,6 @@
 
 namespace {
 
-bool SoAscii(std::string_view texto)
-{
-    for (char c : texto)
-        if (static_cast<unsigned char>(c) >= 0x80)
-            return false;
-    return true;
-}
-
 // Byte offset where the character number `n` starts (the size when the text is shorter).
 std::size_t OffsetCaractere(std::string_view texto, std::size_t n)
 {

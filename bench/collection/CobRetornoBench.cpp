@@ -132,8 +132,8 @@ void LinhasDoArquivo(benchmark::State& state)
 {
     const std::string& caminho = ArquivoRetorno();
     for (auto _ : state) {
-        std::string texto = CobLerArquivo(caminho);
-        Cp1252ToUtf8NoLugar(texto);
+        const TCobArquivoMapeado arquivo(caminho);
+        const std::string texto = Cp1252ToUtf8(arquivo.Bytes());
         const std::vector<std::string_view> linhas = CobDividirLinhas(texto);
         benchmark::DoNotOptimize(linhas.data());
     }

@@ -31,13 +31,22 @@ bool TSaidaBufferizada::Fecha()
 void TEscritorJson::Membro(std::string_view nome)
 {
     if (!FVazio.empty()) {
-        FTexto.append(FVazio.back() ? "\n" : ",\n");
+        // The separator and the level's indentation in one piece.
+        static constexpr std::string_view Quebra = ",\n                                ";
+        const std::size_t recuo = 4 * FVazio.size();
+        const std::size_t inicio = FVazio.back() ? 1 : 0;
         FVazio.back() = false;
-        FTexto.append(4 * FVazio.size(), ' ');
+        if (2 + recuo <= Quebra.size()) {
+            FTexto.append(Quebra.substr(inicio, 2 - inicio + recuo));
+        } else {
+            FTexto.append(Quebra.substr(inicio, 2 - inicio));
+            FTexto.append(recuo, ' ');
+        }
     }
     if (!nome.empty()) {
-        Aspas(nome);
-        FTexto.append(": ");
+        FTexto.push_back('"');
+        FTexto.append(nome);
+        FTexto.append("\": ");
     }
 }
 

@@ -43,7 +43,8 @@ class TEscritorJson
 public:
     explicit TEscritorJson(TSaidaBufferizada& saida) : FSaida(saida), FTexto(saida.Texto()) {}
 
-    // `nome` is empty for an element of a list and for the document itself.
+    // `nome` is empty for an element of a list and for the document itself; names are the
+    // tool's own keys, written as they are (no character in them needs escaping).
     void AbreObjeto(std::string_view nome = {});
     void FechaObjeto();
     void AbreLista(std::string_view nome = {});
@@ -61,5 +62,5 @@ private:
 
     TSaidaBufferizada& FSaida;
     std::string& FTexto;
-    std::vector<bool> FVazio; // per open level: nothing written in it yet
+    std::vector<char> FVazio; // per open level: nothing written in it yet
 };
