@@ -41,8 +41,8 @@ std::string Titulo(int i)
 {
     return R"({"NossoNumero": ")" + std::to_string(i) +
            R"(", "Vencimento": "2026-03-10", )"
-           R"("ValorDocumento": "10.5", "Mensagem": ["linha \"1\"", "ção"], )"
-           R"("Sacado": {"NomeSacado": "Ana \\ Lúcia"}})";
+           R"("ValorDocumento": "10.5", "Mensagem": ["linha \"1\" {[", "ção"], )"
+           R"("Sacado": {"NomeSacado": "Ana \\ Lúcia \\"}})";
 }
 
 std::string Json(int titulos)
@@ -75,8 +75,9 @@ TLido Le(const std::string& texto, TFormaLote forma, std::size_t bloco)
     LerLote(fonte.Leitura(), forma, boleto, [&](TCobTitulo& t) {
         if (lido.NossosNumeros.empty())
             lido.LidosNoPrimeiro = fonte.Lidos;
-        EXPECT_EQ(t.Mensagem, (std::vector<std::string>{"linha \"1\"", "ção"}));
-        EXPECT_EQ(t.Sacado.NomeSacado, "Ana \\ Lúcia");
+        // Brackets, quotes and backslashes inside texts do not end the title.
+        EXPECT_EQ(t.Mensagem, (std::vector<std::string>{"linha \"1\" {[", "ção"}));
+        EXPECT_EQ(t.Sacado.NomeSacado, "Ana \\ Lúcia \\");
         EXPECT_EQ(t.ValorDocumento().ToText(), "10.50");
         EXPECT_EQ(t.Vencimento().Iso(), "2026-03-10");
         lido.NossosNumeros.push_back(t.NossoNumero());

@@ -7,8 +7,13 @@
 
 #include <simdjson.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <bitset>
 #include <charconv>
 #include <cmath>
@@ -269,7 +274,7 @@ TCobTipoOcorrencia Ocorrencia(const TCampoJson& c)
 // One key of an object of the batch and what it sets.
 template <typename T> struct TRegra
 {
-    const char* Nome;
+    std::string_view Nome;
     void (*Aplica)(T&, const TCampoJson&);
 };
 
@@ -785,7 +790,8 @@ public:
     }
 
 private:
-    static constexpr std::size_t Bloco = 1 << 20;
+    // Small enough to stay in the processor's cache while its titles are cut out and parsed.
+    static constexpr std::size_t Bloco = 1 << 16;
     static constexpr std::size_t Folga = simdjson::SIMDJSON_PADDING;
 
     TLeitura FLer;
@@ -841,6 +847,85 @@ private:
     const TAoLerTitulo& FAoLerTitulo;
     simdjson::dom::parser FParser;
     long FTitulos = 0;
+};
+
+// Finds where an object or a list ends: brackets are counted outside texts, and a text ends at
+// its first quote not escaped by a backslash. Sixteen bytes are looked at a time where the
+// processor allows; a batch is mostly texts, and a byte at a time would cost more than parsing.
+class TVarredura
+{
+public:
+    // Scans dados[p, fim): true with `p` just past the bracket that closes the value, or false
+    // with `p` at `fim` and the state kept for the bytes that follow.
+    bool Varre(const char* dados, std::size_t& p, std::size_t fim)
+    {
+#if defined(__SSE2__)
+        while (p + 16 <= fim) {
+            const __m128i bloco = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dados + p));
+            if (FEscape || Mascara(bloco, '\\') != 0) {
+                // Escapes are rare: their block goes a byte at a time.
+                for (const std::size_t ate = p + 16; p < ate;)
+                    if (Passo(dados[p++]))
+                        return true;
+                continue;
+            }
+            const unsigned aspas = Mascara(bloco, '"');
+            const unsigned abre = Mascara(bloco, '{') | Mascara(bloco, '[');
+            const unsigned fecha = Mascara(bloco, '}') | Mascara(bloco, ']');
+            for (unsigned eventos = aspas | abre | fecha; eventos != 0; eventos &= eventos - 1) {
+                const unsigned bit = eventos & (0u - eventos);
+                if ((aspas & bit) != 0) {
+                    FEmTexto = !FEmTexto;
+                } else if (!FEmTexto) {
+                    if ((abre & bit) != 0) {
+                        ++FProfundidade;
+                    } else if (--FProfundidade == 0) {
+                        p += static_cast<std::size_t>(std::countr_zero(bit)) + 1;
+                        return true;
+                    }
+                }
+            }
+            p += 16;
+        }
+#endif
+        while (p < fim)
+            if (Passo(dados[p++]))
+                return true;
+        return false;
+    }
+
+private:
+#if defined(__SSE2__)
+    static unsigned Mascara(__m128i bloco, char c)
+    {
+        return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bloco, _mm_set1_epi8(c))));
+    }
+#endif
+
+    // One byte; true when it closes the value.
+    bool Passo(char c)
+    {
+        if (FEmTexto) {
+            if (FEscape)
+                FEscape = false;
+            else if (c == '\\')
+                FEscape = true;
+            else if (c == '"')
+                FEmTexto = false;
+            return false;
+        }
+        if (c == '"')
+            FEmTexto = true;
+        else if (c == '{' || c == '[')
+            ++FProfundidade;
+        else if (c == '}' || c == ']')
+            return --FProfundidade == 0;
+        return false;
+    }
+
+    int FProfundidade = 0;
+    bool FEmTexto = false;
+    bool FEscape = false;
 };
 
 // The batch as one JSON document, read as it arrives: the root object's members are cut out
@@ -1045,48 +1130,58 @@ private:
     // as needed. The value's grammar is checked when it is parsed.
     std::size_t FimDoValor()
     {
-        std::size_t p = FPos;
-        int profundidade = 0;
         const char primeiro = Atual();
-        const bool composto = primeiro == '{' || primeiro == '[';
+        if (primeiro == '{' || primeiro == '[')
+            return FimDoComposto();
         const bool texto = primeiro == '"';
+        std::size_t p = FPos;
         while (true) {
             const char* dados = FFonte.Dados();
             const std::size_t fim = FFonte.Fim();
-            while (p < fim) {
-                const char c = dados[p];
-                if (c == '"') {
-                    const std::size_t depois = FimDoTexto(p);
-                    if (depois == Nenhum)
-                        break;
-                    p = depois;
-                    if (texto)
-                        return p;
-                    continue;
-                }
-                if (composto) {
-                    if (c == '{' || c == '[') {
-                        ++profundidade;
-                    } else if (c == '}' || c == ']') {
-                        if (--profundidade == 0)
-                            return p + 1;
-                    }
-                } else if (c == ',' || c == '}' || c == ']' || Espaco(c)) {
+            if (texto) {
+                const std::size_t depois = FimDoTexto(p);
+                if (depois != Nenhum)
+                    return depois;
+            } else {
+                while (p < fim && !FimDoEscalar(dados[p]))
+                    ++p;
+                if (p < fim)
                     return p;
-                }
-                ++p;
             }
-            const std::size_t antes = FInicio;
-            const bool leu = Mais(FInicio);
-            p -= antes - FInicio;
-            if (!leu) {
-                if (!composto && !texto && p > FPos)
+            if (!LeMaisDoValor(p)) {
+                if (!texto && p > FPos)
                     return p;
-                // Cut short: the grammar check names what is left open.
-                ErroDeSintaxe("na posição ", FFonte.Base() + FInicio,
-                              std::string_view(FFonte.Dados() + FInicio, FFonte.Fim() - FInicio));
+                FalhaNoValor();
             }
         }
+    }
+
+    std::size_t FimDoComposto()
+    {
+        TVarredura varredura;
+        std::size_t p = FPos;
+        while (!varredura.Varre(FFonte.Dados(), p, FFonte.Fim()))
+            if (!LeMaisDoValor(p))
+                FalhaNoValor();
+        return p;
+    }
+
+    static bool FimDoEscalar(char c) { return c == ',' || c == '}' || c == ']' || Espaco(c); }
+
+    // Reads on, keeping the value being cut out; `p` follows its bytes. False at the end.
+    bool LeMaisDoValor(std::size_t& p)
+    {
+        const std::size_t antes = FInicio;
+        const bool leu = Mais(FInicio);
+        p -= antes - FInicio;
+        return leu;
+    }
+
+    // Cut short: the grammar check names what is left open.
+    [[noreturn]] void FalhaNoValor()
+    {
+        ErroDeSintaxe("na posição ", FFonte.Base() + FInicio,
+                      std::string_view(FFonte.Dados() + FInicio, FFonte.Fim() - FInicio));
     }
 
     // Past the closing quote of the text opened at `p`, or Nenhum when the buffer ends first.
