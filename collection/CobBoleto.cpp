@@ -116,24 +116,28 @@ void TCobBoleto::LerRetorno(std::istream& entrada)
 void TCobBoleto::LerRetornoBytes(std::string_view bytes, const std::string& caminho)
 {
     static constexpr std::string_view BomUtf8 = "\xEF\xBB\xBF";
-    std::string decodificado; // the text, when the bytes are not already plain UTF-8
+    std::string decodificado; // the text of a file announced as UTF-8, checked
     std::string_view texto = bytes;
+    bool cp1252 = false;
     if (texto.starts_with(BomUtf8)) {
         // A file announced as UTF-8 may still hold other bytes: they must not reach the titles.
         texto.remove_prefix(BomUtf8.size());
         decodificado.assign(texto);
         Utf8ValidoNoLugar(decodificado);
         texto = decodificado;
-    } else if (!SoAscii(texto)) {
-        decodificado = Cp1252ToUtf8(texto);
-        texto = decodificado;
+    } else {
+        // Windows-1252 (plain ASCII reads the same either way): the readers decode each record
+        // as they read it, so the file is not copied whole.
+        cp1252 = !SoAscii(texto);
     }
     const std::vector<std::string_view> linhas = CobDividirLinhas(texto);
     if (linhas.empty())
         throw ECobException("O Arquivo de Retorno:\r\n" + caminho + "\r\nestá vazio.\r\n" +
                             " Não há dados para processar");
 
-    const std::string_view primeira = linhas.front();
+    const std::string primeiraDecodificada =
+        cp1252 ? Cp1252ToUtf8(linhas.front()) : std::string(linhas.front());
+    const std::string_view primeira = primeiraDecodificada;
     const std::size_t tamanho = Utf8Length(primeira);
     std::string bancoArquivo;
     if (tamanho == 240) {
@@ -169,6 +173,12 @@ void TCobBoleto::LerRetornoBytes(std::string_view bytes, const std::string& cami
         FBanco.SetTipoCobranca(TipoCobrancaDoNumero(ParseInt(bancoArquivo).value_or(0)));
     }
 
+    FLinhasRetornoEmCp1252 = cp1252;
+    const struct TVoltaAoUtf8
+    {
+        bool& Cp1252;
+        ~TVoltaAoUtf8() { Cp1252 = false; }
+    } volta{FLinhasRetornoEmCp1252};
     if (LayoutRemessa == c240)
         FBanco.BancoClass().LerRetorno240(linhas);
     else

@@ -84,6 +84,11 @@ public:
     // Checks the beneficiary and hands over to the linked renderer.
     void GerarPDF();
 
+    // For the return readers: the lines they are given are the file's Windows-1252 bytes,
+    // decoded record by record as they read them, rather than UTF-8 (set only while LerRetorno
+    // hands them the lines).
+    bool LinhasRetornoEmCp1252() const { return FLinhasRetornoEmCp1252; }
+
 private:
     // Decodes the file's bytes and hands its lines to the layout class.
     void LerRetornoBytes(std::string_view bytes, const std::string& caminho);
@@ -92,4 +97,5 @@ private:
     TCobCedente FCedente;
     TListadeBoletos FListadeBoletos;
     TCobBoletoFCClass* FCobBoletoFC = nullptr;
+    bool FLinhasRetornoEmCp1252 = false;
 };

@@ -41,15 +41,27 @@ std::size_t BytesDoCaractere(std::string_view texto, std::size_t pos)
 
 } // namespace
 
-TCobRegistroRetorno::TCobRegistroRetorno(std::string_view linha, std::size_t numero)
+TCobRegistroRetorno::TCobRegistroRetorno(std::string_view linha, std::size_t numero, bool cp1252)
     : FLinha(linha), FNumero(numero), FAscii(PrefixoAscii(linha)), FMarcaCaractere(FAscii),
       FMarcaByte(FAscii)
-{}
+{
+    FCp1252 = cp1252 && FAscii < linha.size();
+}
+
+void TCobRegistroRetorno::Decodifica() const
+{
+    if (!FCp1252)
+        return;
+    FDecodificada = Cp1252ToUtf8(FLinha);
+    FLinha = FDecodificada;
+    FCp1252 = false;
+}
 
 std::size_t TCobRegistroRetorno::Offset(std::size_t caractere) const
 {
     if (caractere <= FAscii)
         return caractere;
+    Decodifica();
     // Fields are read left to right: walk on from the last place found when it is not beyond.
     if (FMarcaCaractere > caractere) {
         FMarcaCaractere = FAscii;
@@ -71,6 +83,8 @@ std::size_t TCobRegistroRetorno::Offset(std::size_t caractere) const
 
 std::size_t TCobRegistroRetorno::Tamanho() const
 {
+    if (FCp1252)
+        return FLinha.size(); // one character a byte
     std::size_t n = FAscii;
     std::size_t pos = FAscii;
     while (pos < FLinha.size()) {
@@ -436,17 +450,17 @@ std::size_t LinhasComRegistro(std::span<const std::string_view> linhas)
 // cut short (or a record cut or joined) would otherwise settle wrong amounts or lose titles
 // without a word.
 void ConfereRegistros(std::span<const std::string_view> linhas, std::size_t total,
-                      std::size_t largura, std::size_t posicaoTipo, const char* layout)
+                      std::size_t largura, std::size_t posicaoTipo, const char* layout, bool cp1252)
 {
     for (std::size_t i = 0; i < total; ++i) {
-        const TCobRegistroRetorno registro(linhas[i], i + 1);
+        const TCobRegistroRetorno registro(linhas[i], i + 1, cp1252);
         const std::size_t tamanho = registro.Tamanho();
         if (tamanho != largura)
             throw registro.Erro("o registro tem " + std::to_string(tamanho) +
                                 " caracteres; o layout " + layout + " exige " +
                                 std::to_string(largura) + ".");
     }
-    const TCobRegistroRetorno ultimo(linhas[total - 1], total);
+    const TCobRegistroRetorno ultimo(linhas[total - 1], total, cp1252);
     if (total < 2 || ultimo.Campo(posicaoTipo, 1) != "9")
         throw ultimo.Erro("o último registro não é o trailer do arquivo (tipo 9); o arquivo "
                           "está incompleto.");
@@ -455,13 +469,13 @@ void ConfereRegistros(std::span<const std::string_view> linhas, std::size_t tota
 // The bank's pre-critique of a remittance: a header with code "5" at 143, or detail records
 // that are only "W" segments (the reasons as text at 16-57), no title among them.
 bool EhPreCritica240(const TCobRegistroRetorno& header, std::span<const std::string_view> linhas,
-                     std::size_t total)
+                     std::size_t total, bool cp1252)
 {
     if (header.Campo(143, 1) == "5")
         return true;
     bool algumW = false;
     for (std::size_t i = 1; i + 1 < total; ++i) {
-        const TCobRegistroRetorno registro(linhas[i], i + 1);
+        const TCobRegistroRetorno registro(linhas[i], i + 1, cp1252);
         if (registro.Campo(8, 1) != "3")
             continue;
         if (registro.Campo(14, 1) != "W")
@@ -725,15 +739,16 @@ std::string TCobCaixaEconomica::CodMotivoRejeicaoToDescricao(TCobTipoOcorrencia 
 void TCobCaixaEconomica::LerRetorno240(std::span<const std::string_view> linhas)
 {
     TCobBoleto& boleto = Boleto();
+    const bool cp1252 = boleto.LinhasRetornoEmCp1252();
     const std::size_t total = LinhasComRegistro(linhas);
-    if (total == 0 || Copy(linhas[0], 1, 3) != "104")
+    if (total == 0 || TCobRegistroRetorno(linhas[0], 1, cp1252).Campo(1, 3) != "104")
         throw ECobException(boleto.NomeArqRetorno + "não é um arquivo de retorno do " + Nome);
-    ConfereRegistros(linhas, total, 240, 8, "CNAB 240");
-    const TCobRegistroRetorno header(linhas[0], 1);
-    const TCobRegistroRetorno lote(linhas[1], 2);
+    ConfereRegistros(linhas, total, 240, 8, "CNAB 240", cp1252);
+    const TCobRegistroRetorno header(linhas[0], 1, cp1252);
+    const TCobRegistroRetorno lote(linhas[1], 2, cp1252);
     TCobRejeicaoRemessa& rejeicao = boleto.RejeicaoRemessa;
     rejeicao = {};
-    rejeicao.Rejeitada = EhPreCritica240(header, linhas, total);
+    rejeicao.Rejeitada = EhPreCritica240(header, linhas, total, cp1252);
     if (header.Campo(143, 1) == "5")
         rejeicao.Situacao = header.Aparado(172, 20);
     const bool temLote = lote.Campo(8, 1) == "1";
@@ -778,7 +793,7 @@ void TCobCaixaEconomica::LerRetorno240(std::span<const std::string_view> linhas)
     lista.Reserve(total / 2);
     TCobTitulo* titulo = nullptr;
     for (std::size_t i = 1; i + 1 < total; ++i) {
-        const TCobRegistroRetorno registro(linhas[i], i + 1);
+        const TCobRegistroRetorno registro(linhas[i], i + 1, cp1252);
         const std::string_view segmento = registro.Campo(14, 1);
         if (segmento == "T") {
             titulo = &boleto.CriarTituloDoRetorno();
@@ -806,11 +821,12 @@ void TCobCaixaEconomica::LerRetorno400(std::span<const std::string_view> linhas)
 {
     const TLarguraNossoNumero largura(*this);
     TCobBoleto& boleto = Boleto();
+    const bool cp1252 = boleto.LinhasRetornoEmCp1252();
     const std::size_t total = LinhasComRegistro(linhas);
-    if (total == 0 || TCobRegistroRetorno(linhas[0], 1).Inteiro(77, 3) != 104)
+    if (total == 0 || TCobRegistroRetorno(linhas[0], 1, cp1252).Inteiro(77, 3) != 104)
         throw ECobException(boleto.NomeArqRetorno + "não é um arquivo de retorno do " + Nome);
-    ConfereRegistros(linhas, total, 400, 1, "CNAB 400");
-    const TCobRegistroRetorno header(linhas[0], 1);
+    ConfereRegistros(linhas, total, 400, 1, "CNAB 400", cp1252);
+    const TCobRegistroRetorno header(linhas[0], 1, cp1252);
     const std::string nome = header.Aparado(47, 30);
     const std::string agencia = header.Texto(27, 4);
     const std::string codigoCedente = header.Aparado(31, 7);
@@ -828,7 +844,7 @@ void TCobCaixaEconomica::LerRetorno400(std::span<const std::string_view> linhas)
     boleto.ListadeBoletos().Reserve(total);
     bool documentoLido = !boleto.LeCedenteRetorno;
     for (std::size_t i = 1; i + 1 < total; ++i) {
-        const TCobRegistroRetorno registro(linhas[i], i + 1);
+        const TCobRegistroRetorno registro(linhas[i], i + 1, cp1252);
         const std::string_view tipoRegistro = registro.Campo(1, 1);
         if (tipoRegistro != "1" && tipoRegistro != "7")
             continue;

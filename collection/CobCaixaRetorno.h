@@ -16,8 +16,12 @@
 class TCobRegistroRetorno
 {
 public:
-    // `linha` (UTF-8) must outlive the record; `numero` is its 1-based line number in the file.
-    TCobRegistroRetorno(std::string_view linha, std::size_t numero);
+    // `linha` must outlive the record; `numero` is its 1-based line number in the file. A line
+    // in Windows-1252 (`cp1252`) is decoded to UTF-8 only when a field past its leading plain
+    // ASCII is read, so that a large file is never copied whole.
+    TCobRegistroRetorno(std::string_view linha, std::size_t numero, bool cp1252 = false);
+    TCobRegistroRetorno(const TCobRegistroRetorno&) = delete;
+    TCobRegistroRetorno& operator=(const TCobRegistroRetorno&) = delete;
 
     std::size_t Numero() const { return FNumero; }
     std::size_t Tamanho() const; // in characters
@@ -45,8 +49,12 @@ public:
 private:
     // Byte offset of the 0-based character `caractere` (the line's size past its end).
     std::size_t Offset(std::size_t caractere) const;
+    // The line in UTF-8 from here on (decoded the first time it is needed).
+    void Decodifica() const;
 
-    std::string_view FLinha;
+    mutable std::string_view FLinha;
+    mutable bool FCp1252; // FLinha still holds Windows-1252 bytes past the ASCII prefix
+    mutable std::string FDecodificada;
     std::size_t FNumero;
     std::size_t FAscii; // leading plain ASCII bytes: characters and bytes coincide there
     // The last character reached past the ASCII prefix and its byte offset.

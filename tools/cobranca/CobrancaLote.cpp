@@ -178,7 +178,10 @@ TCobMoney Dinheiro(const TCampoJson& c)
 
 TCobDate Data(const TCampoJson& c)
 {
-    const std::string texto = Texto(c);
+    std::string numero; // only for a date given as a number, which is refused below
+    const std::string_view texto = c.Valor.type() == element_type::STRING
+                                       ? std::string_view(c.Valor)
+                                       : std::string_view(numero = Texto(c));
     if (texto.empty())
         return {};
     try {
