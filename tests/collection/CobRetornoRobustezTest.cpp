@@ -277,4 +277,21 @@ TEST(CobRegistroRetorno, CamposPorCaractereNuncaForaDaLinha)
     EXPECT_FALSE(numeros.Inteiro(1, 0).has_value());
 }
 
+// A record of a Windows-1252 file: one character a byte, fields given in UTF-8. "Ã©" is two
+// characters in Windows-1252 though its bytes would read as one UTF-8 "é".
+TEST(CobRegistroRetorno, LinhaEmCp1252UmCaracterePorByte)
+{
+    const std::string linha = "12\xC3\xA9"
+                              "3JOS\xC9 4"; // 1 2 Ã © 3 J O S É space 4
+    const TCobRegistroRetorno r(linha, 2, true);
+    EXPECT_EQ(r.Tamanho(), 11u);
+    EXPECT_EQ(r.Texto(1, 2), "12");
+    EXPECT_EQ(r.Texto(3, 2), "\xC3\x83\xC2\xA9");
+    EXPECT_EQ(r.Inteiro(5, 1), 3);
+    EXPECT_EQ(r.Texto(6, 4), "JOS\xC3\x89");
+    EXPECT_EQ(r.Inteiro(11, 1), 4);
+    EXPECT_EQ(r.Texto(1, 1000), "12\xC3\x83\xC2\xA9"
+                                "3JOS\xC3\x89 4");
+}
+
 } // namespace
