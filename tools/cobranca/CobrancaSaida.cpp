@@ -1,7 +1,9 @@
 #include "tools/cobranca/CobrancaSaida.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
+#include <cstring>
 
 TSaidaBufferizada::TSaidaBufferizada(std::FILE* destino) : FDestino(destino)
 {
@@ -30,23 +32,26 @@ bool TSaidaBufferizada::Fecha()
 
 void TEscritorJson::Membro(std::string_view nome)
 {
-    if (!FVazio.empty()) {
-        // The separator and the level's indentation in one piece.
-        static constexpr std::string_view Quebra = ",\n                                ";
-        const std::size_t recuo = 4 * FVazio.size();
-        const std::size_t inicio = FVazio.back() ? 1 : 0;
-        FVazio.back() = false;
-        if (2 + recuo <= Quebra.size()) {
-            FTexto.append(Quebra.substr(inicio, 2 - inicio + recuo));
-        } else {
-            FTexto.append(Quebra.substr(inicio, 2 - inicio));
-            FTexto.append(recuo, ' ');
-        }
+    // The separator, the level's indentation and the quoted name, written in one piece.
+    const bool separa = !FVazio.empty();
+    const bool primeiro = separa && FVazio.back() != 0;
+    const std::size_t recuo = 4 * FVazio.size();
+    const std::size_t tamanho =
+        (separa ? (primeiro ? 1 : 2) + recuo : 0) + (nome.empty() ? 0 : nome.size() + 4);
+    const std::size_t inicio = FTexto.size();
+    FTexto.resize(inicio + tamanho);
+    char* p = FTexto.data() + inicio;
+    if (separa) {
+        FVazio.back() = 0;
+        if (!primeiro)
+            *p++ = ',';
+        *p++ = '\n';
+        p = std::fill_n(p, recuo, ' ');
     }
     if (!nome.empty()) {
-        FTexto.push_back('"');
-        FTexto.append(nome);
-        FTexto.append("\": ");
+        *p++ = '"';
+        p = std::copy(nome.begin(), nome.end(), p);
+        std::memcpy(p, "\": ", 3);
     }
 }
 
@@ -124,12 +129,28 @@ void TEscritorJson::Centavos(std::string_view nome, std::int64_t centavos)
 
 void TEscritorJson::Aspas(std::string_view texto)
 {
+    const auto precisaEscape = [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return u < 0x20 || c == '"' || c == '\\';
+    };
+    const auto primeiro = std::find_if(texto.begin(), texto.end(), precisaEscape);
+    if (primeiro == texto.end()) {
+        // Most texts need no escape: quotes and text in one piece.
+        const std::size_t inicio = FTexto.size();
+        FTexto.resize(inicio + texto.size() + 2);
+        char* p = FTexto.data() + inicio;
+        *p++ = '"';
+        p = std::copy(texto.begin(), texto.end(), p);
+        *p = '"';
+        return;
+    }
     static constexpr char Hex[] = "0123456789abcdef";
     FTexto.push_back('"');
     std::size_t inicio = 0;
-    for (std::size_t i = 0; i < texto.size(); ++i) {
+    for (std::size_t i = static_cast<std::size_t>(primeiro - texto.begin()); i < texto.size();
+         ++i) {
         const auto c = static_cast<unsigned char>(texto[i]);
-        if (c >= 0x20 && c != '"' && c != '\\')
+        if (!precisaEscape(texto[i]))
             continue;
         FTexto.append(texto.substr(inicio, i - inicio));
         inicio = i + 1;
