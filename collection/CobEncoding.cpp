@@ -81,9 +81,7 @@ void Utf8ToCp1252(std::string_view texto, std::string& saida)
     std::size_t pos = 0;
     while (pos < texto.size()) {
         // ASCII runs, the bulk of every record, are copied as they stand.
-        std::size_t fim = pos;
-        while (fim < texto.size() && static_cast<unsigned char>(texto[fim]) < 0x80)
-            ++fim;
+        const std::size_t fim = FimAscii(texto, pos);
         saida.append(texto.data() + pos, fim - pos);
         pos = fim;
         if (pos == texto.size())
@@ -166,21 +164,24 @@ void ConverteDoFim(char* p, std::size_t n, std::size_t total)
 
 } // namespace
 
+std::size_t FimAscii(std::string_view texto, std::size_t pos)
+{
+    // Eight bytes at a time: records and return files are mostly plain ASCII.
+    constexpr std::uint64_t BitsAltos = 0x8080808080808080u;
+    for (; pos + 8 <= texto.size(); pos += 8) {
+        std::uint64_t bloco = 0;
+        std::memcpy(&bloco, texto.data() + pos, sizeof bloco);
+        if ((bloco & BitsAltos) != 0)
+            break;
+    }
+    while (pos < texto.size() && static_cast<unsigned char>(texto[pos]) < 0x80)
+        ++pos;
+    return pos;
+}
+
 bool SoAscii(std::string_view texto)
 {
-    // Eight bytes at a time: a return file of megabytes is looked at whole.
-    constexpr std::uint64_t BitsAltos = 0x8080808080808080u;
-    std::size_t i = 0;
-    for (; i + 8 <= texto.size(); i += 8) {
-        std::uint64_t bloco = 0;
-        std::memcpy(&bloco, texto.data() + i, sizeof bloco);
-        if ((bloco & BitsAltos) != 0)
-            return false;
-    }
-    for (; i < texto.size(); ++i)
-        if (static_cast<unsigned char>(texto[i]) >= 0x80)
-            return false;
-    return true;
+    return FimAscii(texto, 0) == texto.size();
 }
 
 std::string Cp1252ToUtf8(std::string_view texto)

@@ -11,6 +11,8 @@ void Utf8ToCp1252(std::string_view texto, std::string& saida);
 std::string Utf8ToCp1252(std::string_view texto);
 // True when every byte is below 0x80: then the text reads the same in Windows-1252 and UTF-8.
 bool SoAscii(std::string_view texto);
+// The first position from `pos` on of a byte of 0x80 or more (the size when there is none).
+std::size_t FimAscii(std::string_view texto, std::size_t pos);
 // Each Windows-1252 byte becomes its UTF-8 character (the five unassigned bytes become U+FFFD).
 std::string Cp1252ToUtf8(std::string_view texto);
 // Each malformed UTF-8 byte (see Utf8Caractere) becomes U+FFFD; well-formed text is unchanged.

@@ -4,6 +4,7 @@
 #include "collection/CobException.h"
 #include "collection/CobUtil.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -17,6 +18,17 @@ TCobRegistro& TCobRegistro::Texto(std::string_view texto, std::size_t largura)
     std::size_t escritos = 0;
     std::size_t pos = 0;
     while (escritos < largura && pos < texto.size()) {
+        // Printable ASCII, the bulk of every field, goes in one piece.
+        const std::size_t limite = std::min(texto.size(), pos + (largura - escritos));
+        std::size_t fim = pos;
+        while (fim < limite && texto[fim] >= 0x20 && texto[fim] < 0x7F)
+            ++fim;
+        if (fim > pos) {
+            FTexto.append(texto.substr(pos, fim - pos));
+            escritos += fim - pos;
+            pos = fim;
+            continue;
+        }
         const auto b = static_cast<unsigned char>(texto[pos]);
         if (b < 0x80) {
             FTexto.push_back(b < 0x20 || b == 0x7F ? ' ' : static_cast<char>(b));
