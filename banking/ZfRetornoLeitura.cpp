@@ -10,8 +10,6 @@
 #include <QFileInfo>
 #include <QStringList>
 
-#include <sstream>
-
 namespace {
 
 QString Texto(const std::string& texto)
@@ -102,43 +100,43 @@ TArquivoRetornoLido LeArquivoRetorno(const QString& caminho, const QString& tipo
     boleto.DirArqRetorno = QFileInfo(caminho).absolutePath().toStdString();
     boleto.NomeArqRetorno = lido.Nome.toStdString();
     boleto.LeCedenteRetorno = true;
-    std::istringstream entrada(bytes.toStdString());
-    boleto.LerRetorno(entrada);
-
-    if (boleto.RejeicaoRemessa.Rejeitada)
-        lido.RejeicaoBanco =
-            QString::fromStdString(TextoRejeicaoRemessa(boleto.RejeicaoRemessa)).trimmed();
     TCobBancoClass& banco = boleto.Banco().BancoClass();
     QStringList avisos;
-    lido.Eventos.reserve(boleto.ListadeBoletos().Count());
-    for (const auto& titulo : boleto.ListadeBoletos()) {
+    // Each title becomes its event as the reader hands it over, and is then freed.
+    boleto.AoLerTituloRetorno = [&](const TCobTitulo& titulo) {
         TEventoRetorno evento;
-        evento.MeuNumero = Texto(titulo->SeuNumero);
+        evento.MeuNumero = Texto(titulo.SeuNumero);
         QString parcela;
         SeparaContratoParcela(evento.MeuNumero, evento.Contrato, parcela);
         bool numero = false;
         const int valorParcela = parcela.toInt(&numero);
         if (numero)
             evento.Parcela = valorParcela;
-        evento.Sacado = Texto(titulo->Sacado.NomeSacado);
-        evento.CpfCnpj = QString::fromStdString(titulo->Sacado.CNPJCPF);
-        evento.Vencimento = Data(titulo->Vencimento());
-        evento.DataBaixa = Data(titulo->Retorno->DataOcorrencia);
-        evento.ValorTitulo = titulo->ValorDocumento().ToDouble();
-        evento.ValorPago = titulo->Retorno->ValorRecebido.ToDouble();
-        evento.ValorJuros = titulo->ValorMoraJuros.ToDouble();
+        evento.Sacado = Texto(titulo.Sacado.NomeSacado);
+        evento.CpfCnpj = QString::fromStdString(titulo.Sacado.CNPJCPF);
+        evento.Vencimento = Data(titulo.Vencimento());
+        evento.DataBaixa = Data(titulo.Retorno->DataOcorrencia);
+        evento.ValorTitulo = titulo.ValorDocumento().ToDouble();
+        evento.ValorPago = titulo.Retorno->ValorRecebido.ToDouble();
+        evento.ValorJuros = titulo.ValorMoraJuros.ToDouble();
         evento.ValorDesconto =
-            (titulo->ValorAbatimento + titulo->ValorDesconto + titulo->ValorDesconto2).ToDouble();
-        evento.NossoNumero = Texto(titulo->NossoNumero());
-        const TCobTipoOcorrencia tipo = titulo->OcorrenciaOriginal.Tipo;
+            (titulo.ValorAbatimento + titulo.ValorDesconto + titulo.ValorDesconto2).ToDouble();
+        evento.NossoNumero = Texto(titulo.NossoNumero());
+        const TCobTipoOcorrencia tipo = titulo.OcorrenciaOriginal.Tipo;
         evento.Ocorrencia = QString::fromStdString(banco.TipoOCorrenciaToCod(tipo));
         evento.Liquidacao = EhLiquidacao(tipo);
         evento.Baixa = EhBaixa(tipo);
         if (evento.Liquidacao)
-            for (const std::string& aviso : titulo->Retorno->Avisos)
+            for (const std::string& aviso : titulo.Retorno->Avisos)
                 avisos << QString::fromStdString(aviso);
         lido.Eventos.push_back(std::move(evento));
-    }
+    };
+    // The bytes hashed are the bytes read.
+    boleto.LerRetorno(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+
+    if (boleto.RejeicaoRemessa.Rejeitada)
+        lido.RejeicaoBanco =
+            QString::fromStdString(TextoRejeicaoRemessa(boleto.RejeicaoRemessa)).trimmed();
     // A payment is settled with its amount and date: never with a 0 or an empty date that
     // stands for a field the file did not hold.
     if (!avisos.isEmpty())

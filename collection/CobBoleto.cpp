@@ -104,13 +104,18 @@ void TCobBoleto::LerRetorno()
 
 void TCobBoleto::LerRetorno(std::istream& entrada)
 {
-    FListadeBoletos.Clear();
-    RejeicaoRemessa = {};
     std::string conteudo;
     char bloco[65536];
     while (entrada.read(bloco, sizeof bloco) || entrada.gcount() > 0)
         conteudo.append(bloco, static_cast<std::size_t>(entrada.gcount()));
-    LerRetornoBytes(conteudo, NomeArqRetorno);
+    LerRetorno(std::string_view(conteudo));
+}
+
+void TCobBoleto::LerRetorno(std::string_view bytes)
+{
+    FListadeBoletos.Clear();
+    RejeicaoRemessa = {};
+    LerRetornoBytes(bytes, NomeArqRetorno);
 }
 
 void TCobBoleto::LerRetornoBytes(std::string_view bytes, const std::string& caminho)

@@ -80,6 +80,8 @@ public:
     void LerRetorno();
     // The same from bytes already open (Windows-1252, or UTF-8 after a byte-order mark).
     void LerRetorno(std::istream& entrada);
+    // The same from the file's bytes already in memory (they must outlive the call only).
+    void LerRetorno(std::string_view bytes);
 
     // Checks the beneficiary and hands over to the linked renderer.
     void GerarPDF();
