@@ -4,10 +4,11 @@
     bench/collection/cobranca_processos.py <build>/tools/cobranca/glebrano-cobranca [VOLTAS]
 
 Writes the inputs once into a temporary folder (a batch of 100 000 titles as one JSON document
-and as NDJSON, a batch of 10 000 titles, 100 titles for PDFs, a CNAB 240 return of 10 000
-liquidated titles), runs every command VOLTAS times (default 5) and prints the median and best
-wall time, the median CPU time (user + system) and the largest resident memory (from
-/usr/bin/time when present, else getrusage). Further arguments keep only the commands whose
+and as NDJSON, a batch of 10 000 titles, 100 titles for PDFs, CNAB 240 returns of 10 000 and
+of 100 000 liquidated titles), runs every command VOLTAS times (default 5) and prints the median
+and best wall time, the median CPU time (user + system) and the largest resident memory (from
+/usr/bin/time when present, else getrusage; a return file read counts there in full, as its
+pages are mapped). Further arguments keep only the commands whose
 names contain one of them ("(JSON)", "retorno", ...).
 """
 import json
@@ -114,7 +115,8 @@ def main():
     os.makedirs(os.path.join(pasta, "pdf"), exist_ok=True)
     arquivos = {"100k.json": lambda c: lote(c, 100000), "100k.ndjson": lambda c: lote_ndjson(c, 100000),
                 "10k.json": lambda c: lote(c, 10000), "100.json": lambda c: lote(c, 100),
-                "retorno10k.ret": lambda c: retorno(c, 10000)}
+                "retorno10k.ret": lambda c: retorno(c, 10000),
+                "retorno100k.ret": lambda c: retorno(c, 100000)}
     for nome, gera in arquivos.items():
         if not os.path.exists(os.path.join(pasta, nome)):
             gera(os.path.join(pasta, nome))
@@ -123,6 +125,7 @@ def main():
              ("numeros, 100 000 títulos (NDJSON)", [ferramenta, "numeros", "--ndjson"],
               p("100k.ndjson")),
              ("retorno, 10 000 títulos", [ferramenta, "retorno", p("retorno10k.ret")], None),
+             ("retorno, 100 000 títulos", [ferramenta, "retorno", p("retorno100k.ret")], None),
              ("remessa 240, 10 000 títulos",
               [ferramenta, "remessa", "--layout", "240", "--numero", "1", "--saida",
                p("remessa.rem")], p("10k.json")),
