@@ -163,8 +163,17 @@ TEST(CobRetorno240, SegmentosTeUFormamUmTituloComTodosOsCampos)
 }
 
 // Every amount of T and U: the position of the field and the title member it fills.
-// An amount of the title as the readers fill it.
-using TValorDoTitulo = TCobMoney (*)(const TCobTitulo&);
+// An amount the readers fill: a field of the title itself, or of its return part.
+struct TValorDoTitulo
+{
+    TCobMoney TCobTitulo::*DoTitulo = nullptr;
+    TCobMoney TCobTituloRetorno::*DoRetorno = nullptr;
+
+    TCobMoney operator()(const TCobTitulo& t) const
+    {
+        return DoTitulo != nullptr ? t.*DoTitulo : (*t.Retorno).*DoRetorno;
+    }
+};
 
 struct TCampoValor
 {
@@ -204,44 +213,23 @@ TEST_P(CobRetorno240Valores, LidoEmCentavosOuZeroQuandoNaoNumero)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Campos, CobRetorno240Valores,
-                         testing::Values(TCampoValor{"DespesaCobranca", 'T', 199,
-                                                     [](const TCobTitulo& t) {
-                                                         return t.Retorno->ValorDespesaCobranca;
-                                                     }},
-                                         TCampoValor{"MoraJuros", 'U', 18,
-                                                     [](const TCobTitulo& t) {
-                                                         return t.ValorMoraJuros;
-                                                     }},
-                                         TCampoValor{"Desconto", 'U', 33,
-                                                     [](const TCobTitulo& t) {
-                                                         return t.ValorDesconto;
-                                                     }},
-                                         TCampoValor{"Abatimento", 'U', 48,
-                                                     [](const TCobTitulo& t) {
-                                                         return t.ValorAbatimento;
-                                                     }},
-                                         TCampoValor{"IOF", 'U', 63,
-                                                     [](const TCobTitulo& t) {
-                                                         return t.ValorIOF;
-                                                     }},
-                                         TCampoValor{"Pago", 'U', 78,
-                                                     [](const TCobTitulo& t) {
-                                                         return t.Retorno->ValorPago;
-                                                     }},
-                                         TCampoValor{"Recebido", 'U', 93,
-                                                     [](const TCobTitulo& t) {
-                                                         return t.Retorno->ValorRecebido;
-                                                     }},
-                                         TCampoValor{"OutrasDespesas", 'U', 108,
-                                                     [](const TCobTitulo& t) {
-                                                         return t.Retorno->ValorOutrasDespesas;
-                                                     }},
-                                         TCampoValor{"OutrosCreditos", 'U', 123,
-                                                     [](const TCobTitulo& t) {
-                                                         return t.Retorno->ValorOutrosCreditos;
-                                                     }}),
-                         [](const auto& info) { return std::string(info.param.Nome); });
+INSTANTIATE_TEST_SUITE_P(
+    Campos, CobRetorno240Valores,
+    testing::Values(
+        TCampoValor{"DespesaCobranca", 'T', 199,
+                    TValorDoTitulo{nullptr, &TCobTituloRetorno::ValorDespesaCobranca}},
+        TCampoValor{"MoraJuros", 'U', 18, TValorDoTitulo{&TCobTitulo::ValorMoraJuros}},
+        TCampoValor{"Desconto", 'U', 33, TValorDoTitulo{&TCobTitulo::ValorDesconto}},
+        TCampoValor{"Abatimento", 'U', 48, TValorDoTitulo{&TCobTitulo::ValorAbatimento}},
+        TCampoValor{"IOF", 'U', 63, TValorDoTitulo{&TCobTitulo::ValorIOF}},
+        TCampoValor{"Pago", 'U', 78, TValorDoTitulo{nullptr, &TCobTituloRetorno::ValorPago}},
+        TCampoValor{"Recebido", 'U', 93,
+                    TValorDoTitulo{nullptr, &TCobTituloRetorno::ValorRecebido}},
+        TCampoValor{"OutrasDespesas", 'U', 108,
+                    TValorDoTitulo{nullptr, &TCobTituloRetorno::ValorOutrasDespesas}},
+        TCampoValor{"OutrosCreditos", 'U', 123,
+                    TValorDoTitulo{nullptr, &TCobTituloRetorno::ValorOutrosCreditos}}),
+    [](const auto& info) { return std::string(info.param.Nome); });
 
 TEST(CobRetorno240, ValorDoDocumentoEmCentavos)
 {
@@ -657,33 +645,13 @@ TEST(CobRetorno400, CadaValorNaSuaPosicao)
     {
         int Posicao;
         TValorDoTitulo Valor;
-    } campos[] = {{176,
-                   [](const TCobTitulo& t) {
-                       return t.Retorno->ValorDespesaCobranca;
-                   }},
-                  {215,
-                   [](const TCobTitulo& t) {
-                       return t.ValorIOF;
-                   }},
-                  {228,
-                   [](const TCobTitulo& t) {
-                       return t.ValorAbatimento;
-                   }},
-                  {241,
-                   [](const TCobTitulo& t) {
-                       return t.ValorDesconto;
-                   }},
-                  {254,
-                   [](const TCobTitulo& t) {
-                       return t.Retorno->ValorRecebido;
-                   }},
-                  {267,
-                   [](const TCobTitulo& t) {
-                       return t.ValorMoraJuros;
-                   }},
-                  {280, [](const TCobTitulo& t) {
-                       return t.Retorno->ValorOutrosCreditos;
-                   }}};
+    } campos[] = {{176, TValorDoTitulo{nullptr, &TCobTituloRetorno::ValorDespesaCobranca}},
+                  {215, TValorDoTitulo{&TCobTitulo::ValorIOF}},
+                  {228, TValorDoTitulo{&TCobTitulo::ValorAbatimento}},
+                  {241, TValorDoTitulo{&TCobTitulo::ValorDesconto}},
+                  {254, TValorDoTitulo{nullptr, &TCobTituloRetorno::ValorRecebido}},
+                  {267, TValorDoTitulo{&TCobTitulo::ValorMoraJuros}},
+                  {280, TValorDoTitulo{nullptr, &TCobTituloRetorno::ValorOutrosCreditos}}};
     for (const auto& campo : campos) {
         for (const auto& [texto, valor] : std::map<std::string, TCobMoney>{
                  {"0000000012345", M("123.45")}, {"00000000A2345", M("0")}}) {
