@@ -743,13 +743,6 @@ QString LiteralDoCampo(const TZfField& campo)
     }
 }
 
-bool Mudou(const TZfField& campo)
-{
-    const QVariant atual = campo.Value();
-    const QVariant anterior = campo.OldValue();
-    return atual != anterior || atual.isNull() != anterior.isNull();
-}
-
 bool ContaMaiorQueZero(const QString& sql)
 {
     return fuGetFieldSelect(sql, true).toLongLong() > 0;
@@ -767,7 +760,7 @@ bool fuExisteDuplicidade(TZfQuery& query, const QString& campo, TStatusForm stat
     if (status != sfNovo && status != sfAlterando)
         return false;
     const TZfField& f = query.FieldByName(campo);
-    if (status == sfAlterando && !Mudou(f))
+    if (status == sfAlterando && !f.Mudou())
         return false;
     return ContaMaiorQueZero(QStringLiteral("SELECT COUNT(*)   FROM ") + TabelaDaConsulta(query) +
                              QStringLiteral(" WHERE ") + Identificador(campo) +
@@ -781,7 +774,7 @@ bool fuExisteDuplicidade2(TZfQuery& query, const QString& campo1, const QString&
         return false;
     const TZfField& f1 = query.FieldByName(campo1);
     const TZfField& f2 = query.FieldByName(campo2);
-    if (status == sfAlterando && !Mudou(f1) && !Mudou(f2))
+    if (status == sfAlterando && !f1.Mudou() && !f2.Mudou())
         return false;
     return ContaMaiorQueZero(QStringLiteral("SELECT COUNT(*)   FROM ") + TabelaDaConsulta(query) +
                              QStringLiteral(" WHERE ") + Identificador(campo1) +

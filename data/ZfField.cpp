@@ -113,6 +113,13 @@ QVariant TZfField::OldValue() const
     return m_query.ValorAnterior(*this);
 }
 
+bool TZfField::Mudou() const
+{
+    const QVariant atual = Value();
+    const QVariant anterior = OldValue();
+    return atual != anterior || atual.isNull() != anterior.isNull();
+}
+
 QString TZfField::AsString() const
 {
     return ParaTexto(Value());

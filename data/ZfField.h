@@ -92,6 +92,8 @@ public:
     void SetValue(const QVariant& valor);
     // The last saved value (before the pending edit and before any cached change).
     QVariant OldValue() const;
+    // The value differs from the last saved one (a null differs from an empty value).
+    bool Mudou() const;
     // Converts by the field's type: numbers, dates (dd/mm/yyyy), texts.
     QString AsString() const;
     void SetAsString(const QString& texto);

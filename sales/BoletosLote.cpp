@@ -15,20 +15,13 @@ const QString MensagemSalvar =
     QStringLiteral("Salve o lote antes de gerar boletos: o boleto sai dos dados gravados do lote e "
                    "das parcelas.");
 
-bool Mudou(const TZfField& campo)
-{
-    const QVariant atual = campo.Value();
-    const QVariant antes = campo.OldValue();
-    return atual != antes || atual.isNull() != antes.isNull();
-}
-
 // The lot's columns that go into a boleto must be the stored ones.
 void ExigeLoteGravado(const TZfQuery& lote)
 {
     if (lote.UpdateStatus() == usInserted)
         throw EZfErro(MensagemSalvar);
     for (const char* campo : {"ID_CLIENTE", "CONTRATO", "QUADRA", "LOTE"})
-        if (Mudou(lote.FieldByName(QLatin1String(campo))))
+        if (lote.FieldByName(QLatin1String(campo)).Mudou())
             throw EZfErro(MensagemSalvar);
 }
 
@@ -43,7 +36,7 @@ std::vector<int> ParcelasMarcadas(TZfQuery& titulo)
         if (id.IsNull() || titulo.UpdateStatus() == usInserted)
             throw EZfErro(MensagemSalvar);
         for (int i = 0; i < titulo.FieldCount(); ++i)
-            if (titulo.Fields(i).Gravavel() && Mudou(titulo.Fields(i)))
+            if (titulo.Fields(i).Gravavel() && titulo.Fields(i).Mudou())
                 throw EZfErro(MensagemSalvar);
         ids.push_back(id.AsInteger());
     }

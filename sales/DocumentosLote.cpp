@@ -15,20 +15,13 @@
 
 namespace {
 
-bool Mudou(const TZfField& campo)
-{
-    const QVariant atual = campo.Value();
-    const QVariant antes = campo.OldValue();
-    return atual != antes || atual.isNull() != antes.isNull();
-}
-
 // The current installment differs from the stored one (selection marks aside).
 bool LinhaAlterada(const TZfQuery& query)
 {
     if (query.UpdateStatus() == usInserted)
         return true;
     for (int i = 0; i < query.FieldCount(); ++i)
-        if (query.Fields(i).Gravavel() && Mudou(query.Fields(i)))
+        if (query.Fields(i).Gravavel() && query.Fields(i).Mudou())
             return true;
     return false;
 }
@@ -41,7 +34,7 @@ bool LoteAlterado(const TZfQuery& lote)
         return true;
     for (const char* campo : {"ID_CLIENTE", "CONTRATO", "QUADRA", "LOTE", "DATA_COMPRA",
                               "VALOR_ORIGINAL", "VALOR_ENTRADA"})
-        if (Mudou(lote.FieldByName(QLatin1String(campo))))
+        if (lote.FieldByName(QLatin1String(campo)).Mudou())
             return true;
     return false;
 }

@@ -122,12 +122,8 @@ void TstPrincipal::cleanup()
 
 void TstPrincipal::EscreveConexao(const QByteArray& loginAutomatico)
 {
-    const TConexao teste = TestDatabase::Conexao(Banco);
     Escreve(ArquivoAoLado(QStringLiteral("tst_principal.ini")),
-            "[CONEXAO]\nDRIVERNAME=MYSQL\nDATABASE=" + CriptografaTexto(teste.DataBase).toUtf8() +
-                "\nUSUARIO=" + CriptografaTexto(teste.UserName).toUtf8() +
-                "\nSERVER=" + CriptografaTexto(teste.ServerName).toUtf8() + "\nSENHA=" +
-                CriptografaTexto(QStringLiteral("x")).toUtf8() + "\n" + loginAutomatico);
+            TestDatabase::SecaoConexao(TestDatabase::Conexao(Banco)) + loginAutomatico);
 }
 
 void TstPrincipal::verificaLogin_data()

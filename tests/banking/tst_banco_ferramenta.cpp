@@ -3,7 +3,6 @@
 // loop up to the bank's return of every title paid, and errors.
 #include "banking/UDmBoleto.h"
 #include "banking/ZfCobUtils.h"
-#include "base/ZfCrypt.h"
 #include "collection/CobBoleto.h"
 #include "collection/CobTitulo.h"
 #include "data/DMPrincipal.h"
@@ -134,18 +133,8 @@ void TstBancoFerramenta::initTestCase()
                    .arg(fuQuotedStr(m_pasta.filePath(QStringLiteral("remessa"))),
                         fuQuotedStr(m_pasta.filePath(QStringLiteral("retorno")))));
     QVERIFY(QDir().mkpath(m_pasta.filePath(QStringLiteral("retorno"))));
-    const TConexao conexao = TestDatabase::Conexao(banco);
     m_config = m_pasta.filePath(QStringLiteral("glebrano.ini"));
-    QFile ini(m_config);
-    QVERIFY(ini.open(QIODevice::WriteOnly));
-    // root signs in over the socket by its system account: the password is never checked.
-    ini.write(QStringLiteral(
-                  "[CONEXAO]\nDRIVERNAME=MYSQL\nDATABASE=%1\nUSUARIO=%2\nSENHA=%3\nSERVER=%4\n")
-                  .arg(CriptografaTexto(conexao.DataBase), CriptografaTexto(conexao.UserName),
-                       CriptografaTexto(QStringLiteral("socket")),
-                       CriptografaTexto(conexao.ServerName))
-                  .toUtf8());
-    ini.close();
+    TestDatabase::GravaConfiguracao(m_config, TestDatabase::Conexao(banco));
     UsuarioLogado = TUsuarioLogado{1, QStringLiteral("DEMO"), QStringLiteral("DEMO"), QString(), 1};
 }
 

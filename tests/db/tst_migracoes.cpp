@@ -1,4 +1,3 @@
-#include "base/ZfCrypt.h"
 #include "base/ZfException.h"
 #include "data/DMPrincipal.h"
 #include "data/ZfMigracoes.h"
@@ -142,14 +141,7 @@ void TstMigracoes::bancoAntigoRecusadoEAtualizadoPeloAdmin()
     QVERIFY(pasta.isValid());
     const TConexao valores = TestDatabase::Conexao(Antigo);
     const QString config = pasta.filePath(QStringLiteral("admin.ini"));
-    QFile ini(config);
-    QVERIFY(ini.open(QIODevice::WriteOnly));
-    ini.write(
-        "[CONEXAO]\nDRIVERNAME=MYSQL\nDATABASE=" + CriptografaTexto(valores.DataBase).toUtf8() +
-        "\nUSUARIO=" + CriptografaTexto(valores.UserName).toUtf8() +
-        "\nSENHA=" + CriptografaTexto(QStringLiteral("socket")).toUtf8() +
-        "\nSERVER=" + CriptografaTexto(valores.ServerName).toUtf8() + "\n");
-    ini.close();
+    TestDatabase::GravaConfiguracao(config, valores);
 
     for (int vez = 0; vez < 2; ++vez) {
         QProcess admin;

@@ -1,4 +1,3 @@
-#include "base/ZfCrypt.h"
 #include "data/DMPrincipal.h"
 #include "data/ZfQuery.h"
 #include "tests/support/TestDatabase.h"
@@ -135,17 +134,12 @@ void TstConcorrencia::initTestCase()
                fuQuotedStr(Tabela) + QStringLiteral(", '0000000000', 10)"));
     ExecutaSQL(QStringLiteral("UPDATE BANCO_CONFIGURACAO SET CAMINHO_REMESSA = ") +
                fuQuotedStr(m_pasta.filePath(QStringLiteral("remessa"))));
-    // root signs in over the socket by its system account: the password is never checked.
     for (const QString& servidor : Servidores()) {
         const QString nome =
             m_pasta.filePath(QStringLiteral("glebrano-%1.ini").arg(m_configuracoes.size()));
-        QFile ini(nome);
-        QVERIFY(ini.open(QIODevice::WriteOnly));
-        ini.write(QStringLiteral(
-                      "[CONEXAO]\nDRIVERNAME=MYSQL\nDATABASE=%1\nUSUARIO=%2\nSENHA=%3\nSERVER=%4\n")
-                      .arg(CriptografaTexto(Banco), CriptografaTexto(QStringLiteral("root")),
-                           CriptografaTexto(QStringLiteral("socket")), CriptografaTexto(servidor))
-                      .toUtf8());
+        TestDatabase::GravaConfiguracao(
+            nome,
+            TConexao{QStringLiteral("MYSQL"), QStringLiteral("root"), QString(), servidor, Banco});
         m_configuracoes << nome;
     }
 }

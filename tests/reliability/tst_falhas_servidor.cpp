@@ -1,4 +1,3 @@
-#include "base/ZfCrypt.h"
 #include "data/DMPrincipal.h"
 #include "tests/banking/RetornoDoBanco.h"
 #include "tests/support/ServidorPrivado.h"
@@ -96,14 +95,9 @@ void TstFalhasServidor::initTestCase()
     Servidor(QStringLiteral("start"));
     qputenv("GLEBRANO_TEST_SOCKET", Socket().toLocal8Bit());
     m_config = m_trabalho.filePath(QStringLiteral("glebrano.ini"));
-    QFile ini(m_config);
-    QVERIFY(ini.open(QIODevice::WriteOnly));
-    // root signs in over the socket by its system account: the password is never checked.
-    ini.write(QStringLiteral(
-                  "[CONEXAO]\nDRIVERNAME=MYSQL\nDATABASE=%1\nUSUARIO=%2\nSENHA=%3\nSERVER=%4\n")
-                  .arg(CriptografaTexto(NomeDoBanco), CriptografaTexto(QStringLiteral("root")),
-                       CriptografaTexto(QStringLiteral("socket")), CriptografaTexto(Socket()))
-                  .toUtf8());
+    TestDatabase::GravaConfiguracao(m_config,
+                                    TConexao{QStringLiteral("MYSQL"), QStringLiteral("root"),
+                                             QString(), Socket(), NomeDoBanco});
 }
 
 void TstFalhasServidor::cleanupTestCase()

@@ -5,7 +5,6 @@
 #include "reports/URelDeclaracaoQuitacao.h"
 #include "reports/URelInformePagamentos.h"
 #endif
-#include "base/ZfCrypt.h"
 #include "base/ZfException.h"
 #include "data/DMPrincipal.h"
 #include "data/UsuarioLogado.h"
@@ -20,6 +19,7 @@
 #include "sales/UDmLote.h"
 #include "sales/UFrmLote.h"
 #include "sales/UFrmLoteEdit.h"
+#include "tests/reports/LeitorPdf.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/ZfTesteModal.h"
 
@@ -72,29 +72,9 @@ namespace {
 
 const QString Banco = QStringLiteral("tst_documentos_lote");
 
-QString TextoDoPdf(const QString& arquivo)
-{
-    QProcess pdftotext;
-    pdftotext.start(QStringLiteral("pdftotext"), {arquivo, QStringLiteral("-")});
-    if (!pdftotext.waitForFinished(60000) || pdftotext.exitCode() != 0)
-        throw EZfErro(QStringLiteral("pdftotext falhou para %1").arg(arquivo));
-    return QString::fromUtf8(pdftotext.readAllStandardOutput()).simplified();
-}
-
 QString Texto(const char* texto)
 {
     return QString::fromUtf8(texto);
-}
-
-// Runs the action inside the next modal window of class T.
-template <typename T> void QuandoAbrir(std::function<void(T*)> acao)
-{
-    ExecutaQuandoModal([acao](QWidget* janela) {
-        if (T* tela = qobject_cast<T*>(janela))
-            acao(tela);
-        else
-            janela->close();
-    });
 }
 
 } // namespace
@@ -350,17 +330,8 @@ void TstDocumentosLote::informesDaAbaRelatorios()
 
 void TstDocumentosLote::ferramentaDeLinhaDeComando()
 {
-    const TConexao conexao = TestDatabase::Conexao(Banco);
     const QString ini = m_pasta.filePath(QStringLiteral("glebrano.ini"));
-    QFile arquivoIni(ini);
-    QVERIFY(arquivoIni.open(QIODevice::WriteOnly | QIODevice::Text));
-    arquivoIni.write(
-        QStringLiteral("[CONEXAO]\nDRIVERNAME=MYSQL\nDATABASE=%1\nUSUARIO=%2\n"
-                       "SENHA=%3\nSERVER=%4\n")
-            .arg(CriptografaTexto(conexao.DataBase), CriptografaTexto(conexao.UserName),
-                 CriptografaTexto(QStringLiteral("socket")), CriptografaTexto(conexao.ServerName))
-            .toUtf8());
-    arquivoIni.close();
+    TestDatabase::GravaConfiguracao(ini, TestDatabase::Conexao(Banco));
     const auto roda = [&](const QStringList& argumentos, QString* saida, QString* erro) {
         QProcess ferramenta;
         ferramenta.start(QStringLiteral(GLEBRANO_BANCO_EXE),

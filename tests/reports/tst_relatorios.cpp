@@ -1,4 +1,3 @@
-#include "base/ZfCrypt.h"
 #include "base/ZfException.h"
 #include "data/DMPrincipal.h"
 #include "data/UsuarioLogado.h"
@@ -20,6 +19,7 @@
 #include "reports/ZfCatalogoRelatorios.h"
 #include "reports/ZfRelatorio.h"
 #include "sales/UFrmCliente.h"
+#include "tests/reports/LeitorPdf.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/ZfTesteModal.h"
 
@@ -82,15 +82,10 @@ QVariant Valor(const QString& sql)
     return fuGetFieldSelectRaise(sql);
 }
 
-// The text of the PDF as pdftotext reads it, blanks collapsed.
-QString TextoDoPdf(const QString& arquivo)
+// The text of the PDF as laid out on the page.
+QString TextoNaPagina(const QString& arquivo)
 {
-    QProcess pdftotext;
-    pdftotext.start(QStringLiteral("pdftotext"),
-                    {QStringLiteral("-layout"), arquivo, QStringLiteral("-")});
-    if (!pdftotext.waitForFinished(60000) || pdftotext.exitCode() != 0)
-        throw EZfErro(QStringLiteral("pdftotext falhou para %1").arg(arquivo));
-    return QString::fromUtf8(pdftotext.readAllStandardOutput()).simplified();
+    return TextoDoPdf(arquivo, {QStringLiteral("-layout")});
 }
 
 std::unique_ptr<TZfRelatorio> Preparado(const char* classe, const QString& condicao = QString(),
@@ -265,7 +260,7 @@ void TstRelatorios::relatoriosEmPdf()
     QVERIFY(relatorio->Query()->RecordCount() > 0);
     const QString arquivo = m_pasta.filePath(classe + QStringLiteral(".pdf"));
     relatorio->GravaPDF(arquivo);
-    const QString texto = TextoDoPdf(arquivo);
+    const QString texto = TextoNaPagina(arquivo);
     QVERIFY2(texto.contains(titulo), qPrintable(texto.left(400)));
     QVERIFY(texto.contains(QStringLiteral("Página: 1")));
     const QString linha = Valor(linhaSql).toString();
@@ -450,14 +445,14 @@ void TstRelatorios::resultadoVazioImprimeCabecalhoETotaisZerados()
         QCOMPARE(relatorio->Query()->RecordCount(), 0);
         const QString arquivo = m_pasta.filePath(QStringLiteral("vazio.pdf"));
         relatorio->GravaPDF(arquivo);
-        const QString texto = TextoDoPdf(arquivo);
+        const QString texto = TextoNaPagina(arquivo);
         QVERIFY2(texto.contains(QStringLiteral("Página: 1")), qPrintable(texto));
         QVERIFY2(texto.contains(QStringLiteral("0,00")), qPrintable(texto));
         const std::vector<TRelBanda> bandas = relatorio->Bandas();
         QCOMPARE(bandas.size(), std::size_t(1));
         QCOMPARE(bandas[0].Tipo, TRelTipoBanda::Resumo);
     }
-    QVERIFY(TextoDoPdf(m_pasta.filePath(QStringLiteral("vazio.pdf")))
+    QVERIFY(TextoNaPagina(m_pasta.filePath(QStringLiteral("vazio.pdf")))
                 .contains(Texto("Total Pago: 0,00")));
 }
 
@@ -470,7 +465,7 @@ void TstRelatorios::soDaEmpresaDoUsuario()
         relatorio->Prepara();
         const QString arquivo = m_pasta.filePath(QStringLiteral("empresa.pdf"));
         relatorio->GravaPDF(arquivo);
-        const QString texto = TextoDoPdf(arquivo);
+        const QString texto = TextoNaPagina(arquivo);
         QVERIFY2(!texto.contains(QStringLiteral("Outra")), qPrintable(classe));
         QVERIFY2(!texto.contains(QStringLiteral("39053344705")), qPrintable(classe));
     }
@@ -527,7 +522,7 @@ void TstRelatorios::apenasRegistroAtual()
         QVERIFY(previa->windowState() & Qt::WindowMaximized);
         const QString arquivo = m_pasta.filePath(QStringLiteral("clientes.pdf"));
         previa->Relatorio().GravaPDF(arquivo);
-        texto = TextoDoPdf(arquivo);
+        texto = TextoNaPagina(arquivo);
         previa->close();
     };
     ExecutaQuandoModal(capturaPrevia);
@@ -566,7 +561,7 @@ void TstRelatorios::imprimirDaTelaDeClientes()
         ExecutaQuandoModal([&](QWidget* previa) {
             const QString arquivo = m_pasta.filePath(QStringLiteral("f7.pdf"));
             qobject_cast<TFrmRelPrevia*>(previa)->Relatorio().GravaPDF(arquivo);
-            texto = TextoDoPdf(arquivo);
+            texto = TextoNaPagina(arquivo);
             previa->close();
         });
         dialogo->btVisualizar->click();
@@ -610,7 +605,7 @@ void TstRelatorios::fichaDoLoteComParcelas()
                      lote));
     const QString arquivo = m_pasta.filePath(QStringLiteral("ficha.pdf"));
     ficha->GravaPDF(arquivo);
-    const QString texto = TextoDoPdf(arquivo);
+    const QString texto = TextoNaPagina(arquivo);
     QVERIFY(texto.contains(Texto("Ficha do Lote")));
     QVERIFY(texto.contains(Texto("Residencial Vale Verde")));
     QVERIFY2(texto.contains(Texto("Qtd. Parcelas: %1").arg(parcelas)),
@@ -653,18 +648,8 @@ void TstRelatorios::planilhaXlsx()
 void TstRelatorios::ferramentaDeLinhaDeComando()
 {
     // Settings file of the tool for the test database.
-    const TConexao conexao = TestDatabase::Conexao(QStringLiteral("tst_relatorios"));
     const QString ini = m_pasta.filePath(QStringLiteral("glebrano.ini"));
-    QFile arquivoIni(ini);
-    QVERIFY(arquivoIni.open(QIODevice::WriteOnly | QIODevice::Text));
-    arquivoIni.write(
-        QStringLiteral("[CONEXAO]\nDRIVERNAME=MYSQL\nDATABASE=%1\nUSUARIO=%2\n"
-                       "SENHA=%3\nSERVER=%4\n")
-            .arg(CriptografaTexto(conexao.DataBase), CriptografaTexto(conexao.UserName),
-                 // root signs in over the socket; the password is not checked
-                 CriptografaTexto(QStringLiteral("socket")), CriptografaTexto(conexao.ServerName))
-            .toUtf8());
-    arquivoIni.close();
+    TestDatabase::GravaConfiguracao(ini, TestDatabase::Conexao(QStringLiteral("tst_relatorios")));
     const auto roda = [&](const QStringList& argumentos, QString* erro = nullptr) {
         QProcess ferramenta;
         ferramenta.start(QStringLiteral(GLEBRANO_RELATORIO_EXE),
@@ -683,7 +668,7 @@ void TstRelatorios::ferramentaDeLinhaDeComando()
     auto relatorio = CriaRelatorio(QStringLiteral("TRelLotes"));
     relatorio->Prepara(QStringLiteral("QUADRA = 2"));
     const TRelBanda resumo = UltimaBanda(relatorio->Bandas());
-    QVERIFY(TextoDoPdf(pdf).contains(Texto("Valor Total à Receber ") + resumo.Totais[1].Texto));
+    QVERIFY(TextoNaPagina(pdf).contains(Texto("Valor Total à Receber ") + resumo.Totais[1].Texto));
 
     const QString xlsx = m_pasta.filePath(QStringLiteral("retorno.xlsx"));
     QCOMPARE(roda({QStringLiteral("--usuario"), QStringLiteral("DEMO"),

@@ -81,25 +81,6 @@ private:
 
 namespace {
 
-template <typename T> T* Modal(QWidget* janela)
-{
-    auto* tela = qobject_cast<T*>(janela);
-    if (!tela)
-        qWarning("janela modal inesperada: %s", janela ? janela->metaObject()->className() : "-");
-    return tela;
-}
-
-// Runs the action inside the next modal window of class T.
-template <typename T> void QuandoAbrir(std::function<void(T*)> acao)
-{
-    ExecutaQuandoModal([acao](QWidget* janela) {
-        if (T* tela = Modal<T>(janela))
-            acao(tela);
-        else
-            janela->close();
-    });
-}
-
 TZfField& Campo(TZfQuery* query, const char* nome)
 {
     return query->FieldByName(QString::fromLatin1(nome));

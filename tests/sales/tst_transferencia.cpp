@@ -53,17 +53,6 @@ namespace {
 
 const QString Lote3 = QStringLiteral("2026003");
 
-// Runs the action inside the next modal window of class T.
-template <typename T> void QuandoAbrir(std::function<void(T*)> acao)
-{
-    ExecutaQuandoModal([acao](QWidget* janela) {
-        if (T* tela = qobject_cast<T*>(janela))
-            acao(tela);
-        else
-            janela->close();
-    });
-}
-
 // Picks the client in the record search as the clerk does: types the start
 // of the name and confirms.
 void EscolheCliente(TFrmTransferenciaLote* dialogo, const QString& inicioDoNome)

@@ -5,6 +5,7 @@
 #include "data/ZfMigracoes.h"
 
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -50,6 +51,24 @@ QString ArquivoDoProjeto(const QString& relativo)
 TConexao Conexao(const QString& banco)
 {
     return TConexao{QStringLiteral("MYSQL"), QStringLiteral("root"), QString(), Socket(), banco};
+}
+
+QByteArray SecaoConexao(const TConexao& conexao)
+{
+    return QStringLiteral(
+               "[CONEXAO]\nDRIVERNAME=MYSQL\nDATABASE=%1\nUSUARIO=%2\nSENHA=%3\nSERVER=%4\n")
+        .arg(CriptografaTexto(conexao.DataBase), CriptografaTexto(conexao.UserName),
+             CriptografaTexto(QStringLiteral("socket")), CriptografaTexto(conexao.ServerName))
+        .toUtf8();
+}
+
+void GravaConfiguracao(const QString& caminho, const TConexao& conexao)
+{
+    QFile arquivo(caminho);
+    if (!arquivo.open(QIODevice::WriteOnly) || arquivo.write(SecaoConexao(conexao)) < 0 ||
+        !arquivo.flush())
+        throw EZfErro(
+            QStringLiteral("Não foi possível gravar %1: %2").arg(caminho, arquivo.errorString()));
 }
 
 void CarregaArquivo(const QString& banco, const QString& arquivo)

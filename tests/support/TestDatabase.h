@@ -2,6 +2,7 @@
 
 #include "data/DMPrincipal.h"
 
+#include <QByteArray>
 #include <QString>
 
 // A fresh database per test on the throwaway server whose unix socket is in
@@ -10,6 +11,13 @@ namespace TestDatabase {
 
 // Connection values for a database of the test server (root over the socket).
 TConexao Conexao(const QString& banco);
+
+// The [CONEXAO] section of a settings file that reaches the database, its values encrypted as
+// the program reads them. root signs in over the socket by its system account, so the password
+// written is never checked.
+QByteArray SecaoConexao(const TConexao& conexao);
+// Writes a settings file holding only that section. Fails the test by throwing.
+void GravaConfiguracao(const QString& caminho, const TConexao& conexao);
 
 // Drops and recreates the database, loads the schema and the seed, connects
 // the program's DMPrincipal to it (creating the module when there is none),

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTimer>
+#include <QWidget>
 
 #include <functional>
 
@@ -36,7 +37,10 @@ public:
     const QList<Mensagem>& Mensagens() const { return m_mensagens; }
     QStringList Textos() const;
     QStringList Titulos() const;
-    QString UltimoTexto() const { return m_mensagens.isEmpty() ? QString() : m_mensagens.last().texto; }
+    QString UltimoTexto() const
+    {
+        return m_mensagens.isEmpty() ? QString() : m_mensagens.last().texto;
+    }
     // The most message boxes that were open at once.
     int MaximoAbertas() const;
     void Limpa() { m_mensagens.clear(); }
@@ -52,3 +56,17 @@ private:
 // Runs the action once on the next modal window that is not a message box
 // (a dialog shown with exec()), from inside its event loop.
 void ExecutaQuandoModal(std::function<void(QWidget*)> acao);
+
+// Runs the action inside the next modal window of class T; a window of another class is
+// reported and closed.
+template <typename T> void QuandoAbrir(std::function<void(T*)> acao)
+{
+    ExecutaQuandoModal([acao](QWidget* janela) {
+        if (T* tela = qobject_cast<T*>(janela)) {
+            acao(tela);
+        } else {
+            qWarning("janela modal inesperada: %s", janela->metaObject()->className());
+            janela->close();
+        }
+    });
+}

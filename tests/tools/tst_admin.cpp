@@ -1,4 +1,3 @@
-#include "base/ZfCrypt.h"
 #include "base/ZfSenha.h"
 #include "data/DMPrincipal.h"
 #include "tests/support/TestDatabase.h"
@@ -28,13 +27,7 @@ void TstAdmin::initTestCase()
     TestDatabase::Prepara(QStringLiteral("tst_admin"), true);
     const TConexao valores = TestDatabase::Conexao(QStringLiteral("tst_admin"));
     m_ini = m_pasta.filePath(QStringLiteral("glebrano.ini"));
-    QFile ini(m_ini);
-    QVERIFY(ini.open(QIODevice::WriteOnly));
-    ini.write(
-        "[CONEXAO]\nDRIVERNAME=MYSQL\nDATABASE=" + CriptografaTexto(valores.DataBase).toUtf8() +
-        "\nUSUARIO=" + CriptografaTexto(valores.UserName).toUtf8() +
-        "\nSENHA=" + CriptografaTexto(QStringLiteral("-")).toUtf8() +
-        "\nSERVER=" + CriptografaTexto(valores.ServerName).toUtf8() + "\n");
+    TestDatabase::GravaConfiguracao(m_ini, valores);
 }
 
 void TstAdmin::senha_data()
