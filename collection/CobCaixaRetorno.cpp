@@ -7,42 +7,17 @@
 #include "collection/CobTitulo.h"
 #include "collection/CobUtil.h"
 
+#include <algorithm>
 #include <chrono>
-#include <cstring>
 #include <span>
 #include <vector>
 
 // Return side of the Caixa layout class: the code tables and the CNAB 240/400 return readers.
 
-namespace {
-
-bool OitoAscii(std::string_view texto, std::size_t pos)
-{
-    std::uint64_t bloco;
-    std::memcpy(&bloco, texto.data() + pos, 8);
-    return (bloco & 0x8080808080808080U) == 0;
-}
-
-// Number of leading bytes below 0x80 (eight at a time: most records are plain ASCII).
-std::size_t PrefixoAscii(std::string_view texto)
-{
-    std::size_t i = 0;
-    while (i + 8 <= texto.size() && OitoAscii(texto, i))
-        i += 8;
-    while (i < texto.size() && static_cast<unsigned char>(texto[i]) < 0x80)
-        ++i;
-    return i;
-}
-
-std::size_t BytesDoCaractere(std::string_view texto, std::size_t pos)
-{
-    return static_cast<unsigned char>(texto[pos]) < 0x80 ? 1 : Utf8Caractere(texto, pos).Bytes;
-}
-
-} // namespace
+namespace {} // namespace
 
 TCobRegistroRetorno::TCobRegistroRetorno(std::string_view linha, std::size_t numero, bool cp1252)
-    : FLinha(linha), FNumero(numero), FAscii(PrefixoAscii(linha)), FMarcaCaractere(FAscii),
+    : FLinha(linha), FNumero(numero), FAscii(FimAscii(linha, 0)), FMarcaCaractere(FAscii),
       FMarcaByte(FAscii)
 {
     FCp1252 = cp1252 && FAscii < linha.size();
@@ -68,13 +43,13 @@ std::size_t TCobRegistroRetorno::Offset(std::size_t caractere) const
         FMarcaByte = FAscii;
     }
     while (FMarcaCaractere < caractere && FMarcaByte < FLinha.size()) {
-        if (caractere - FMarcaCaractere >= 8 && FMarcaByte + 8 <= FLinha.size() &&
-            OitoAscii(FLinha, FMarcaByte)) {
-            // Eight ASCII bytes are eight characters.
-            FMarcaCaractere += 8;
-            FMarcaByte += 8;
-        } else {
-            FMarcaByte += BytesDoCaractere(FLinha, FMarcaByte);
+        // Plain ASCII bytes are as many characters: no further than the character sought.
+        const std::size_t ate = std::min(FLinha.size(), FMarcaByte + (caractere - FMarcaCaractere));
+        const std::size_t ascii = FimAscii(FLinha.substr(0, ate), FMarcaByte) - FMarcaByte;
+        FMarcaCaractere += ascii;
+        FMarcaByte += ascii;
+        if (FMarcaCaractere < caractere && FMarcaByte < FLinha.size()) {
+            FMarcaByte += Utf8Caractere(FLinha, FMarcaByte).Bytes;
             ++FMarcaCaractere;
         }
     }
@@ -88,12 +63,12 @@ std::size_t TCobRegistroRetorno::Tamanho() const
     std::size_t n = FAscii;
     std::size_t pos = FAscii;
     while (pos < FLinha.size()) {
-        if (pos + 8 <= FLinha.size() && OitoAscii(FLinha, pos)) {
-            n += 8;
-            pos += 8;
-        } else {
+        const std::size_t fimAscii = FimAscii(FLinha, pos);
+        n += fimAscii - pos;
+        pos = fimAscii;
+        if (pos < FLinha.size()) {
             ++n;
-            pos += BytesDoCaractere(FLinha, pos);
+            pos += Utf8Caractere(FLinha, pos).Bytes;
         }
     }
     return n;

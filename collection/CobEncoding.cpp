@@ -167,13 +167,8 @@ void ConverteDoFim(char* p, std::size_t n, std::size_t total)
 std::size_t FimAscii(std::string_view texto, std::size_t pos)
 {
     // Eight bytes at a time: records and return files are mostly plain ASCII.
-    constexpr std::uint64_t BitsAltos = 0x8080808080808080u;
-    for (; pos + 8 <= texto.size(); pos += 8) {
-        std::uint64_t bloco = 0;
-        std::memcpy(&bloco, texto.data() + pos, sizeof bloco);
-        if ((bloco & BitsAltos) != 0)
-            break;
-    }
+    while (pos + 8 <= texto.size() && OitoAscii(texto.data() + pos))
+        pos += 8;
     while (pos < texto.size() && static_cast<unsigned char>(texto[pos]) < 0x80)
         ++pos;
     return pos;
