@@ -6,6 +6,7 @@
 #include "data/UsuarioLogado.h"
 #include "data/ZfQuery.h"
 
+#include <QLocale>
 #include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -81,7 +82,63 @@ void TDmBaixaManualRetorno::VerificaConfiguracao()
         throw EZfErro(QStringLiteral("Banco não configurado para o retorno!"));
 }
 
-QStringList TDmBaixaManualRetorno::Baixar()
+namespace {
+
+QString NomeParcela(const QVariant& quadra, const QVariant& lote, const QVariant& parcela)
+{
+    return QStringLiteral("Quadra %1 Lote %2 Parcela %3")
+        .arg(quadra.toString(), lote.toString(), parcela.toString());
+}
+
+// The installment a payment settles now, by block, lot and installment; empty when none.
+QString BaixadaPeloPagamento(const QVariant& idRetorno)
+{
+    QSqlQuery guardado = fuExecutaBanco(
+        QStringLiteral("SELECT QUADRA, LOTE, PARCELA FROM TITULO_RETORNO "
+                       "WHERE ID = :ID AND ID_EMPRESA = :ID_EMPRESA AND IMPORTADO = '1' AND "
+                       "QUADRA IS NOT NULL"),
+        fuComEmpresa({{QStringLiteral(":ID"), idRetorno}}));
+    return guardado.next() ? NomeParcela(guardado.value(0), guardado.value(1), guardado.value(2))
+                           : QString();
+}
+
+// Puts the installment the payment settled back as it was before it, while
+// it still holds this payment (another settlement since is left alone).
+// Payments recorded before the installment was kept with them go back to open.
+void DesfazBaixaAnterior(const QVariant& idRetorno, const QVariant& idParcelaNova)
+{
+    QSqlQuery guardado = fuExecutaBanco(
+        QStringLiteral("SELECT ID_TITULO, QUADRA, LOTE, PARCELA FROM TITULO_RETORNO "
+                       "WHERE ID = :ID AND ID_EMPRESA = :ID_EMPRESA AND IMPORTADO = '1' "
+                       "FOR UPDATE"),
+        fuComEmpresa({{QStringLiteral(":ID"), idRetorno}}));
+    if (!guardado.next())
+        return;
+    QVariant idAnterior = guardado.value(0);
+    if (idAnterior.isNull()) {
+        QSqlQuery pelaQuadra = fuExecutaBanco(
+            LocalizaParcela, fuComEmpresa({{QStringLiteral(":QUADRA"), guardado.value(1)},
+                                           {QStringLiteral(":LOTE"), guardado.value(2)},
+                                           {QStringLiteral(":PARCELA"), guardado.value(3)}}));
+        if (!pelaQuadra.next())
+            return;
+        idAnterior = pelaQuadra.value(0);
+    }
+    if (idAnterior.toInt() == idParcelaNova.toInt())
+        return;
+    fuExecutaBanco(
+        QStringLiteral("UPDATE TITULO T JOIN TITULO_RETORNO R ON R.ID = :ID_RETORNO "
+                       "SET T.ID_TITULO_SITUACAO = COALESCE(R.SITUACAO_ANTERIOR, 1), "
+                       "T.DATA_BAIXA = R.DATA_BAIXA_ANTERIOR, T.VALOR_PAGO = R.VALOR_PAGO_ANTERIOR "
+                       "WHERE T.ID = :ID_TITULO AND T.ID_EMPRESA = :ID_EMPRESA AND "
+                       "T.DATA_BAIXA <=> R.DATA_BAIXA AND T.VALOR_PAGO <=> R.VALOR_PAGO"),
+        fuComEmpresa({{QStringLiteral(":ID_RETORNO"), idRetorno},
+                      {QStringLiteral(":ID_TITULO"), idAnterior}}));
+}
+
+} // namespace
+
+QStringList TDmBaixaManualRetorno::Baixar(const TConfirmaMudanca& confirma)
 {
     QStringList naoEncontradas;
     if (!QuTitulo->Active() || QuTitulo->IsEmpty())
@@ -98,6 +155,12 @@ QStringList TDmBaixaManualRetorno::Baixar()
         const QVariant data = QuTitulo->FieldByName(QStringLiteral("DATA_PAGAMENTO")).Value();
         const QVariant valor = QuTitulo->FieldByName(QStringLiteral("VALOR_PAGO")).Value();
         const QVariant idRetorno = QuTitulo->FieldByName(QStringLiteral("ID")).Value();
+        const QString digitada = NomeParcela(quadra, lote, parcela);
+        const QString anterior = BaixadaPeloPagamento(idRetorno);
+        if (anterior == digitada)
+            continue; // the payment settles this installment already
+        if (!anterior.isEmpty() && !confirma(PerguntaMudanca(anterior, digitada)))
+            continue;
         bool encontrou = false;
         QVariant contrato, documento, sacado;
         ExecutaTransacaoBanco([&] {
@@ -108,33 +171,37 @@ QStringList TDmBaixaManualRetorno::Baixar()
             encontrou = encontrada.next();
             if (!encontrou)
                 return;
-            fuExecutaBanco(QStringLiteral("UPDATE TITULO SET ID_TITULO_SITUACAO = :SITUACAO, "
-                                          "DATA_BAIXA = :DATA, VALOR_PAGO = :VALOR WHERE ID = :ID"),
-                           {{QStringLiteral(":SITUACAO"), m_situacaoManual},
-                            {QStringLiteral(":DATA"), data},
-                            {QStringLiteral(":VALOR"), valor},
-                            {QStringLiteral(":ID"), encontrada.value(0)}});
+            // One payment settles one installment: the one it leaves goes back first.
+            DesfazBaixaAnterior(idRetorno, encontrada.value(0));
             contrato = encontrada.value(7);
             documento = encontrada.value(8);
             sacado = encontrada.value(9);
             fuExecutaBanco(
-                QStringLiteral("UPDATE TITULO_RETORNO SET QUADRA = :QUADRA, LOTE = :LOTE, "
-                               "PARCELA = :PARCELA, IMPORTADO = '1', CONTRATO = :CONTRATO, "
-                               "CPF_CNPJ = :CPF_CNPJ, SACADO = :SACADO "
-                               "WHERE ID = :ID AND ID_EMPRESA = :ID_EMPRESA"),
+                QStringLiteral("UPDATE TITULO_RETORNO R JOIN TITULO T ON T.ID = :ID_TITULO "
+                               "SET R.QUADRA = :QUADRA, R.LOTE = :LOTE, R.PARCELA = :PARCELA, "
+                               "R.IMPORTADO = '1', R.CONTRATO = :CONTRATO, R.CPF_CNPJ = :CPF_CNPJ, "
+                               "R.SACADO = :SACADO, R.ID_TITULO = T.ID, "
+                               "R.SITUACAO_ANTERIOR = T.ID_TITULO_SITUACAO, "
+                               "R.DATA_BAIXA_ANTERIOR = T.DATA_BAIXA, "
+                               "R.VALOR_PAGO_ANTERIOR = T.VALOR_PAGO "
+                               "WHERE R.ID = :ID AND R.ID_EMPRESA = :ID_EMPRESA"),
                 fuComEmpresa({{QStringLiteral(":QUADRA"), quadra},
                               {QStringLiteral(":LOTE"), lote},
                               {QStringLiteral(":PARCELA"), parcela},
                               {QStringLiteral(":CONTRATO"), contrato},
                               {QStringLiteral(":CPF_CNPJ"), documento},
                               {QStringLiteral(":SACADO"), sacado},
+                              {QStringLiteral(":ID_TITULO"), encontrada.value(0)},
                               {QStringLiteral(":ID"), idRetorno}}));
+            fuExecutaBanco(QStringLiteral("UPDATE TITULO SET ID_TITULO_SITUACAO = :SITUACAO, "
+                                          "DATA_BAIXA = :DATA, VALOR_PAGO = :VALOR WHERE ID = :ID"),
+                           {{QStringLiteral(":SITUACAO"), m_situacaoManual},
+                            {QStringLiteral(":DATA"), data},
+                            {QStringLiteral(":VALOR"), valor},
+                            {QStringLiteral(":ID"), encontrada.value(0)}});
         });
         if (!encontrou) {
-            naoEncontradas << QStringLiteral("Quadra %1 Lote %2 Parcela %3")
-                                  .arg(quadra)
-                                  .arg(lote)
-                                  .arg(parcela);
+            naoEncontradas << digitada;
             continue;
         }
         QuTitulo->Edit();
@@ -145,4 +212,18 @@ QStringList TDmBaixaManualRetorno::Baixar()
         QuTitulo->Post();
     }
     return naoEncontradas;
+}
+
+QString TDmBaixaManualRetorno::PerguntaMudanca(const QString& anterior, const QString& nova) const
+{
+    const QLocale brasil(QLocale::Portuguese, QLocale::Brazil);
+    return QStringLiteral("O pagamento de %1 em %2 (nosso número %3) baixou a %4.\n"
+                          "Passá-lo para a %5?\nA %4 volta a ficar como estava antes deste "
+                          "pagamento.")
+        .arg(brasil.toString(QuTitulo->FieldByName(QStringLiteral("VALOR_PAGO")).AsFloat(), 'f', 2),
+             QuTitulo->FieldByName(QStringLiteral("DATA_PAGAMENTO"))
+                 .AsDate()
+                 .toString(QStringLiteral("dd/MM/yyyy")),
+             QuTitulo->FieldByName(QStringLiteral("NOSSO_NUMERO_BANCO")).AsString(), anterior,
+             nova);
 }

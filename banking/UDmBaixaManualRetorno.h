@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class TZfQuery;
 
 // Data module of the two manual-settlement screens: the paid return events
@@ -24,16 +26,28 @@ public:
     // para o retorno!" when bank 104 of the company has none.
     void VerificaConfiguracao();
 
+    // Asked before a payment that settles an installment is moved onto
+    // another (the question names both); false leaves the row as it is.
+    using TConfirmaMudanca = std::function<bool(const QString& pergunta)>;
+
     // For every row of QuTitulo, first to last, whose QUADRA, LOTE and
-    // PARCELA are all above 0: the company's installment of that block, lot
-    // and number (not cancelled, collected by boleto) takes the status, the
+    // PARCELA are all above 0 and name another installment than the one the
+    // payment settles: the company's installment of that block, lot and
+    // number (not cancelled, collected by boleto) takes the status, the
     // event's payment date and amount, and the event row is marked imported
-    // with the installment's contract, client CPF/CNPJ and name; each row in
-    // a transaction of its own. A row whose installment is not found is left
-    // as typed, on screen only; their texts ("Quadra q Lote l Parcela p")
-    // come back. The current row is kept, also on error.
-    QStringList Baixar();
+    // with the installment's contract, client CPF/CNPJ and name, the
+    // installment and how it was before; each row in a transaction of its
+    // own. A payment that settled another installment is moved only when
+    // `confirma` agrees, and in the same transaction that installment goes
+    // back to how it was before the payment (open for payments recorded
+    // before that was kept), unless it holds another settlement since. A row
+    // whose installment is not found is left as typed, on screen only; their
+    // texts ("Quadra q Lote l Parcela p") come back. The current row is kept,
+    // also on error.
+    QStringList Baixar(const TConfirmaMudanca& confirma);
 
 private:
+    QString PerguntaMudanca(const QString& anterior, const QString& nova) const;
+
     int m_situacaoManual = 0;
 };

@@ -11,6 +11,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QLocale>
 
 namespace {
 
@@ -107,11 +108,19 @@ TDmRetornoBancario::ProcessarRetorno(const QString& idBancoSelecionado, const QS
 
     const QString tipoPessoa = QuEmpresa->FieldByName(QStringLiteral("TIPO_PESSOA")).AsString();
     const QString documento = QuEmpresa->FieldByName(QStringLiteral("CPF_CNPJ")).AsString();
+    const TBeneficiarioRetorno daEmpresa{
+        QuBancoConfiguracao->FieldByName(QStringLiteral("AGENCIA")).AsString(),
+        QuBancoConfiguracao->FieldByName(QStringLiteral("CODIGO_CEDENTE")).AsString(), documento};
+    // Every file is read and checked before anything is stored: a file of
+    // another account stops the run with nothing changed and no file moved.
     std::vector<TArquivoRetornoLido> arquivos;
-    for (const QString& entrada : entradas)
-        if (!fuEntradaEhPasta(entrada))
-            arquivos.push_back(
-                LeArquivoRetorno(QDir(m_pasta).filePath(entrada), layout, tipoPessoa, documento));
+    for (const QString& entrada : entradas) {
+        if (fuEntradaEhPasta(entrada))
+            continue;
+        arquivos.push_back(
+            LeArquivoRetorno(QDir(m_pasta).filePath(entrada), layout, tipoPessoa, documento));
+        ConfereBeneficiario(arquivos.back(), daEmpresa);
+    }
 
     // A write conflict with another workstation runs the whole database work
     // again, from the first file; the progress starts over with it.
@@ -142,6 +151,55 @@ TDmRetornoBancario::ProcessarRetorno(const QString& idBancoSelecionado, const QS
                       QStringLiteral("\rOs eventos destes arquivos foram gravados; eles não "
                                      "serão processados de novo."));
     return resumos;
+}
+
+namespace {
+
+QString Dinheiro(double valor)
+{
+    return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(valor, 'f', 2);
+}
+
+QString Contagens(const TResumoArquivoRetorno& r)
+{
+    return QStringLiteral("%1 eventos, %2 pagamentos (%3), %4 parcelas baixadas (%5), "
+                          "%6 boletos baixados pelo banco, %7 não localizados, %8 já registrados")
+        .arg(r.Eventos)
+        .arg(r.Pagamentos)
+        .arg(Dinheiro(r.ValorPago))
+        .arg(r.ParcelasBaixadas)
+        .arg(Dinheiro(r.ValorBaixado))
+        .arg(r.BoletosBaixados)
+        .arg(r.NaoLocalizados)
+        .arg(r.JaRegistrados);
+}
+
+} // namespace
+
+QStringList TDmRetornoBancario::ResumoDaExecucao(const std::vector<TResumoArquivoRetorno>& resumos)
+{
+    QStringList linhas, pagosDeNovo;
+    TResumoArquivoRetorno total;
+    for (const TResumoArquivoRetorno& r : resumos) {
+        if (r.JaProcessado) {
+            linhas << QStringLiteral("%1: já processado em %2, ignorado")
+                          .arg(r.Arquivo, r.ProcessadoEm);
+            continue;
+        }
+        linhas << r.Arquivo + QStringLiteral(": ") + Contagens(r);
+        for (const QString& pago : r.PagosDeNovo)
+            pagosDeNovo << r.Arquivo + QStringLiteral(": ") + pago;
+        total.Eventos += r.Eventos;
+        total.Pagamentos += r.Pagamentos;
+        total.ParcelasBaixadas += r.ParcelasBaixadas;
+        total.BoletosBaixados += r.BoletosBaixados;
+        total.NaoLocalizados += r.NaoLocalizados;
+        total.JaRegistrados += r.JaRegistrados;
+        total.ValorPago += r.ValorPago;
+        total.ValorBaixado += r.ValorBaixado;
+    }
+    linhas << QStringLiteral("Total: %1 arquivos, ").arg(resumos.size()) + Contagens(total);
+    return linhas + pagosDeNovo;
 }
 
 QString TDmRetornoBancario::RejeicoesDoBanco(const std::vector<TResumoArquivoRetorno>& resumos)

@@ -37,14 +37,21 @@ public:
     // The return files of the folder ("Diretório inválido!" when it does not exist).
     QStringList ListaArquivos() const;
 
-    // Reads the given entries of the folder's list and records, in one
-    // transaction, their events; settles what they paid and wrote off. A
+    // Reads the given entries of the folder's list, refuses the run when a
+    // file is of another account or company (ConfereBeneficiario), and
+    // records, in one transaction, their events; settles what they paid and wrote off. A
     // write conflict runs the whole transaction again. Only after the commit
     // the files move into "Processados" (those processed before too). Checks
     // the configuration of `idBancoSelecionado` first.
     std::vector<TResumoArquivoRetorno> ProcessarRetorno(const QString& idBancoSelecionado,
                                                         const QStringList& entradas,
                                                         TProgressoRetorno& progresso);
+
+    // What a run did, as the clerk and the command-line tool read it: a line
+    // per file (its counts, or that it was processed before), the total
+    // ("Total: N arquivos, ...") and one line per payment of an installment
+    // settled already. The bank's rejections are apart (RejeicoesDoBanco).
+    static QStringList ResumoDaExecucao(const std::vector<TResumoArquivoRetorno>& resumos);
 
     // The bank's rejections among the files of a run ("<file>:" and its reasons, a blank line
     // between files); empty when the bank rejected nothing.

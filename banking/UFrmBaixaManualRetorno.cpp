@@ -76,7 +76,11 @@ bool TFrmBaixaManualRetorno::eventFilter(QObject* objeto, QEvent* evento)
 
 void TFrmBaixaManualRetorno::Baixar()
 {
-    const QStringList naoEncontradas = Dm->Baixar();
+    const QStringList naoEncontradas = Dm->Baixar([this](const QString& pergunta) {
+        return CaixaMensagem(this, pergunta, QStringLiteral("Atenção!"), QMessageBox::Question,
+                             QMessageBox::Yes | QMessageBox::No,
+                             QMessageBox::No) == QMessageBox::Yes;
+    });
     QString texto = m_sucesso;
     if (!naoEncontradas.isEmpty())
         texto += QStringLiteral("\rNenhuma parcela encontrada para: ") +

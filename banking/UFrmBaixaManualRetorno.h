@@ -20,7 +20,8 @@ public:
     TDmBaixaManualRetorno* Dm = nullptr;
 
     // Settles the completed rows and shows the message (and the rows whose
-    // installment was not found).
+    // installment was not found); moving a payment from the installment it
+    // settles onto another is asked first ("Atenção!", Yes/No).
     void Baixar();
 
 protected:

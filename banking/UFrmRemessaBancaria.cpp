@@ -53,7 +53,7 @@ TFrmRemessaBancaria::TFrmRemessaBancaria(QWidget* parent) : TZfForm(parent)
     if (!Dm->QuBancoConfiguracao->IsEmpty())
         edDiretorio->setText(
             Dm->QuBancoConfiguracao->FieldByName(QStringLiteral("CAMINHO_REMESSA")).AsString());
-    Pesquisar();
+    PesquisarAoAbrir();
     resize(1150, 560);
 }
 

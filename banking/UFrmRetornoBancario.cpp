@@ -162,10 +162,12 @@ void TFrmRetornoBancario::ProcessarRetorno()
                                                       progresso);
     }
     ListaArquivos();
-    // A pre-critique has no events: its rejection is what the clerk must read.
+    // A pre-critique has no events: its rejection is what the clerk must read first.
     const QString rejeicoes = TDmRetornoBancario::RejeicoesDoBanco(resumos);
+    const QString resumo = TDmRetornoBancario::ResumoDaExecucao(resumos).join(QLatin1Char('\n'));
     if (rejeicoes.isEmpty())
-        MostraAviso(QStringLiteral("Processado com sucesso!"));
+        MostraAviso(QStringLiteral("Processado com sucesso!\n\n") + resumo);
     else
-        MostraAviso(QStringLiteral("Processado, mas o banco rejeitou a remessa:\n\n") + rejeicoes);
+        MostraAviso(QStringLiteral("Processado, mas o banco rejeitou a remessa:\n\n") + rejeicoes +
+                    QStringLiteral("\n\n") + resumo);
 }

@@ -29,8 +29,9 @@ public:
     // Lists the files of the loaded bank's folder, all ticked.
     void ListaArquivos();
     void MarcaTodos(bool marca);
-    // Runs the ticked files, then shows "Processado com sucesso!", or the bank's rejection of a
-    // remittance when a file is its pre-critique.
+    // Runs the ticked files, then shows "Processado com sucesso!" (or the bank's rejection of a
+    // remittance when a file is its pre-critique) with what the run did: the counts of each file
+    // and in total, and the payments of installments settled already.
     void ProcessarRetorno();
 
 private:

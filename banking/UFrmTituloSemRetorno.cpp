@@ -10,5 +10,5 @@ TFrmTituloSemRetorno::TFrmTituloSemRetorno(QWidget* parent)
 {
     setObjectName(QStringLiteral("FrmTituloSemRetorno"));
     setWindowTitle(QStringLiteral("Titulos não localizado no Retorno Bancário"));
-    Pesquisar();
+    PesquisarAoAbrir();
 }

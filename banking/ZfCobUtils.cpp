@@ -16,6 +16,10 @@
 
 namespace {
 
+// Caixa's nosso número: 15 digits in the files and on the boleto (without
+// its two-digit portfolio code).
+constexpr int LarguraNossoNumero = 15;
+
 std::string Texto(const TZfQuery& query, const char* campo)
 {
     return query.FieldByName(QLatin1String(campo)).AsString().trimmed().toStdString();
@@ -192,12 +196,11 @@ QString fuProximoSequencial(const QString& atual, const QString& maximo)
                                      "(SEQUENCIAL_NOSSO_NUMERO = \"%1\") não é um número.")
                           .arg(texto));
     const qint64 proximo = texto.toLongLong() + 1;
-    const QString novo = fuZerosEsquerda(QString::number(proximo), static_cast<int>(texto.size()));
-    if (QString::number(proximo).size() > texto.size())
+    if (QString::number(proximo).size() > LarguraNossoNumero)
         throw EZfErro(QStringLiteral("O sequencial do nosso número chegou ao fim das suas %1 "
                                      "posições (%2): o banco não aceita números repetidos. "
                                      "Ajuste SEQUENCIAL_NOSSO_NUMERO na configuração bancária.")
-                          .arg(texto.size())
+                          .arg(LarguraNossoNumero)
                           .arg(texto));
     const QString limite = maximo.trimmed();
     if (numero.match(limite).hasMatch() && proximo > limite.toLongLong())
@@ -205,7 +208,28 @@ QString fuProximoSequencial(const QString& atual, const QString& maximo)
                                      "(SEQUENCIAL_NOSSO_NUMERO_MAX = %1): o banco não aceita "
                                      "números repetidos.")
                           .arg(limite));
-    return novo;
+    return fuZerosEsquerda(QString::number(proximo), LarguraNossoNumero);
+}
+
+QString fuNossoNumero15(const QString& nossoNumero)
+{
+    const QString texto = nossoNumero.trimmed();
+    static const QRegularExpression digitos(QStringLiteral("^[0-9]{1,15}$"));
+    return digitos.match(texto).hasMatch() ? fuZerosEsquerda(texto, LarguraNossoNumero) : texto;
+}
+
+QStringList fuFormasDoNossoNumero(const QString& nossoNumero15)
+{
+    const QString numero = fuNossoNumero15(nossoNumero15);
+    if (numero.size() != LarguraNossoNumero)
+        return {numero};
+    qsizetype zeros = 0;
+    while (zeros < numero.size() - 1 && numero.at(zeros) == QLatin1Char('0'))
+        ++zeros;
+    QStringList formas;
+    for (qsizetype inicio = zeros; inicio >= 0; --inicio)
+        formas << numero.mid(inicio);
+    return formas;
 }
 
 QString fuMeuNumeroBanco(const QString& contrato, int parcela)

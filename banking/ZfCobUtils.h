@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QSqlQuery>
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 
 #include <functional>
@@ -55,6 +56,16 @@ void CarregaTituloDoBoleto(TCobTitulo& titulo, const TZfQuery& boleto, const QDa
 // configuration row (BANCO_CONFIGURACAO); the engine's bank must be set.
 void PreencheCedente(TCobBoleto& boleto, const TZfQuery& empresa, const TZfQuery& configuracao);
 
+// The nosso número as a number of 15 digits, the width of Caixa's files: its
+// digits zero-filled on the left. A text that is not 1 to 15 digits comes
+// back trimmed, as it stands (it matches no file's number).
+QString fuNossoNumero15(const QString& nossoNumero);
+
+// Every text a stored nosso número may hold for the 15-digit number, whatever
+// width the counter or the boleto had: the number zero-filled to each width
+// from its significant digits up to 15. Looks stored numbers up by index.
+QStringList fuFormasDoNossoNumero(const QString& nossoNumero15);
+
 // "CNAB240" or "CNAB400" in any letter case; anything else stops with
 // "Tipo de Layout não suportado".
 TCobLayoutRemessa fuLayoutRemessa(const QString& tipoLayout);
@@ -62,10 +73,11 @@ TCobLayoutRemessa fuLayoutRemessa(const QString& tipoLayout);
 // "E" + the day as two digits + the file number in its rightmost 5 digits + ".rem".
 QString fuNomeArquivoRemessa(const QDate& dia, qint64 numero);
 
-// The counter text advanced by one at its stored width. Never wraps: a value
-// that would need more digits, or exceed the configured maximum (when
-// maximo is not blank), stops with a message; so does a counter that is not
-// a number.
+// The counter text advanced by one, always 15 digits wide (the width of the
+// nosso número in the files), whatever width the counter was stored with.
+// Never wraps: a value that would need more digits, or exceed the configured
+// maximum (when maximo is not blank), stops with a message; so does a
+// counter that is not a number.
 QString fuProximoSequencial(const QString& atual, const QString& maximo);
 
 // The message of an issued boleto: "REF A PARCELA " + installment + " " +

@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QLocale>
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -57,13 +58,24 @@ QVariant Nulo(const QDate& data)
     return data.isValid() ? QVariant(data) : QVariant();
 }
 
-// An installment a payment may settle.
+// An installment a payment may settle, as it is before the run settles it.
 struct TParcela
 {
     int Id = 0;
     int Parcela = 0;
     QVariant Quadra;
     QVariant Lote;
+    bool Baixada = false; // its status is a settlement (paid before)
+    QVariant Situacao;
+    QVariant DataBaixa;
+    QVariant ValorPago;
+
+    QString Nome() const
+    {
+        return QStringLiteral("Quadra %1 Lote %2 Parcela %3")
+            .arg(Quadra.toString(), Lote.toString())
+            .arg(Parcela);
+    }
 };
 
 QString ChaveContrato(const QString& contrato, int parcela)
@@ -77,14 +89,27 @@ bool TemContratoParcela(const TEventoRetorno& evento)
 }
 
 const QString SelecaoParcelas =
-    QStringLiteral("SELECT T.ID, T.PARCELA, T.NOSSO_NUMERO_BANCO, L.QUADRA, L.LOTE, L.CONTRATO "
+    QStringLiteral("SELECT T.ID, T.PARCELA, T.NOSSO_NUMERO_BANCO, L.QUADRA, L.LOTE, L.CONTRATO, "
+                   "S.INDICA_BAIXA, T.ID_TITULO_SITUACAO, T.DATA_BAIXA, T.VALOR_PAGO "
                    "FROM TITULO T LEFT JOIN LOTE L ON L.ID = T.ID_LOTE "
+                   "LEFT JOIN TITULO_SITUACAO S ON S.ID = T.ID_TITULO_SITUACAO "
                    "WHERE T.DATA_CANCELAMENTO IS NULL AND "
                    "T.ID_MEIO_PAGAMENTO IN (SELECT ID FROM MEIO_PAGAMENTO WHERE BOLETO = '1') AND "
                    "T.ID_EMPRESA = :ID_EMPRESA AND ");
 
+// Every stored form of the file's nosso números (the number at any width).
+QVariantList FormasDosNossosNumeros(const QSet<QString>& nossos)
+{
+    QVariantList formas;
+    for (const QString& n : nossos)
+        for (const QString& forma : fuFormasDoNossoNumero(n))
+            formas << forma;
+    return formas;
+}
+
 // The installments of the company that the file's payments may settle,
-// by nosso número and by contract and installment, lowest key first.
+// by nosso número (as a 15-digit number) and by contract and installment,
+// lowest key first.
 class TParcelasCandidatas
 {
 public:
@@ -100,14 +125,21 @@ public:
                 contratos.insert(e.Contrato);
         }
         const auto guarda = [this](QSqlQuery& q, bool porNosso) {
-            TParcela p{q.value(0).toInt(), q.value(1).toInt(), q.value(3), q.value(4)};
+            const TParcela p{q.value(0).toInt(),
+                             q.value(1).toInt(),
+                             q.value(3),
+                             q.value(4),
+                             q.value(6).toString() == QLatin1String("1"),
+                             q.value(7),
+                             q.value(8),
+                             q.value(9)};
             if (porNosso)
-                m_porNosso[q.value(2).toString()].push_back(p);
+                m_porNosso[fuNossoNumero15(q.value(2).toString())].push_back(p);
             else
                 m_porContrato[ChaveContrato(q.value(5).toString(), p.Parcela)].push_back(p);
         };
         ConsultaEmLotes(SelecaoParcelas + QStringLiteral("T.NOSSO_NUMERO_BANCO IN (%1)"),
-                        DaEmpresa(empresa), Lista(nossos),
+                        DaEmpresa(empresa), FormasDosNossosNumeros(nossos),
                         [&guarda](QSqlQuery& q) { guarda(q, true); });
         ConsultaEmLotes(SelecaoParcelas + QStringLiteral("L.CONTRATO IN (%1)"), DaEmpresa(empresa),
                         Lista(contratos), [&guarda](QSqlQuery& q) { guarda(q, false); });
@@ -149,22 +181,20 @@ private:
     QHash<QString, std::vector<TParcela>> m_porContrato;
 };
 
-// The company's boleto of each nosso número of the file (lowest key).
+// The company's boleto of each nosso número of the file (as a 15-digit
+// number; lowest key).
 QHash<QString, int> BoletosDoArquivo(const std::vector<TEventoRetorno>& eventos, int empresa)
 {
     QSet<QString> nossos;
     for (const TEventoRetorno& e : eventos)
         if ((e.Liquidacao || e.Baixa) && !e.NossoNumero.isEmpty())
             nossos.insert(e.NossoNumero);
-    QVariantList lista;
-    for (const QString& n : nossos)
-        lista << n;
     QHash<QString, int> boletos;
     ConsultaEmLotes(QStringLiteral("SELECT ID_BOLETO, NOSSO_NUMERO_BANCO FROM BOLETO "
                                    "WHERE ID_EMPRESA = :ID_EMPRESA AND "
                                    "NOSSO_NUMERO_BANCO IN (%1) ORDER BY ID_BOLETO DESC"),
-                    DaEmpresa(empresa), lista, [&boletos](QSqlQuery& q) {
-                        boletos.insert(q.value(1).toString(), q.value(0).toInt());
+                    DaEmpresa(empresa), FormasDosNossosNumeros(nossos), [&boletos](QSqlQuery& q) {
+                        boletos.insert(fuNossoNumero15(q.value(1).toString()), q.value(0).toInt());
                     });
     return boletos;
 }
@@ -195,28 +225,6 @@ void PagamentosRegistrados(const std::vector<TEventoRetorno>& eventos, int empre
                     [&registrados](QSqlQuery& q) { registrados.insert(ChaveDaLinha(q, 0)); });
 }
 
-// Rows of earlier files of the same name are replaced, except the payments
-// the new file repeats: those keep their rows (and what was settled by them).
-void SubstituiArquivoDeMesmoNome(const TArquivoRetornoLido& arquivo, int empresa)
-{
-    QSet<QString> pagamentosNovos;
-    for (const TEventoRetorno& e : arquivo.Eventos)
-        if (e.Liquidacao)
-            pagamentosNovos.insert(e.ChavePagamento());
-    QVariantList apagar;
-    QSqlQuery anteriores = fuExecutaBanco(
-        QStringLiteral("SELECT ID, LIQUIDACAO, NOSSO_NUMERO_BANCO, MEU_NUMERO, OCORRENCIA, "
-                       "DATA_BAIXA, VALOR_PAGO FROM TITULO_RETORNO "
-                       "WHERE ID_EMPRESA = :ID_EMPRESA AND ARQUIVO_RETORNO = :ARQUIVO"),
-        {{QStringLiteral(":ID_EMPRESA"), empresa}, {QStringLiteral(":ARQUIVO"), arquivo.Nome}});
-    while (anteriores.next()) {
-        const bool pagamento = anteriores.value(1).toString() == QLatin1String("1");
-        if (!pagamento || !pagamentosNovos.contains(ChaveDaLinha(anteriores, 2)))
-            apagar << anteriores.value(0);
-    }
-    ExecutaEmLotes(QStringLiteral("DELETE FROM TITULO_RETORNO WHERE ID IN (%1)"), {}, apagar);
-}
-
 const QStringList ColunasRetorno{QStringLiteral("ARQUIVO_RETORNO"),
                                  QStringLiteral("OCORRENCIA"),
                                  QStringLiteral("NOSSO_NUMERO_BANCO"),
@@ -235,7 +243,11 @@ const QStringList ColunasRetorno{QStringLiteral("ARQUIVO_RETORNO"),
                                  QStringLiteral("VALOR_DESCONTO"),
                                  QStringLiteral("IMPORTADO"),
                                  QStringLiteral("ID_EMPRESA"),
-                                 QStringLiteral("LIQUIDACAO")};
+                                 QStringLiteral("LIQUIDACAO"),
+                                 QStringLiteral("ID_TITULO"),
+                                 QStringLiteral("SITUACAO_ANTERIOR"),
+                                 QStringLiteral("DATA_BAIXA_ANTERIOR"),
+                                 QStringLiteral("VALOR_PAGO_ANTERIOR")};
 
 void InsereLinhas(const std::vector<QVariantList>& linhas)
 {
@@ -329,13 +341,28 @@ QString ProcessadoAntes(const TArquivoRetornoLido& arquivo, int empresa)
                     : QString();
 }
 
+QString Dinheiro(double valor)
+{
+    return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(valor, 'f', 2);
+}
+
+// What the clerk reads of a payment of an installment settled before.
+QString PagoDeNovo(const TEventoRetorno& e, const TParcela& parcela)
+{
+    return QStringLiteral("%1 já estava baixada: o pagamento de %2 em %3 (nosso número %4) "
+                          "ficou para a Baixa Manual.")
+        .arg(parcela.Nome(), Dinheiro(e.ValorPago),
+             e.DataBaixa.toString(QStringLiteral("dd/MM/yyyy")), e.NossoNumero);
+}
+
+// Events of earlier files are never deleted: a file whose name was seen
+// before but whose content is new only adds its events.
 TResumoArquivoRetorno GravaArquivo(const TArquivoRetornoLido& arquivo, const TParametrosRetorno& p,
                                    QSet<QString>& registrados, TProgressoRetorno& progresso)
 {
     TResumoArquivoRetorno resumo;
     resumo.Arquivo = arquivo.Nome;
     resumo.RejeicaoBanco = arquivo.RejeicaoBanco;
-    SubstituiArquivoDeMesmoNome(arquivo, p.IdEmpresa);
     PagamentosRegistrados(arquivo.Eventos, p.IdEmpresa, registrados);
     const TParcelasCandidatas parcelas(arquivo.Eventos, p.IdEmpresa);
     const QHash<QString, int> boletos = BoletosDoArquivo(arquivo.Eventos, p.IdEmpresa);
@@ -344,10 +371,13 @@ TResumoArquivoRetorno GravaArquivo(const TArquivoRetornoLido& arquivo, const TPa
     linhas.reserve(arquivo.Eventos.size());
     std::map<int, TBaixaParcela> baixas;
     std::map<int, int> situacaoBoletos;
+    // Payments of earlier files are skipped; two alike in this file are two payments.
+    QSet<QString> desteArquivo;
     progresso.Titulos(QStringLiteral("Processando Títulos..."),
                       static_cast<int>(arquivo.Eventos.size()));
     for (const TEventoRetorno& e : arquivo.Eventos) {
         QVariant parcela = e.Parcela, quadra, lote, importado;
+        QVariantList anterior{QVariant(), QVariant(), QVariant(), QVariant()};
         if (e.Liquidacao) {
             const QString chave = e.ChavePagamento();
             if (registrados.contains(chave)) {
@@ -355,37 +385,46 @@ TResumoArquivoRetorno GravaArquivo(const TArquivoRetornoLido& arquivo, const TPa
                 progresso.Titulo();
                 continue;
             }
-            registrados.insert(chave);
+            desteArquivo.insert(chave);
             ++resumo.Pagamentos;
             resumo.ValorPago += e.ValorPago;
             const TParcela* alvo = parcelas.Para(e);
+            // A second payment of one installment settles nothing: the clerk decides.
+            if (alvo && (alvo->Baixada || baixas.count(alvo->Id))) {
+                resumo.PagosDeNovo << PagoDeNovo(e, *alvo);
+                alvo = nullptr;
+            } else if (const auto b = boletos.constFind(e.NossoNumero); b != boletos.cend()) {
+                situacaoBoletos[b.value()] = 2;
+            }
             if (alvo) {
                 baixas[alvo->Id] = TBaixaParcela{e.DataBaixa, e.ValorPago};
                 importado = QStringLiteral("1");
                 parcela = alvo->Parcela;
                 quadra = alvo->Quadra;
                 lote = alvo->Lote;
+                anterior = {alvo->Id, alvo->Situacao, alvo->DataBaixa, alvo->ValorPago};
                 ++resumo.ParcelasBaixadas;
                 resumo.ValorBaixado += e.ValorPago;
             } else {
                 ++resumo.NaoLocalizados;
             }
-            if (const auto b = boletos.constFind(e.NossoNumero); b != boletos.cend())
-                situacaoBoletos[b.value()] = 2;
         } else if (e.Baixa && !e.NossoNumero.isEmpty()) {
             if (const auto b = boletos.constFind(e.NossoNumero); b != boletos.cend()) {
                 situacaoBoletos[b.value()] = 4;
                 ++resumo.BoletosBaixados;
             }
         }
-        linhas.push_back({arquivo.Nome, Nulo(e.Ocorrencia), Nulo(e.NossoNumero), Nulo(e.MeuNumero),
-                          Nulo(e.Contrato), parcela, Nulo(e.Sacado), Nulo(e.CpfCnpj), quadra, lote,
-                          Nulo(e.Vencimento), Nulo(e.DataBaixa), e.ValorTitulo, e.ValorPago,
-                          e.ValorJuros, e.ValorDesconto, importado, p.IdEmpresa,
-                          e.Liquidacao ? QVariant(QStringLiteral("1")) : QVariant()});
+        linhas.push_back(QVariantList{arquivo.Nome, Nulo(e.Ocorrencia), Nulo(e.NossoNumero),
+                                      Nulo(e.MeuNumero), Nulo(e.Contrato), parcela, Nulo(e.Sacado),
+                                      Nulo(e.CpfCnpj), quadra, lote, Nulo(e.Vencimento),
+                                      Nulo(e.DataBaixa), e.ValorTitulo, e.ValorPago, e.ValorJuros,
+                                      e.ValorDesconto, importado, p.IdEmpresa,
+                                      e.Liquidacao ? QVariant(QStringLiteral("1")) : QVariant()} +
+                         anterior);
         ++resumo.Eventos;
         progresso.Titulo();
     }
+    registrados.unite(desteArquivo);
     InsereLinhas(linhas);
     BaixaParcelas(baixas, p.SituacaoBaixa);
     MudaSituacaoBoletos(situacaoBoletos);

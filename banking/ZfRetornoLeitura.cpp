@@ -1,10 +1,13 @@
 #include "banking/ZfRetornoLeitura.h"
 
+#include "banking/ZfCobUtils.h"
 #include "banking/ZfRetornoArquivos.h"
 #include "base/ZfException.h"
 #include "collection/CobBoleto.h"
+#include "collection/CobCedente.h"
 #include "collection/CobRejeicaoRemessa.h"
 #include "collection/CobTitulo.h"
+#include "forms/USysFuncs.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -35,6 +38,25 @@ bool EhBaixa(TCobTipoOcorrencia tipo)
            tipo == toRetornoBaixaManualConfirmada;
 }
 
+// The digits as a number without leading zeros; empty when there are none.
+QString Numero(const QString& texto)
+{
+    QString digitos = fuRemovePontuacao(texto).trimmed();
+    while (digitos.startsWith(QLatin1Char('0')))
+        digitos.remove(0, 1);
+    return digitos;
+}
+
+bool Mesmo(const QString& doArquivo, const QString& configurado)
+{
+    return !Numero(configurado).isEmpty() && Numero(doArquivo) == Numero(configurado);
+}
+
+QString OuNaoInformado(const QString& texto)
+{
+    return texto.trimmed().isEmpty() ? QStringLiteral("(não informado)") : texto.trimmed();
+}
+
 TCobLayoutRemessa Layout(const QString& tipoLayout)
 {
     const QString tipo = tipoLayout.trimmed().toUpper();
@@ -53,6 +75,27 @@ QString fuChavePagamento(const QString& nossoNumero, const QString& meuNumero,
     return nossoNumero + QLatin1Char('|') + meuNumero + QLatin1Char('|') + ocorrencia +
            QLatin1Char('|') + data.toString(Qt::ISODate) + QLatin1Char('|') +
            QString::number(qRound64(valorPago * 100));
+}
+
+QString TBeneficiarioRetorno::Descricao() const
+{
+    const QString documento = fuRemovePontuacao(Documento).trimmed();
+    return QStringLiteral("agência %1, código do beneficiário %2, %3 %4")
+        .arg(OuNaoInformado(Agencia), OuNaoInformado(Codigo),
+             documento.size() == 11 ? QStringLiteral("CPF") : QStringLiteral("CNPJ"),
+             OuNaoInformado(fuFormataCPFCNPJ(documento)));
+}
+
+void ConfereBeneficiario(const TArquivoRetornoLido& arquivo, const TBeneficiarioRetorno& empresa)
+{
+    const TBeneficiarioRetorno& doArquivo = arquivo.Beneficiario;
+    if (Mesmo(doArquivo.Agencia, empresa.Agencia) && Mesmo(doArquivo.Codigo, empresa.Codigo) &&
+        Mesmo(doArquivo.Documento, empresa.Documento))
+        return;
+    throw EZfErro(QStringLiteral("O arquivo de retorno %1 é de outra conta ou empresa: %2. A "
+                                 "configuração bancária desta empresa é: %3.\nO arquivo não foi "
+                                 "processado e continua na pasta de retorno.")
+                      .arg(arquivo.Nome, doArquivo.Descricao(), empresa.Descricao()));
 }
 
 QString TEventoRetorno::ChavePagamento() const
@@ -121,7 +164,7 @@ TArquivoRetornoLido LeArquivoRetorno(const QString& caminho, const QString& tipo
         evento.ValorJuros = titulo.ValorMoraJuros.ToDouble();
         evento.ValorDesconto =
             (titulo.ValorAbatimento + titulo.ValorDesconto + titulo.ValorDesconto2).ToDouble();
-        evento.NossoNumero = Texto(titulo.NossoNumero());
+        evento.NossoNumero = fuNossoNumero15(Texto(titulo.NossoNumero()));
         const TCobTipoOcorrencia tipo = titulo.OcorrenciaOriginal.Tipo;
         evento.Ocorrencia = QString::fromStdString(banco.TipoOCorrenciaToCod(tipo));
         evento.Liquidacao = EhLiquidacao(tipo);
@@ -134,6 +177,10 @@ TArquivoRetornoLido LeArquivoRetorno(const QString& caminho, const QString& tipo
     // The bytes hashed are the bytes read.
     boleto.LerRetorno(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 
+    const TCobCedente& cedente = boleto.Cedente();
+    lido.Beneficiario = {QString::fromStdString(cedente.Agencia()),
+                         QString::fromStdString(cedente.CodigoCedente),
+                         QString::fromStdString(cedente.CNPJCPF())};
     if (boleto.RejeicaoRemessa.Rejeitada)
         lido.RejeicaoBanco =
             QString::fromStdString(TextoRejeicaoRemessa(boleto.RejeicaoRemessa)).trimmed();

@@ -37,6 +37,18 @@ struct TEventoRetorno
 QString fuChavePagamento(const QString& nossoNumero, const QString& meuNumero,
                          const QString& ocorrencia, const QDate& data, double valorPago);
 
+// The beneficiary of a return file as its header names it, or of the
+// company as its bank configuration has it.
+struct TBeneficiarioRetorno
+{
+    QString Agencia;
+    QString Codigo;    // beneficiary code at the bank
+    QString Documento; // CPF/CNPJ
+
+    // "agência 1234, código do beneficiário 548721, CNPJ 47.182.935/0001-08".
+    QString Descricao() const;
+};
+
 struct TArquivoRetornoLido
 {
     QString Caminho; // absolute
@@ -46,12 +58,24 @@ struct TArquivoRetornoLido
     std::vector<TEventoRetorno> Eventos;
     // The bank's pre-critique of a remittance, as the clerk reads it; empty for a return.
     QString RejeicaoBanco;
+    // The file's beneficiary (a CNAB 400 file without details carries no
+    // CPF/CNPJ: the company's stands for it).
+    TBeneficiarioRetorno Beneficiario;
 };
 
 // Contract and installment carried in the own number: 10 characters are a
 // 7-character contract and a 3-digit installment, 11 characters an
 // 8-character contract and a 3-digit installment; other lengths carry neither.
 void SeparaContratoParcela(const QString& meuNumero, QString& contrato, QString& parcela);
+
+// Refuses (EZfErro, naming both) a file of another account or company:
+// agency and beneficiary code must be the configured ones as numbers, the
+// CPF/CNPJ the company's digits. A blank configured value matches nothing.
+// Where the files carry them: CNAB 240 file header 05.0-10.0 (type and
+// CPF/CNPJ 18-32, agency 53-57, code 59-64; CPF/CNPJ again in the batch
+// header, 09.1-10.1), CNAB 400 header 06.0-07.0 (agency 27-30, code 31-37)
+// and detail 02.1-03.1 (CPF/CNPJ 2-17).
+void ConfereBeneficiario(const TArquivoRetornoLido& arquivo, const TBeneficiarioRetorno& empresa);
 
 // Reads the file with the engine set up as the return run does: Caixa, the
 // configured layout (the file's own layout, recognised on reading, takes

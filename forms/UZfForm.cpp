@@ -42,6 +42,8 @@
 
 namespace {
 
+const QString NenhumRegistro = QStringLiteral("Não foram encontrados registros.");
+
 TZfForm::TZfOperacaoForm& Impressao()
 {
     static TZfForm::TZfOperacaoForm impressao;
@@ -495,9 +497,12 @@ void TZfForm::RefreshStatusBar()
 
 void TZfForm::MostraPosicao()
 {
-    const bool mostra = EstadoDeNavegacao(StatusForm()) && TotalRegistros() > 0;
-    m_lbPosicao->setText(mostra ? QStringLiteral("%1/%2").arg(RegAtual()).arg(TotalRegistros())
-                                : QString());
+    QString posicao;
+    if (EstadoDeNavegacao(StatusForm()))
+        posicao = TotalRegistros() > 0
+                      ? QStringLiteral("%1/%2").arg(RegAtual()).arg(TotalRegistros())
+                      : NenhumRegistro;
+    m_lbPosicao->setText(posicao);
 }
 
 void TZfForm::RefreshControls()
@@ -573,6 +578,18 @@ void TZfForm::Limpar()
 
 void TZfForm::Pesquisar()
 {
+    Pesquisa(true);
+}
+
+void TZfForm::PesquisarAoAbrir()
+{
+    Pesquisa(false);
+    RefreshActions();
+    RefreshStatusBar();
+}
+
+void TZfForm::Pesquisa(bool exigeRegistros)
+{
     ExigeQuery();
     const bool navegando = EstadoDeNavegacao(StatusForm());
     if (!navegando) {
@@ -595,8 +612,8 @@ void TZfForm::Pesquisar()
         ParametroEmpresa();
         FQueryManager->CloseQuerys();
         FQueryManager->OpenQuerys();
-        if (FormQuery->IsEmpty())
-            throw EZfErro(QStringLiteral("Não foram encontrados registros."));
+        if (exigeRegistros && FormQuery->IsEmpty())
+            throw EZfErro(NenhumRegistro);
         SetStatusForm(sfPesquisando);
         RefreshControls();
         prRefreshEdits();

@@ -187,6 +187,10 @@ public:
     void Excluir() override;
     void Limpar() override;
     void Pesquisar() override;
+    // The search of a list that shows its rows as it opens: when nothing is
+    // found the list opens empty, "Não foram encontrados registros." in its
+    // status bar, instead of the message box that refuses the screen.
+    void PesquisarAoAbrir();
     void Primeiro() override;
     void Anterior() override;
     void Proximo() override;
@@ -255,6 +259,8 @@ private:
     // Operations on the results need the main query: a basic screen may have none.
     void ExigeQuery() const;
     void AbreDialogoEdicao();
+    // Pesquisar; an empty result raises only when exigeRegistros.
+    void Pesquisa(bool exigeRegistros);
     void Navega(const TZfEventoForm& antes, const std::function<TStatusForm()>& move,
                 const TZfEventoForm& apos);
     TZfQuery* ExigeFilha() const;

@@ -27,12 +27,36 @@ std::vector<std::string> Evento240(const std::string& codigo, const std::string&
             SegmentoU({{16, codigo}, {93, pago}, {138, data}})};
 }
 
+std::string Header240DaEmpresa(const std::vector<TCampo>& extras)
+{
+    std::vector<TCampo> campos{{19, "47182935000108"}, {53, "01234"}};
+    campos.insert(campos.end(), extras.begin(), extras.end());
+    return Header240(campos, "050", "548721");
+}
+
+std::string Lote240DaEmpresa()
+{
+    return Lote240({{19, "047182935000108"}, {34, "548721"}, {54, "01234"}});
+}
+
+std::string Header400DaEmpresa(const std::vector<TCampo>& extras)
+{
+    std::vector<TCampo> campos{{27, "1234"}, {31, "548721 "}};
+    campos.insert(campos.end(), extras.begin(), extras.end());
+    return Header400(campos);
+}
+
+const std::vector<TCampo> Beneficiario400DaEmpresa{
+    {4, "47182935000108"}, {18, "1234"}, {22, "548721 "}};
+
 std::string Arquivo240(const std::vector<std::vector<std::string>>& eventos)
 {
-    std::vector<std::string> detalhes;
+    std::vector<std::string> registros{Header240DaEmpresa(), Lote240DaEmpresa()};
     for (const auto& e : eventos)
-        detalhes.insert(detalhes.end(), e.begin(), e.end());
-    return Retorno240(detalhes);
+        registros.insert(registros.end(), e.begin(), e.end());
+    registros.push_back(TrailerLote240());
+    registros.push_back(Trailer240());
+    return Arquivo(registros);
 }
 
 std::string Valor15(int centavos)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/collection/CobFixture.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -21,7 +23,15 @@ std::string Valor15(int centavos);
 std::vector<std::string> Evento240(const std::string& codigo, const std::string& nosso,
                                    const std::string& seuNumero, const std::string& pago,
                                    const std::string& data = "12032026");
+// A CNAB 240 return of the demo configuration's account (company 1: CNPJ
+// 47182935000108, agency 1234, beneficiary code 548721) with the events.
 std::string Arquivo240(const std::vector<std::vector<std::string>>& eventos);
+// The file and batch headers of that account; `extras` overwrite the file header.
+std::string Header240DaEmpresa(const std::vector<TCampo>& extras = {});
+std::string Lote240DaEmpresa();
+// The CNAB 400 header of that account, and its fields of a detail (CPF/CNPJ, agency, code).
+std::string Header400DaEmpresa(const std::vector<TCampo>& extras = {});
+extern const std::vector<TCampo> Beneficiario400DaEmpresa;
 
 // Company 1: lot 90/1 (contract 0001234) with installments 1..8 and lot 90/2
 // (contract 12345678) with installments 1..12, all open and collected by

@@ -23,7 +23,7 @@ private Q_SLOTS:
     void mensagemDaParcelaAtrasada();
     void meuNumeroDoContrato();
     void reaproveitaBoletoEmAberto();
-    void contadorAvancaNaLarguraGuardada();
+    void contadorSempreCom15Digitos();
     void parcelaAtrasadaCobraMultaEJuros();
     void parcelaQueVenceHoje();
     void negociacao_data();
@@ -53,25 +53,30 @@ void TstEmissaoBoleto::proximoSequencial_data()
     QTest::addColumn<QString>("maximo");
     QTest::addColumn<QString>("proximo");
     QTest::addColumn<QString>("erro");
-    QTest::newRow("largura") << "0000000009"
-                             << ""
-                             << "0000000010"
-                             << "";
+    // Every draw is 15 digits wide, the width the return files carry, whatever the stored width.
+    QTest::newRow("sempre 15 dígitos") << "0000000009"
+                                       << ""
+                                       << "000000000000010"
+                                       << "";
     QTest::newRow("sem zeros") << "41"
                                << ""
-                               << "42"
+                               << "000000000000042"
                                << "";
-    QTest::newRow("999 não volta a 000") << "999"
+    QTest::newRow("999 cresce") << "999"
+                                << ""
+                                << "000000000001000"
+                                << "";
+    QTest::newRow("fim das 15 posições") << "999999999999999"
                                          << ""
                                          << ""
-                                         << "fim das suas 3 posições";
+                                         << "fim das suas 15 posições";
     QTest::newRow("máximo") << "0000000099"
                             << "99"
                             << ""
                             << "SEQUENCIAL_NOSSO_NUMERO_MAX = 99";
     QTest::newRow("abaixo do máximo") << "0000000098"
                                       << "0000000099"
-                                      << "0000000099"
+                                      << "000000000000099"
                                       << "";
     QTest::newRow("vazio") << ""
                            << ""
@@ -144,21 +149,21 @@ void TstEmissaoBoleto::reaproveitaBoletoEmAberto()
         QVERIFY(QFileInfo(arquivo).size() > 1000);
 }
 
-void TstEmissaoBoleto::contadorAvancaNaLarguraGuardada()
+void TstEmissaoBoleto::contadorSempreCom15Digitos()
 {
     const int parcela = NovaParcela(1, 1, QStringLiteral("CURDATE() + INTERVAL 5 DAY"), 500);
     const auto emitidos = EmiteBoletos({parcela}, TModoEmissao::Normal);
-    QCOMPARE(emitidos[0].NossoNumero, QStringLiteral("0000000010"));
+    QCOMPARE(emitidos[0].NossoNumero, QStringLiteral("000000000000010"));
     QCOMPARE(
         Valor(QStringLiteral("SELECT SEQUENCIAL_NOSSO_NUMERO FROM BANCO_CONFIGURACAO WHERE ID = 1"))
             .toString(),
-        QStringLiteral("0000000010"));
+        QStringLiteral("000000000000010"));
     QCOMPARE(Boleto(emitidos[0].IdBoleto, QStringLiteral("NOSSO_NUMERO_BANCO")).toString(),
-             QStringLiteral("0000000010"));
+             QStringLiteral("000000000000010"));
     QCOMPARE(
         Valor(QStringLiteral("SELECT NOSSO_NUMERO_BANCO FROM TITULO WHERE ID = %1").arg(parcela))
             .toString(),
-        QStringLiteral("0000000010"));
+        QStringLiteral("000000000000010"));
 }
 
 void TstEmissaoBoleto::parcelaAtrasadaCobraMultaEJuros()
@@ -284,7 +289,7 @@ void TstEmissaoBoleto::falhaNoMeioNaoDeixaNada()
     QCOMPARE(
         Valor(QStringLiteral("SELECT SEQUENCIAL_NOSSO_NUMERO FROM BANCO_CONFIGURACAO WHERE ID = 1"))
             .toString(),
-        QStringLiteral("0000000010"));
+        QStringLiteral("000000000000010"));
     QVERIFY(
         Valor(QStringLiteral("SELECT NOSSO_NUMERO_BANCO FROM TITULO WHERE ID = %1").arg(segunda))
             .isNull());
@@ -309,18 +314,18 @@ void TstEmissaoBoleto::conflitoDeGravacaoRepeteOBoleto()
 
     // The second boleto was issued whole on the second try, with the next number.
     QCOMPARE(emitidos.size(), std::size_t(2));
-    QCOMPARE(emitidos[0].NossoNumero, QStringLiteral("0000000010"));
-    QCOMPARE(emitidos[1].NossoNumero, QStringLiteral("0000000011"));
+    QCOMPARE(emitidos[0].NossoNumero, QStringLiteral("000000000000010"));
+    QCOMPARE(emitidos[1].NossoNumero, QStringLiteral("000000000000011"));
     QCOMPARE(Conta(QStringLiteral("SELECT COUNT(*) FROM BOLETO")), 2);
     QCOMPARE(Conta(QStringLiteral("SELECT COUNT(*) FROM BOLETO_ASSOCIACAO")), 2);
     QCOMPARE(
         Valor(QStringLiteral("SELECT SEQUENCIAL_NOSSO_NUMERO FROM BANCO_CONFIGURACAO WHERE ID = 1"))
             .toString(),
-        QStringLiteral("0000000011"));
+        QStringLiteral("000000000000011"));
     QCOMPARE(
         Valor(QStringLiteral("SELECT NOSSO_NUMERO_BANCO FROM TITULO WHERE ID = %1").arg(segunda))
             .toString(),
-        QStringLiteral("0000000011"));
+        QStringLiteral("000000000000011"));
     QVERIFY(!DMPrincipal->EmTransacao());
 }
 

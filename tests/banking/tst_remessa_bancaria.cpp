@@ -26,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTableView>
 #include <QTest>
 
@@ -50,6 +51,7 @@ private Q_SLOTS:
     void quedaNaConfirmacao();
     void validadeQueNaoCabeNoCnab400();
     void telaTotalizaEGeraUmaVez();
+    void telaSemBoletosAbreVazia();
     void loteGeraBoletoENegociacao();
 
 private:
@@ -323,6 +325,27 @@ void TstRemessaBancaria::telaTotalizaEGeraUmaVez()
     QCOMPARE(ArquivosRemessa().size(), 1);
 }
 
+void TstRemessaBancaria::telaSemBoletosAbreVazia()
+{
+    TFechaMensagens mensagens;
+    TFrmRemessaBancaria tela;
+    tela.resize(900, 400);
+    tela.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&tela));
+    QVERIFY(mensagens.Textos().isEmpty());
+    QCOMPARE(tela.PageFormMain->currentWidget(), tela.TsDados);
+    QCOMPARE(tela.GridZfForm->model()->rowCount(), 0);
+    QStringList barra;
+    for (const QLabel* rotulo : tela.StatusBarZfForm->findChildren<QLabel*>())
+        barra << rotulo->text();
+    QCOMPARE(barra, (QStringList{QStringLiteral("Total de Registros: 0"),
+                                 QStringLiteral("Não foram encontrados registros.")}));
+    QCOMPARE(tela.lbTotalValorTitulo->text(), QStringLiteral("0,00"));
+    const QString imagem = qEnvironmentVariable("GLEBRANO_CAPTURA_VAZIA");
+    if (!imagem.isEmpty())
+        tela.grab().save(imagem);
+}
+
 void TstRemessaBancaria::loteGeraBoletoENegociacao()
 {
     const int vencida = NovaParcela(1, 1, QStringLiteral("CURDATE() - INTERVAL 3 DAY"), 900);
@@ -352,7 +375,7 @@ void TstRemessaBancaria::loteGeraBoletoENegociacao()
     });
     tela.AcAlterar->trigger();
     QCOMPARE(mensagens.Textos().value(0), QStringLiteral("Nenhuma parcela selecionada!"));
-    QCOMPARE(nossoNumeroNaGrade, QStringLiteral("0000000010"));
+    QCOMPARE(nossoNumeroNaGrade, QStringLiteral("000000000000010"));
     // The second press reuses the open boletos: two boletos, four documents.
     QCOMPARE(Conta(QStringLiteral("SELECT COUNT(*) FROM BOLETO")), 2);
     QCOMPARE(abertos, (QStringList{QStringLiteral("boleto_quadra_5_lote_12_parcela_1.pdf"),

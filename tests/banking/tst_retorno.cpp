@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
@@ -37,7 +38,12 @@ private Q_SLOTS:
     void casosDoRetorno240();
     void mesmoArquivoDuasVezesNaoMudaNada();
     void mesmoPagamentoEmOutroArquivoNaoAplicaDeNovo();
-    void mesmoNomeComConteudoNovoSubstitui();
+    void mesmoNomeComConteudoNovoSoAcrescenta();
+    void segundoPagamentoDaParcelaFicaParaABaixaManual_data();
+    void segundoPagamentoDaParcelaFicaParaABaixaManual();
+    void nossoNumeroComparadoComoNumero();
+    void arquivoDeOutraContaRecusado_data();
+    void arquivoDeOutraContaRecusado();
     void falhaNoSegundoArquivoDeixaTudoComoEstava();
     void conflitoDeGravacaoRepeteORetornoInteiro();
     void parcelaDeOutraEmpresaIntocada();
@@ -328,26 +334,171 @@ void TstRetorno::mesmoPagamentoEmOutroArquivoNaoAplicaDeNovo()
              1);
 }
 
-void TstRetorno::mesmoNomeComConteudoNovoSubstitui()
+void TstRetorno::mesmoNomeComConteudoNovoSoAcrescenta()
 {
+    // The first RET05 holds a payment that matched nothing: it waits for "Baixa Manual".
     const auto repetido = Evento240("06", "140000000000101", "X", Valor15(50000));
+    const auto semParcela = Evento240("06", Nosso("13"), "123456789", Valor15(73100));
     Escreve(QStringLiteral("RET05.RET"),
-            Arquivo240({repetido, Evento240("02", Nosso("11"), "A", Valor15(0))}));
+            Arquivo240({repetido, semParcela, Evento240("02", Nosso("11"), "A", Valor15(0))}));
     Processa({QStringLiteral("RET05.RET")});
     const int idRepetido = Conta(QStringLiteral(
         "SELECT ID FROM TITULO_RETORNO WHERE NOSSO_NUMERO_BANCO = '140000000000101'"));
+    // The clerk reopens the installment: the repeated payment must not settle it again.
+    DMPrincipal->Executa(QStringLiteral("UPDATE TITULO SET ID_TITULO_SITUACAO = 1, "
+                                        "DATA_BAIXA = NULL, VALOR_PAGO = NULL "
+                                        "WHERE ID_LOTE = 9001 AND PARCELA = 1"));
 
+    // The bank sends another RET05: its new events are added, nothing of the first goes.
     Escreve(QStringLiteral("RET05.RET"),
             Arquivo240({repetido, Evento240("02", Nosso("12"), "B", Valor15(0))}));
     const auto resumos = Processa({QStringLiteral("RET05.RET")});
+    QCOMPARE(resumos.front().JaProcessado, false);
     QCOMPARE(resumos.front().JaRegistrados, 1);
+    QCOMPARE(resumos.front().Eventos, 1);
     QCOMPARE(Valor(QStringLiteral("SELECT GROUP_CONCAT(MEU_NUMERO ORDER BY MEU_NUMERO) FROM "
                                   "TITULO_RETORNO WHERE ARQUIVO_RETORNO = 'RET05.RET'"))
                  .toString(),
-             QStringLiteral("B,X"));
+             QStringLiteral("123456789,A,B,X"));
     QCOMPARE(Conta(QStringLiteral(
                  "SELECT ID FROM TITULO_RETORNO WHERE NOSSO_NUMERO_BANCO = '140000000000101'")),
              idRepetido);
+    QCOMPARE(Parcela(9001, 1, "ID_TITULO_SITUACAO"), QStringLiteral("1"));
+    QCOMPARE(Valor(QStringLiteral("SELECT CONCAT_WS(',', VALOR_PAGO, LIQUIDACAO, "
+                                  "COALESCE(IMPORTADO, '-'), COALESCE(QUADRA, '-')) FROM "
+                                  "TITULO_RETORNO WHERE NOSSO_NUMERO_BANCO = '000000000000013'"))
+                 .toString(),
+             QStringLiteral("731,1,-,-"));
+}
+
+void TstRetorno::segundoPagamentoDaParcelaFicaParaABaixaManual_data()
+{
+    QTest::addColumn<bool>("mesmoArquivo");
+    QTest::addColumn<QString>("segundoValor");
+    QTest::newRow("no mesmo arquivo") << true << QStringLiteral("501");
+    QTest::newRow("em outro arquivo") << false << QStringLiteral("501");
+    // The same amount on the same day twice in one file: two payments, not one read twice.
+    QTest::newRow("iguais no mesmo arquivo") << true << QStringLiteral("500");
+}
+
+void TstRetorno::segundoPagamentoDaParcelaFicaParaABaixaManual()
+{
+    QFETCH(bool, mesmoArquivo);
+    QFETCH(QString, segundoValor);
+    const auto primeiro = Evento240("06", "140000000000101", "0001234001", Valor15(50000));
+    const auto segundo = Evento240("06", "140000000000101", "0001234001",
+                                   Valor15(qRound(segundoValor.toDouble() * 100)));
+    std::vector<TResumoArquivoRetorno> resumos;
+    if (mesmoArquivo) {
+        Escreve(QStringLiteral("RET40.RET"), Arquivo240({primeiro, segundo}));
+        resumos = Processa({QStringLiteral("RET40.RET")});
+    } else {
+        Escreve(QStringLiteral("RET40.RET"), Arquivo240({primeiro}));
+        Escreve(QStringLiteral("RET41.RET"), Arquivo240({segundo}));
+        resumos = Processa({QStringLiteral("RET40.RET"), QStringLiteral("RET41.RET")});
+    }
+
+    // The first payment settled the installment; the second is kept, settling nothing.
+    QCOMPARE(Parcela(9001, 1, "VALOR_PAGO"), QStringLiteral("500"));
+    QCOMPARE(Conta(QStringLiteral("SELECT COUNT(*) FROM TITULO_RETORNO WHERE LIQUIDACAO = '1'")),
+             2);
+    QCOMPARE(Valor(QStringLiteral("SELECT CONCAT_WS(',', VALOR_PAGO, COALESCE(IMPORTADO, '-'), "
+                                  "COALESCE(QUADRA, '-'), COALESCE(LOTE, '-')) FROM "
+                                  "TITULO_RETORNO ORDER BY ID DESC LIMIT 1"))
+                 .toString(),
+             segundoValor + QStringLiteral(",-,-,-"));
+    const TResumoArquivoRetorno& ultimo = resumos.back();
+    QCOMPARE(ultimo.NaoLocalizados, 1);
+    QCOMPARE(ultimo.PagosDeNovo,
+             QStringList{QStringLiteral("Quadra 90 Lote 1 Parcela 1 já estava baixada: o "
+                                        "pagamento de %1,00 em 12/03/2026 (nosso número "
+                                        "140000000000101) ficou para a Baixa Manual.")
+                             .arg(segundoValor)});
+    const QStringList resumo = TDmRetornoBancario::ResumoDaExecucao(resumos);
+    QCOMPARE(resumo.at(resumo.size() - 2),
+             QStringLiteral("Total: %1 arquivos, 2 eventos, 2 pagamentos (%2), 1 parcelas "
+                            "baixadas (500,00), 0 boletos baixados pelo banco, 1 não "
+                            "localizados, 0 já registrados")
+                 .arg(mesmoArquivo ? 1 : 2)
+                 .arg(QLocale(QLocale::Portuguese, QLocale::Brazil)
+                          .toString(500 + segundoValor.toDouble(), 'f', 2)));
+    QCOMPARE(resumo.last(),
+             QStringLiteral("%1: ").arg(ultimo.Arquivo) + ultimo.PagosDeNovo.first());
+}
+
+void TstRetorno::nossoNumeroComparadoComoNumero()
+{
+    // Installment 2 of 90/1 and boleto 9102 hold "1400000102", from a counter of 10 digits.
+    Escreve(QStringLiteral("RET42.RET"),
+            Arquivo240({Evento240("06", "000001400000102", "SEM CONTRATO", Valor15(50500))}));
+    const auto resumos = Processa({QStringLiteral("RET42.RET")});
+    QCOMPARE(resumos.front().ParcelasBaixadas, 1);
+    QCOMPARE(Parcela(9001, 2, "VALOR_PAGO"), QStringLiteral("505"));
+    QCOMPARE(SituacaoBoleto(9102), QStringLiteral("2"));
+}
+
+void TstRetorno::arquivoDeOutraContaRecusado_data()
+{
+    QTest::addColumn<QByteArray>("arquivo");
+    QTest::addColumn<QString>("doArquivo");
+    const auto pagamento = Evento240("06", "140000000000101", "0001234001", Valor15(50000));
+    const auto com = [&pagamento](const std::string& header, const std::string& lote) {
+        const std::string bytes =
+            Arquivo({header, lote, pagamento[0], pagamento[1], TrailerLote240(), Trailer240()});
+        return QByteArray(bytes.data(), qsizetype(bytes.size()));
+    };
+    // The other company of the database: its CNPJ, agency 0284 and code 123456.
+    QTest::newRow("outra empresa")
+        << com(Header240(), Lote240())
+        << QStringLiteral("agência 0284, código do beneficiário 123456, CNPJ "
+                          "11.222.333/0001-81");
+    QTest::newRow("outra agência")
+        << com(Header240DaEmpresa({{53, "04321"}}), Lote240DaEmpresa())
+        << QStringLiteral("agência 4321, código do beneficiário 548721, CNPJ "
+                          "47.182.935/0001-08");
+    QTest::newRow("outro código") << com(Header240DaEmpresa({{59, "548722"}}), Lote240DaEmpresa())
+                                  << QStringLiteral(
+                                         "agência 1234, código do beneficiário 548722, CNPJ "
+                                         "47.182.935/0001-08");
+    std::vector<TCampo> detalhe = Beneficiario400DaEmpresa;
+    detalhe.push_back({59, "140000000000101"});
+    const std::string cnab400 =
+        Arquivo({Header400DaEmpresa({{31, "654321 "}}), Detalhe400(detalhe), Trailer400()});
+    QTest::newRow("CNAB 400 de outro código")
+        << QByteArray(cnab400.data(), qsizetype(cnab400.size()))
+        << QStringLiteral("agência 1234, código do beneficiário 654321, CNPJ "
+                          "47.182.935/0001-08");
+}
+
+void TstRetorno::arquivoDeOutraContaRecusado()
+{
+    QFETCH(QByteArray, arquivo);
+    QFETCH(QString, doArquivo);
+    if (QByteArray(QTest::currentDataTag()).startsWith("CNAB 400")) {
+        DMPrincipal->Executa(
+            QStringLiteral("UPDATE BANCO_CONFIGURACAO SET TIPO_LAYOUT = 'CNAB400'"));
+        m_dm->CarregaBanco(QStringLiteral("104"));
+    }
+    const QString antes = EstadoDoRetorno();
+    Escreve(QStringLiteral("RET43.RET"), arquivo.toStdString());
+    // A file of this account beside it is not stored either: the run stops before storing.
+    Escreve(QStringLiteral("RET44.RET"),
+            Arquivo240({Evento240("06", Nosso("44"), "0001234004", Valor15(50000))}));
+    try {
+        Processa({QStringLiteral("RET44.RET"), QStringLiteral("RET43.RET")});
+        QFAIL("o arquivo de outra conta foi processado");
+    } catch (const EZfErro& erro) {
+        QCOMPARE(erro.Mensagem(),
+                 QStringLiteral("O arquivo de retorno RET43.RET é de outra conta ou empresa: "
+                                "%1. A configuração bancária desta empresa é: agência 1234, "
+                                "código do beneficiário 548721, CNPJ 47.182.935/0001-08.\nO "
+                                "arquivo não foi processado e continua na pasta de retorno.")
+                     .arg(doArquivo));
+    }
+    QCOMPARE(EstadoDoRetorno(), antes);
+    QVERIFY(QFile::exists(m_pasta->filePath(QStringLiteral("RET43.RET"))));
+    QVERIFY(QFile::exists(m_pasta->filePath(QStringLiteral("RET44.RET"))));
+    QVERIFY(QDir(m_pasta->filePath(QStringLiteral("Processados"))).isEmpty());
 }
 
 void TstRetorno::falhaNoSegundoArquivoDeixaTudoComoEstava()
@@ -436,16 +587,18 @@ void TstRetorno::cnab400LiquidaPelaOcorrencia()
     m_dm->CarregaBanco(QStringLiteral("104"));
     const auto detalhe = [](const std::string& codigo, const std::string& nosso,
                             const std::string& seu) {
-        return Detalhe400({{32, seu + std::string(25 - seu.size(), ' ')},
-                           {59, nosso},
-                           {109, codigo},
-                           {254, "0000000050920"}});
+        std::vector<TCampo> campos = Beneficiario400DaEmpresa;
+        campos.insert(campos.end(), {{32, seu + std::string(25 - seu.size(), ' ')},
+                                     {59, nosso},
+                                     {109, codigo},
+                                     {254, "0000000050920"}});
+        return Detalhe400(campos);
     };
     Escreve(QStringLiteral("RET09.RET"),
-            Retorno400({detalhe("21", "140000000000101", "0001234001"),
-                        detalhe("06", Nosso("31"), "0001234004"),
-                        detalhe("09", "140000000000104", "0001234004"),
-                        detalhe("02", "140000000000104", "0001234004")}));
+            Arquivo({Header400DaEmpresa(), detalhe("21", "140000000000101", "0001234001"),
+                     detalhe("06", Nosso("31"), "0001234004"),
+                     detalhe("09", "140000000000104", "0001234004"),
+                     detalhe("02", "140000000000104", "0001234004"), Trailer400()}));
     const auto resumos = Processa({QStringLiteral("RET09.RET")});
     QCOMPARE(resumos.front().Pagamentos, 1);
     QCOMPARE(resumos.front().ParcelasBaixadas, 1);
@@ -485,8 +638,8 @@ void TstRetorno::configuracaoExigida()
 void TstRetorno::preCriticaDoBancoNoResumo()
 {
     Escreve(QStringLiteral("RET30.RET"),
-            Arquivo({Header240(), Lote240(), CriticaW("CEDENTE NAO CADASTRADO"), TrailerLote240(),
-                     Trailer240()}));
+            Arquivo({Header240DaEmpresa(), Lote240DaEmpresa(), CriticaW("CEDENTE NAO CADASTRADO"),
+                     TrailerLote240(), Trailer240()}));
     Escreve(QStringLiteral("RET31.RET"),
             Arquivo240({Evento240("06", "140000000000101", "0001234001", Valor15(50000))}));
     const auto resumos = Processa({QStringLiteral("RET30.RET"), QStringLiteral("RET31.RET")});

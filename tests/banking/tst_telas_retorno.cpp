@@ -28,6 +28,7 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -44,12 +45,14 @@ class TstTelasRetorno : public QObject
 
 private Q_SLOTS:
     void initTestCase();
+    void baixaManualSemPagamentosAbreVazia();
     void telaDeRetorno();
     void rejeicaoDoBancoNaTela();
     void baixaManual();
     void alteracaoDeRetorno();
     void consulta_data();
     void consulta();
+    void pagamentoEmDobroNoResumo();
     void telasRegistradas();
 
 private:
@@ -79,6 +82,29 @@ void Digita(TZfForm& tela, int linha, int quadra, int lote, int parcela)
     QVERIFY(modelo->setData(modelo->index(linha, colunas - 2), lote, Qt::EditRole));
     QVERIFY(modelo->setData(modelo->index(linha, colunas - 1), parcela, Qt::EditRole));
 }
+
+// Saves a picture of the next message box, before TFechaMensagens answers
+// it, when GLEBRANO_CAPTURAS names a folder.
+class TCapturaMensagem
+{
+public:
+    explicit TCapturaMensagem(const QString& nome)
+    {
+        const QString pasta = qEnvironmentVariable("GLEBRANO_CAPTURAS");
+        if (pasta.isEmpty())
+            return;
+        QObject::connect(&m_timer, &QTimer::timeout, [this, pasta, nome] {
+            if (auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                caixa->grab().save(QDir(pasta).filePath(nome));
+                m_timer.stop();
+            }
+        });
+        m_timer.start(1);
+    }
+
+private:
+    QTimer m_timer;
+};
 
 int Linha(TZfForm& tela, const QString& nosso)
 {
@@ -120,6 +146,26 @@ void TstTelasRetorno::initTestCase()
             Arquivo240({Evento240("06", "140000000000104", "0001234004", Valor15(50000))}));
 }
 
+// Nothing waits for manual settlement yet: the screen opens all the same, empty.
+void TstTelasRetorno::baixaManualSemPagamentosAbreVazia()
+{
+    TFechaMensagens mensagens;
+    TFrmTituloSemRetorno tela;
+    tela.resize(1000, 360);
+    QVERIFY(mensagens.Textos().isEmpty());
+    QCOMPARE(tela.TotalRegistros(), 0);
+    QCOMPARE(tela.PageFormMain->currentWidget(), tela.TsDados);
+    QStringList barra;
+    for (const QLabel* rotulo : tela.StatusBarZfForm->findChildren<QLabel*>())
+        barra << rotulo->text();
+    QCOMPARE(barra, (QStringList{QStringLiteral("Total de Registros: 0"),
+                                 QStringLiteral("Não foram encontrados registros.")}));
+    Captura(tela, QStringLiteral("baixa-manual-vazia.png"));
+    // "Baixar" on the empty list settles nothing and says so as always.
+    tela.acBaixar->trigger();
+    QCOMPARE(mensagens.UltimoTexto(), QStringLiteral("Baixa realizada com sucesso!"));
+}
+
 void TstTelasRetorno::telaDeRetorno()
 {
     TFrmRetornoBancario tela;
@@ -140,7 +186,14 @@ void TstTelasRetorno::telaDeRetorno()
     TFechaMensagens respostas;
     QTest::mouseClick(tela.btProcessarRetorno, Qt::LeftButton);
     QCOMPARE(respostas.Titulos(), QStringList{QStringLiteral("Aviso")});
-    QCOMPARE(respostas.UltimoTexto(), QStringLiteral("Processado com sucesso!"));
+    QCOMPARE(respostas.UltimoTexto(),
+             QStringLiteral("Processado com sucesso!\n\n"
+                            "RET10.RET: 4 eventos, 3 pagamentos (1.507,00), 1 parcelas baixadas "
+                            "(500,00), 0 boletos baixados pelo banco, 2 não localizados, 0 já "
+                            "registrados\n"
+                            "Total: 1 arquivos, 4 eventos, 3 pagamentos (1.507,00), 1 parcelas "
+                            "baixadas (500,00), 0 boletos baixados pelo banco, 2 não "
+                            "localizados, 0 já registrados"));
     QCOMPARE(tela.ckArquivos->count(), 1);
     QCOMPARE(tela.ckArquivos->item(0)->text(), QStringLiteral("RET11.RET"));
     QCOMPARE(Parcela(9001, 1, "VALOR_PAGO"), QStringLiteral("500"));
@@ -155,9 +208,9 @@ void TstTelasRetorno::rejeicaoDoBancoNaTela()
         QFile arquivo(QDir(m_pasta->path()).filePath(QStringLiteral("RET12.RET")));
         QVERIFY(arquivo.open(QIODevice::WriteOnly));
         const std::string bytes =
-            Arquivo({Header240({{143, "5"}, {172, "REMESSA REJEITADA"}}), Lote240(),
-                     CriticaW("CEDENTE NAO CADASTRADO"), CriticaW("CONVENIO INVALIDO"),
-                     TrailerLote240(), Trailer240()});
+            Arquivo({Header240DaEmpresa({{143, "5"}, {172, "REMESSA REJEITADA"}}),
+                     Lote240DaEmpresa(), CriticaW("CEDENTE NAO CADASTRADO"),
+                     CriticaW("CONVENIO INVALIDO"), TrailerLote240(), Trailer240()});
         arquivo.write(bytes.data(), qint64(bytes.size()));
     }
     TFrmRetornoBancario tela;
@@ -185,7 +238,13 @@ void TstTelasRetorno::rejeicaoDoBancoNaTela()
     QCOMPARE(respostas.UltimoTexto(),
              QStringLiteral("Processado, mas o banco rejeitou a remessa:\n\nRET12.RET:\n"
                             "O banco rejeitou a remessa: REMESSA REJEITADA.\n"
-                            "Linha 3: CEDENTE NAO CADASTRADO\nLinha 4: CONVENIO INVALIDO"));
+                            "Linha 3: CEDENTE NAO CADASTRADO\nLinha 4: CONVENIO INVALIDO\n\n"
+                            "RET12.RET: 0 eventos, 0 pagamentos (0,00), 0 parcelas baixadas "
+                            "(0,00), 0 boletos baixados pelo banco, 0 não localizados, 0 já "
+                            "registrados\n"
+                            "Total: 1 arquivos, 0 eventos, 0 pagamentos (0,00), 0 parcelas "
+                            "baixadas (0,00), 0 boletos baixados pelo banco, 0 não "
+                            "localizados, 0 já registrados"));
     QCOMPARE(Conta(QStringLiteral("SELECT COUNT(*) FROM TITULO_RETORNO")), eventos);
     QCOMPARE(tela.ckArquivos->count(), 1);
 }
@@ -238,12 +297,43 @@ void TstTelasRetorno::alteracaoDeRetorno()
     tela.Pesquisar();
     QCOMPARE(tela.TotalRegistros(), 1);
     Digita(tela, 0, 90, 1, 6);
-    TFechaMensagens respostas;
+    const QString pergunta = QStringLiteral(
+        "O pagamento de 500,00 em 12/03/2026 (nosso número 140000000000101) baixou a Quadra 90 "
+        "Lote 1 Parcela 1.\nPassá-lo para a Quadra 90 Lote 1 Parcela 6?\nA Quadra 90 Lote 1 "
+        "Parcela 1 volta a ficar como estava antes deste pagamento.");
+    {
+        // The clerk says no: nothing moves.
+        TFechaMensagens respostas(QMessageBox::No);
+        tela.acBaixar->trigger();
+        QCOMPARE(respostas.Textos(),
+                 (QStringList{pergunta, QStringLiteral("Alteração realizada com sucesso!")}));
+        QCOMPARE(respostas.Titulos().first(), QStringLiteral("Atenção!"));
+        QCOMPARE(Parcela(9001, 6, "VALOR_PAGO"), QString());
+        QCOMPARE(Parcela(9001, 1, "VALOR_PAGO"), QStringLiteral("500"));
+    }
+    TCapturaMensagem captura(QStringLiteral("alteracao-pergunta.png"));
+    TFechaMensagens respostas(QMessageBox::Yes);
     tela.acBaixar->trigger();
-    QCOMPARE(respostas.UltimoTexto(), QStringLiteral("Alteração realizada com sucesso!"));
+    QCOMPARE(respostas.Textos(),
+             (QStringList{pergunta, QStringLiteral("Alteração realizada com sucesso!")}));
+    const QString manual =
+        Valor(QStringLiteral("SELECT SITUACAO_BAIXA_MANUAL FROM BANCO_CONFIGURACAO")).toString();
+    QCOMPARE(Parcela(9001, 6, "ID_TITULO_SITUACAO"), manual);
     QCOMPARE(Parcela(9001, 6, "VALOR_PAGO"), QStringLiteral("500"));
-    // The installment settled before keeps its settlement.
-    QCOMPARE(Parcela(9001, 1, "VALOR_PAGO"), QStringLiteral("500"));
+    // One payment settles one installment: the first is open again, as before the payment.
+    QCOMPARE(Parcela(9001, 1, "ID_TITULO_SITUACAO"), QStringLiteral("1"));
+    QCOMPARE(Parcela(9001, 1, "VALOR_PAGO"), QString());
+    QCOMPARE(Parcela(9001, 1, "DATA_BAIXA"), QString());
+    QCOMPARE(Valor(QStringLiteral("SELECT CONCAT_WS(',', QUADRA, LOTE, PARCELA, IMPORTADO) FROM "
+                                  "TITULO_RETORNO WHERE NOSSO_NUMERO_BANCO = '140000000000101'"))
+                 .toString(),
+             QStringLiteral("90,1,6,1"));
+
+    // Asked again with the installment it settles: nothing to move, nothing asked.
+    respostas.Limpa();
+    tela.acBaixar->trigger();
+    QCOMPARE(respostas.Textos(), QStringList{QStringLiteral("Alteração realizada com sucesso!")});
+    QCOMPARE(Parcela(9001, 1, "ID_TITULO_SITUACAO"), QStringLiteral("1"));
 }
 
 void TstTelasRetorno::consulta_data()
@@ -289,6 +379,41 @@ void TstTelasRetorno::consulta()
         Captura(tela, QStringLiteral("consulta-retorno.png"));
     tela.Limpar();
     QCOMPARE(tela.ckBaixados->checkState(), Qt::PartiallyChecked);
+}
+
+// One installment paid twice in a file: the clerk reads it at the end of the run.
+void TstTelasRetorno::pagamentoEmDobroNoResumo()
+{
+    {
+        QFile arquivo(QDir(m_pasta->path()).filePath(QStringLiteral("RET13.RET")));
+        QVERIFY(arquivo.open(QIODevice::WriteOnly));
+        const std::string bytes =
+            Arquivo240({Evento240("06", Nosso("6"), "12345678012", Valor15(50200)),
+                        Evento240("06", Nosso("6"), "12345678012", Valor15(50300))});
+        arquivo.write(bytes.data(), qint64(bytes.size()));
+    }
+    TFrmRetornoBancario tela;
+    for (int i = 0; i < tela.ckArquivos->count(); ++i)
+        if (tela.ckArquivos->item(i)->text() != QLatin1String("RET13.RET"))
+            tela.ckArquivos->item(i)->setCheckState(Qt::Unchecked);
+    TCapturaMensagem captura(QStringLiteral("retorno-pago-duas-vezes.png"));
+    TFechaMensagens respostas;
+    QTest::mouseClick(tela.btProcessarRetorno, Qt::LeftButton);
+    QCOMPARE(respostas.UltimoTexto(),
+             QStringLiteral("Processado com sucesso!\n\n"
+                            "RET13.RET: 2 eventos, 2 pagamentos (1.005,00), 1 parcelas baixadas "
+                            "(502,00), 0 boletos baixados pelo banco, 1 não localizados, 0 já "
+                            "registrados\n"
+                            "Total: 1 arquivos, 2 eventos, 2 pagamentos (1.005,00), 1 parcelas "
+                            "baixadas (502,00), 0 boletos baixados pelo banco, 1 não "
+                            "localizados, 0 já registrados\n"
+                            "RET13.RET: Quadra 90 Lote 2 Parcela 12 já estava baixada: o "
+                            "pagamento de 503,00 em 12/03/2026 (nosso número 000000000000006) "
+                            "ficou para a Baixa Manual."));
+    QCOMPARE(Parcela(9002, 12, "VALOR_PAGO"), QStringLiteral("502"));
+    // The second payment waits in "Baixa Manual".
+    TFrmTituloSemRetorno baixaManual;
+    QVERIFY(Linha(baixaManual, QString::fromStdString(Nosso("6"))) >= 0);
 }
 
 void TstTelasRetorno::telasRegistradas()

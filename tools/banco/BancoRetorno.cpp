@@ -4,7 +4,6 @@
 #include "banking/ZfProgressoRetorno.h"
 
 #include <QFileInfo>
-#include <QLocale>
 
 #include <cstdio>
 
@@ -27,11 +26,6 @@ public:
     void Titulo() override {}
 };
 
-QString Dinheiro(double valor)
-{
-    return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(valor, 'f', 2);
-}
-
 } // namespace
 
 int ExecutarRetorno(const TArgumentos& argumentos)
@@ -48,35 +42,10 @@ int ExecutarRetorno(const TArgumentos& argumentos)
         arquivos = dm.ListaArquivos();
     TProgressoLinhas progresso;
     const auto resumos = dm.ProcessarRetorno(QStringLiteral("104"), arquivos, progresso);
-    TResumoArquivoRetorno total;
-    for (const TResumoArquivoRetorno& r : resumos) {
-        if (r.JaProcessado) {
-            std::printf("%s: já processado em %s, ignorado\n", qPrintable(r.Arquivo),
-                        qPrintable(r.ProcessadoEm));
-            continue;
-        }
-        std::printf("%s: %d eventos, %d pagamentos (%s), %d parcelas baixadas (%s), "
-                    "%d boletos baixados pelo banco, %d não localizados, %d já registrados\n",
-                    qPrintable(r.Arquivo), r.Eventos, r.Pagamentos,
-                    qPrintable(Dinheiro(r.ValorPago)), r.ParcelasBaixadas,
-                    qPrintable(Dinheiro(r.ValorBaixado)), r.BoletosBaixados, r.NaoLocalizados,
-                    r.JaRegistrados);
-        if (!r.RejeicaoBanco.isEmpty())
-            std::printf("%s: %s\n", qPrintable(r.Arquivo), qPrintable(r.RejeicaoBanco));
-        total.Eventos += r.Eventos;
-        total.Pagamentos += r.Pagamentos;
-        total.ParcelasBaixadas += r.ParcelasBaixadas;
-        total.BoletosBaixados += r.BoletosBaixados;
-        total.NaoLocalizados += r.NaoLocalizados;
-        total.JaRegistrados += r.JaRegistrados;
-        total.ValorPago += r.ValorPago;
-        total.ValorBaixado += r.ValorBaixado;
-    }
-    std::printf("Total: %zu arquivos, %d eventos, %d pagamentos (%s), %d parcelas baixadas (%s), "
-                "%d boletos baixados pelo banco, %d não localizados, %d já registrados\n",
-                resumos.size(), total.Eventos, total.Pagamentos,
-                qPrintable(Dinheiro(total.ValorPago)), total.ParcelasBaixadas,
-                qPrintable(Dinheiro(total.ValorBaixado)), total.BoletosBaixados,
-                total.NaoLocalizados, total.JaRegistrados);
+    for (const QString& linha : TDmRetornoBancario::ResumoDaExecucao(resumos))
+        std::printf("%s\n", qPrintable(linha));
+    const QString rejeicoes = TDmRetornoBancario::RejeicoesDoBanco(resumos);
+    if (!rejeicoes.isEmpty())
+        std::printf("%s\n", qPrintable(rejeicoes));
     return 0;
 }
