@@ -80,8 +80,11 @@ QString fuChavePagamento(const QString& nossoNumero, const QString& meuNumero,
 QString TBeneficiarioRetorno::Descricao() const
 {
     const QString documento = fuRemovePontuacao(Documento).trimmed();
+    // The agency as Caixa writes it, 4 digits: the CNAB 240 header holds it with a zero more.
+    const QString agencia =
+        Numero(Agencia).isEmpty() ? Agencia : fuZerosEsquerda(Numero(Agencia), 4);
     return QStringLiteral("agência %1, código do beneficiário %2, %3 %4")
-        .arg(OuNaoInformado(Agencia), OuNaoInformado(Codigo),
+        .arg(OuNaoInformado(agencia), OuNaoInformado(Codigo),
              documento.size() == 11 ? QStringLiteral("CPF") : QStringLiteral("CNPJ"),
              OuNaoInformado(fuFormataCPFCNPJ(documento)));
 }
