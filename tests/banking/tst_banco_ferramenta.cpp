@@ -358,6 +358,44 @@ void TstBancoFerramenta::retornoComTudoPagoBaixaUmaVezSo()
                             "baixadas (0,00), 0 boletos baixados pelo banco, 0 não localizados, "
                             "0 já registrados"));
     QCOMPARE(EstadoDoRetorno(), depois);
+
+    // A file of another company is refused whole: nothing changes and it stays in the folder.
+    const auto escreve = [&pastaRetorno](const QString& nome, const std::string& conteudo) {
+        QFile arquivo(QDir(pastaRetorno).filePath(nome));
+        if (arquivo.open(QIODevice::WriteOnly))
+            arquivo.write(conteudo.data(), qint64(conteudo.size()));
+        return arquivo.fileName();
+    };
+    const QString alheio =
+        escreve(QStringLiteral("OUTRA_%1.ret").arg(layout),
+                RetornoTudoPago(titulos, layout == QLatin1String("CNAB400"), "11222333000181",
+                                agencia.toStdString(), codigo.toStdString(),
+                                pagamento.toString(QStringLiteral("ddMMyyyy")).toStdString()));
+    const TSaida recusado = Espera(Inicia(Base() + QStringList{QStringLiteral("retorno"), alheio}));
+    QCOMPARE(recusado.Status, 1);
+    QVERIFY2(recusado.Erro.contains(QStringLiteral("é de outra conta ou empresa")),
+             qPrintable(recusado.Erro));
+    QVERIFY(recusado.Linhas.isEmpty());
+    QVERIFY(QFile::exists(alheio));
+    QCOMPARE(EstadoDoRetorno(), depois);
+    QVERIFY(QFile::remove(alheio));
+
+    // The first title paid again another day: stored for "Baixa Manual" and named.
+    const QString deNovo = escreve(
+        QStringLiteral("DE_NOVO_%1.ret").arg(layout),
+        RetornoTudoPago({titulos.front()}, layout == QLatin1String("CNAB400"),
+                        empresa.toStdString(), agencia.toStdString(), codigo.toStdString(),
+                        pagamento.addDays(1).toString(QStringLiteral("ddMMyyyy")).toStdString()));
+    const TSaida pagoDeNovo =
+        Espera(Inicia(Base() + QStringList{QStringLiteral("retorno"), deNovo}));
+    QVERIFY2(pagoDeNovo.Status == 0, qPrintable(pagoDeNovo.Erro));
+    QCOMPARE(pagoDeNovo.Linhas.size(), 3);
+    QVERIFY2(
+        pagoDeNovo.Linhas[1].contains(QStringLiteral("0 parcelas baixadas (0,00), 0 boletos "
+                                                     "baixados pelo banco, 1 não localizados")),
+        qPrintable(pagoDeNovo.Linhas[1]));
+    QVERIFY2(pagoDeNovo.Linhas[2].contains(QStringLiteral("já estava baixada")),
+             qPrintable(pagoDeNovo.Linhas[2]));
 }
 
 void TstBancoFerramenta::errosEmPortugues()

@@ -334,6 +334,20 @@ void TstTelasRetorno::alteracaoDeRetorno()
     tela.acBaixar->trigger();
     QCOMPARE(respostas.Textos(), QStringList{QStringLiteral("Alteração realizada com sucesso!")});
     QCOMPARE(Parcela(9001, 1, "ID_TITULO_SITUACAO"), QStringLiteral("1"));
+
+    // A payment stored before the installment was kept with it: the installment is found by
+    // block, lot and installment and goes back to open.
+    DMPrincipal->Executa(
+        QStringLiteral("UPDATE TITULO_RETORNO SET ID_TITULO = NULL, SITUACAO_ANTERIOR = NULL, "
+                       "DATA_BAIXA_ANTERIOR = NULL, VALOR_PAGO_ANTERIOR = NULL "
+                       "WHERE NOSSO_NUMERO_BANCO = '140000000000101'"));
+    Digita(tela, 0, 90, 1, 1);
+    respostas.Limpa();
+    tela.acBaixar->trigger();
+    QCOMPARE(respostas.Textos().size(), 2);
+    QCOMPARE(Parcela(9001, 1, "VALOR_PAGO"), QStringLiteral("500"));
+    QCOMPARE(Parcela(9001, 6, "ID_TITULO_SITUACAO"), QStringLiteral("1"));
+    QCOMPARE(Parcela(9001, 6, "VALOR_PAGO"), QString());
 }
 
 void TstTelasRetorno::consulta_data()
