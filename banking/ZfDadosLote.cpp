@@ -55,6 +55,7 @@ TIdentificacaoLote fuIdentificacaoLote(int idLote)
         throw EZfErro(QStringLiteral("Lote não encontrado."));
     TIdentificacaoLote lote;
     lote.IdLote = idLote;
+    lote.IdCliente = linha.value(QStringLiteral("ID_CLIENTE")).toInt();
     lote.Quadra = linha.value(QStringLiteral("QUADRA")).toInt();
     lote.Lote = linha.value(QStringLiteral("LOTE")).toInt();
     lote.Contrato = Texto(linha, "CONTRATO");
@@ -76,35 +77,34 @@ TIdentificacaoLote fuIdentificacaoLote(int idLote)
     return lote;
 }
 
-std::vector<TParcelaDocumento> fuParcelasDoLote(int idLote, const QDate& valorEm)
+bool TDonoLote::DonoEntre(const QDate& inicio, const QDate& fim) const
 {
-    QSqlQuery linhas =
-        fuExecutaBanco(QStringLiteral("SELECT S.INDICA_BAIXA, T.ID_TITULO_SITUACAO, T.DATA_BAIXA,\n"
-                                      "       T.VALOR_PAGO, T.VALOR_TITULO,\n"
-                                      "       (SELECT RP.VALOR_ANTES FROM REAJUSTE_PARCELA RP\n"
-                                      "          JOIN REAJUSTE R ON R.ID = RP.ID_REAJUSTE\n"
-                                      "         WHERE RP.ID_TITULO = T.ID AND R.DESFEITO = '0'\n"
-                                      "           AND R.DATA_REAJUSTE >= :VALOR_EM\n"
-                                      "         ORDER BY R.ID LIMIT 1) AS VALOR_ANTERIOR\n"
-                                      "  FROM TITULO T\n"
-                                      "  JOIN LOTE L ON L.ID = T.ID_LOTE\n"
-                                      "  JOIN TITULO_SITUACAO S ON S.ID = T.ID_TITULO_SITUACAO\n"
-                                      " WHERE L.ID = :ID_LOTE AND L.ID_EMPRESA = :ID_EMPRESA"),
-                       fuComEmpresa({{QStringLiteral(":ID_LOTE"), idLote},
-                                     {QStringLiteral(":VALOR_EM"),
-                                      valorEm.isValid() ? valorEm : QDate(9999, 12, 31)}}));
-    constexpr int Cancelada = 3;
-    std::vector<TParcelaDocumento> parcelas;
+    return (!Desde.isValid() || Desde < fim) && (!Ate.isValid() || Ate > inicio);
+}
+
+std::vector<TDonoLote> fuDonosDoLote(const TIdentificacaoLote& lote)
+{
+    QSqlQuery linhas = fuExecutaBanco(
+        QStringLiteral("SELECT T.ID_CLIENTE_ANTERIOR, A.NOME, A.CPF_CNPJ, T.DATA_TRANSFERENCIA\n"
+                       "  FROM LOTE_TRANSFERENCIA T\n"
+                       "  JOIN LOTE L ON L.ID = T.ID_LOTE\n"
+                       "  LEFT JOIN CLIENTE A ON A.ID = T.ID_CLIENTE_ANTERIOR\n"
+                       " WHERE L.ID = :ID_LOTE AND L.ID_EMPRESA = :ID_EMPRESA\n"
+                       "   AND T.DATA_TRANSFERENCIA IS NOT NULL\n"
+                       " ORDER BY T.DATA_TRANSFERENCIA, T.ID"),
+        fuComEmpresa({{QStringLiteral(":ID_LOTE"), lote.IdLote}}));
+    std::vector<TDonoLote> donos;
+    QDate desde;
     while (linhas.next()) {
-        TParcelaDocumento parcela;
-        parcela.Cancelada = linhas.value(1).toInt() == Cancelada;
-        parcela.Paga = linhas.value(0).toString() == QLatin1String("1");
-        parcela.Pagamento = linhas.value(2).toDate();
-        parcela.Valor = fuDinheiro(linhas.value(5).isNull() ? linhas.value(4) : linhas.value(5));
-        parcela.ValorPago = linhas.value(3).isNull() ? parcela.Valor : fuDinheiro(linhas.value(3));
-        parcelas.push_back(parcela);
+        const QDate ate = linhas.value(3).toDate();
+        // Two transfers on one day: the one in between never had a day of it.
+        if (!desde.isValid() || desde < ate)
+            donos.push_back({linhas.value(0).toInt(), linhas.value(1).toString().trimmed(),
+                             fuFormataCPFCNPJ(linhas.value(2).toString().trimmed()), desde, ate});
+        desde = ate;
     }
-    return parcelas;
+    donos.push_back({lote.IdCliente, lote.ClienteNome, lote.ClienteDocumento, desde, QDate()});
+    return donos;
 }
 
 int fuLoteDoContrato(const QString& contrato)

@@ -13,6 +13,7 @@
 struct TIdentificacaoLote
 {
     int IdLote = 0;
+    int IdCliente = 0;
     QString EmpresaNome;
     // CNPJ (or CPF) formatted.
     QString EmpresaDocumento;
@@ -30,22 +31,23 @@ struct TIdentificacaoLote
     TCobMoney ValorEntrada;
 };
 
-// An installment of a lot as the documents count it.
-struct TParcelaDocumento
+// A buyer of the lot and the days it was theirs, from the transfer history:
+// from Desde (invalid: from the sale) until the day before Ate (invalid:
+// still theirs). A transfer's day is the new buyer's.
+struct TDonoLote
 {
-    bool Cancelada = false;
-    // Paid or paid by hand.
-    bool Paga = false;
-    QDate Pagamento;
-    TCobMoney Valor;
-    // The amount paid (the value when none was recorded).
-    TCobMoney ValorPago;
+    int IdCliente = 0;
+    QString Nome;
+    QString Documento;
+    QDate Desde;
+    QDate Ate;
+
+    // The lot was theirs on some day of [inicio, fim).
+    bool DonoEntre(const QDate& inicio, const QDate& fim) const;
 };
 
-// Every installment of a lot of the signed-in user's company. With a date,
-// Valor is the value the installment had on it: a readjustment made on that
-// date or later (and not undone) is not counted.
-std::vector<TParcelaDocumento> fuParcelasDoLote(int idLote, const QDate& valorEm = QDate());
+// The lot's buyers in order, the current one (the lot's client) last.
+std::vector<TDonoLote> fuDonosDoLote(const TIdentificacaoLote& lote);
 
 // The lot of the signed-in user's company with its buyer; stops with a
 // message when the lot is not the company's or has no buyer.

@@ -73,14 +73,22 @@ void TFrmInformePagamentos::GeraInformes()
         throw EZfErro(QStringLiteral("Nenhum lote com comprador atende aos filtros."));
     {
         TProgressoTela progresso(this);
-        m_arquivos = GravaInformesPagamentos(lotes, edAno->value(), pasta, &progresso);
+        m_gravados = GravaInformesPagamentos(lotes, edAno->value(), pasta, &progresso);
     }
-    CaixaMensagem(this,
-                  QStringLiteral("%1 de %2 gravado(s) na pasta %3.")
-                      .arg(m_arquivos.size() == 1
-                               ? QStringLiteral("1 informe")
-                               : QStringLiteral("%1 informes").arg(m_arquivos.size()))
-                      .arg(edAno->value())
-                      .arg(QDir::toNativeSeparators(pasta)),
-                  QStringLiteral("Informe de Pagamentos"), QMessageBox::Information);
+    const TInformesGravados& gravados = m_gravados;
+    QStringList texto{QStringLiteral("%1 de %2 gravado(s) na pasta %3.")
+                          .arg(gravados.Arquivos.size() == 1
+                                   ? QStringLiteral("1 informe")
+                                   : QStringLiteral("%1 informes").arg(gravados.Arquivos.size()))
+                          .arg(edAno->value())
+                          .arg(QDir::toNativeSeparators(pasta))};
+    if (!gravados.SemInforme.empty()) {
+        texto << gravados.Resumo();
+        for (const TLoteSemInforme& lote : gravados.SemInforme)
+            texto << QStringLiteral("  Contrato %1: %2.").arg(lote.Contrato, lote.Texto);
+    }
+    if (!gravados.Avisos.isEmpty())
+        texto << QStringLiteral("Atenção:") << gravados.Avisos;
+    CaixaMensagem(this, texto.join(QLatin1Char('\n')), QStringLiteral("Informe de Pagamentos"),
+                  gravados.Avisos.isEmpty() ? QMessageBox::Information : QMessageBox::Warning);
 }

@@ -1,17 +1,18 @@
 #pragma once
 
 #include "reports/UFrmFiltroLote.h"
+#include "reports/URelInformePagamentos.h"
 
 #include <QString>
-
-#include <vector>
 
 class QLineEdit;
 class QSpinBox;
 
 // "Informe de Pagamentos" of the Relatórios tab: the year, the lot filters
 // and the folder; "Gerar Informes" writes one statement PDF per lot with a
-// buyer that the filters keep, and stays open on an error.
+// buyer that the filters keep (one per buyer of a lot that changed hands),
+// then says how many lots it left out and why, and which payments no
+// statement prints; it stays open on an error.
 class TFrmInformePagamentos : public TFrmFiltroLote
 {
     Q_OBJECT
@@ -21,8 +22,8 @@ public:
 
     QSpinBox* edAno = nullptr;
     QLineEdit* edPasta = nullptr;
-    // The files written by the last "Gerar Informes".
-    const std::vector<QString>& Arquivos() const { return m_arquivos; }
+    // What the last "Gerar Informes" wrote and left out.
+    const TInformesGravados& Gravados() const { return m_gravados; }
 
     void accept() override;
 
@@ -30,5 +31,5 @@ private:
     void EscolhePasta();
     void GeraInformes();
 
-    std::vector<QString> m_arquivos;
+    TInformesGravados m_gravados;
 };

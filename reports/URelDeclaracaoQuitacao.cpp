@@ -23,21 +23,25 @@ void TRelDeclaracaoQuitacao::Prepara(const QString&, const TRelPeriodo&)
     TRelBloco pagamento;
     pagamento.Titulo = QStringLiteral("Pagamento");
     pagamento.Linhas = {
+        {QStringLiteral("Valor do contrato:"),
+         QStringLiteral("R$ ") + fuTextoValor(m_quitacao.ValorContrato)},
         {QStringLiteral("Total pago:"), QStringLiteral("R$ ") + fuTextoValor(m_quitacao.TotalPago)},
-        {QStringLiteral("Parcelas pagas:"), QString::number(m_quitacao.ParcelasPagas)},
-        {QStringLiteral("Último pagamento:"), ultimo}};
+        {QStringLiteral("Parcelas pagas:"), QString::number(m_quitacao.ParcelasPagas)}};
+    if (!ultimo.isEmpty())
+        pagamento.Linhas.emplace_back(QStringLiteral("Último pagamento:"), ultimo);
     TRelBloco declaracao;
     declaracao.Titulo = QStringLiteral("Declaração");
     declaracao.Paragrafo =
         QStringLiteral(
             "%1, inscrita no CNPJ sob o nº %2, declara para os devidos fins que %3, inscrito(a) "
             "no CPF/CNPJ sob o nº %4, pagou integralmente o contrato nº %5, referente ao lote %6 "
-            "da quadra %7, no total de R$ %8, com o último pagamento em %9. Nada mais é devido "
-            "por força do referido contrato, pelo que a empresa dá ao comprador plena, geral e "
-            "irrevogável quitação.")
+            "da quadra %7, no total de R$ %8%9. Nada mais é devido por força do referido "
+            "contrato, pelo que a empresa dá ao comprador plena, geral e irrevogável quitação.")
             .arg(lote.EmpresaNome, lote.EmpresaDocumento, lote.ClienteNome, lote.ClienteDocumento,
                  lote.Contrato, QString::number(lote.Lote), QString::number(lote.Quadra),
-                 fuTextoValor(m_quitacao.TotalPago), ultimo);
+                 fuTextoValor(m_quitacao.TotalPago),
+                 ultimo.isEmpty() ? QString()
+                                  : QStringLiteral(", com o último pagamento em ") + ultimo);
     d.Abertura.push_back(pagamento);
     d.Fecho = {declaracao, fuBlocoLocalData(lote, fuDataServidor()), fuBlocoAssinatura(lote)};
     TZfRelatorio::Prepara();

@@ -9,7 +9,8 @@
 // "Declaração de Quitação": the company declares a lot's contract fully paid,
 // for the deed at the registry office (company, buyer, lot and contract, the
 // total paid, the date of the last payment, that nothing remains due, place,
-// date and signature line). Refused while any installment is open.
+// date and signature line). Refused, with the figures that do not meet,
+// while the money received does not cover the contract (fuQuitacao).
 class TRelDeclaracaoQuitacao : public TZfRelatorio
 {
     Q_OBJECT

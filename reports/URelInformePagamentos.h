@@ -6,6 +6,8 @@
 #endif
 #include "reports/ZfRelatorio.h"
 
+#include <QStringList>
+
 #include <vector>
 
 class TProgressoBanco;
@@ -21,8 +23,11 @@ class TRelInformePagamentos : public TZfRelatorio
 public:
     explicit TRelInformePagamentos(QObject* dono = nullptr);
 
-    // The lot (of the signed-in user's company) and the year of the next preparation.
+    // The lot (of the signed-in user's company, with one buyer in the year)
+    // and the year of the next preparation.
     void DefineLote(int idLote, int ano);
+    // A statement already read (one buyer's of a lot with several).
+    void DefineInforme(const TInformePagamentos& informe);
     // Reads the statement, fills the document's blocks and opens the rows.
     void Prepara(const QString& condicao = QString(), const TRelPeriodo& periodo = {}) override;
     const TInformePagamentos& Informe() const { return m_informe; }
@@ -34,11 +39,41 @@ protected:
 private:
     int m_idLote = 0;
     int m_ano = 0;
+    bool m_definido = false;
     TInformePagamentos m_informe;
 };
 
-// Writes the statement of each lot for the year into the folder (created
-// when missing), one PDF per lot named by fuArquivoInforme; returns the files.
-std::vector<QString> GravaInformesPagamentos(const std::vector<int>& lotes, int ano,
-                                             const QString& pasta,
-                                             TProgressoBanco* progresso = nullptr);
+struct TArquivoInforme
+{
+    QString Contrato;
+    QString Comprador;
+    QString Arquivo;
+};
+
+struct TLoteSemInforme
+{
+    QString Contrato;
+    TSemInforme Motivo = TSemInforme::Nenhum;
+    // "comprado em 15/03/2026"
+    QString Texto;
+};
+
+struct TInformesGravados
+{
+    std::vector<TArquivoInforme> Arquivos;
+    // Lots left out: bought after the year, or paid off before it.
+    std::vector<TLoteSemInforme> SemInforme;
+    // Payments printed in no statement, naming the lot.
+    QStringList Avisos;
+
+    // "3 lote(s) sem informe: 1 comprado(s) depois do ano, 2 quitado(s) em
+    // ano anterior."; empty when none was left out.
+    QString Resumo() const;
+};
+
+// Writes the statements of each lot for the year into the folder (created
+// when missing), one PDF per statement named by fuArquivoInforme (one per
+// buyer of a lot that changed hands in the year).
+TInformesGravados GravaInformesPagamentos(const std::vector<int>& lotes, int ano,
+                                          const QString& pasta,
+                                          TProgressoBanco* progresso = nullptr);

@@ -3,6 +3,7 @@
 #include "base/ZfException.h"
 #include "data/DMPrincipal.h"
 #include "data/ZfQuery.h"
+#include "forms/ZfDialogs.h"
 #include "reports/UFrmRelPrevia.h"
 #include "reports/URelDeclaracaoQuitacao.h"
 #include "reports/URelInformePagamentos.h"
@@ -10,6 +11,7 @@
 
 #include <QInputDialog>
 #include <QScopeGuard>
+#include <QStringList>
 
 #include <memory>
 
@@ -72,6 +74,35 @@ void MostraPrevia(std::unique_ptr<TZfRelatorio> relatorio, QWidget* dono)
 
 } // namespace
 
+namespace {
+
+// The statement of the year's buyer; a lot that changed hands in the year
+// has one per buyer: the clerk chooses whose.
+bool EscolheInforme(const TInformesDoLote& informes, QWidget* dono, TInformePagamentos& escolhido)
+{
+    if (informes.Informes.size() == 1) {
+        escolhido = informes.Informes.front();
+        return true;
+    }
+    QStringList compradores;
+    for (const TInformePagamentos& informe : informes.Informes)
+        compradores << QStringLiteral("%1 (%2 a %3)")
+                           .arg(informe.Lote.ClienteNome,
+                                informe.Inicio.toString(QStringLiteral("dd/MM/yyyy")),
+                                informe.Fim.toString(QStringLiteral("dd/MM/yyyy")));
+    bool ok = false;
+    const QString comprador =
+        QInputDialog::getItem(dono, QStringLiteral("Informe de Pagamentos"),
+                              QStringLiteral("O lote mudou de comprador no ano. Informe de:"),
+                              compradores, 0, false, &ok);
+    if (!ok)
+        return false;
+    escolhido = informes.Informes.at(static_cast<std::size_t>(compradores.indexOf(comprador)));
+    return true;
+}
+
+} // namespace
+
 void MostraInformePagamentos(TDmLote& dm, QWidget* dono)
 {
     const int idLote = LoteGravado(dm);
@@ -81,8 +112,18 @@ void MostraInformePagamentos(TDmLote& dm, QWidget* dono)
                                          fuDataServidor().year() - 1, 1900, 9999, 1, &ok);
     if (!ok)
         return;
+    const TInformesDoLote informes = fuInformesPagamentos(idLote, ano);
+    if (informes.Informes.empty())
+        throw EZfErro(QStringLiteral("Não há informe de %1 para este lote: %2.")
+                          .arg(ano)
+                          .arg(informes.Motivo));
+    if (!informes.Avisos.isEmpty())
+        MostraAviso(informes.Avisos.join(QLatin1Char('\n')));
+    TInformePagamentos informe;
+    if (!EscolheInforme(informes, dono, informe))
+        return;
     auto relatorio = std::make_unique<TRelInformePagamentos>();
-    relatorio->DefineLote(idLote, ano);
+    relatorio->DefineInforme(informe);
     relatorio->Prepara();
     MostraPrevia(std::move(relatorio), dono);
 }

@@ -158,13 +158,19 @@ bool ParcelaEmAberto(TDmLote& dm, const QVariant& situacao)
 
 } // namespace
 
-void BaixaParcelas(TDmLote& dm, int quantidade, double valorPago)
+void BaixaParcelas(TDmLote& dm, int quantidade, double valorPago, const QDate& pagamento)
 {
     TZfQuery& titulo = *dm.QuTitulo;
     if (quantidade <= 0)
         throw EZfErro(QStringLiteral("Informe a quantidade de parcelas"));
     if (valorPago == 0)
         throw EZfErro(QStringLiteral("Informe o valor pago"));
+    if (!pagamento.isValid())
+        throw EZfErro(QStringLiteral("Informe a data de pagamento"));
+    const QDate hoje = fuDataServidor();
+    if (pagamento > hoje)
+        throw EZfErro(QStringLiteral("A data de pagamento não pode ser futura: hoje é %1.")
+                          .arg(hoje.toString(QStringLiteral("dd/MM/yyyy"))));
     if (!titulo.Active() || titulo.IsEmpty())
         throw EZfErro(QStringLiteral("Não existe parcelas para baixar"));
     if (!dm.QuTituloSituacao->Active())
@@ -192,7 +198,7 @@ void BaixaParcelas(TDmLote& dm, int quantidade, double valorPago)
             const double valor = i == 1 ? divisao.Primeira : divisao.Demais;
             Campo(titulo, "VALOR_TITULO").SetValue(valor);
             Campo(titulo, "VALOR_PAGO").SetValue(valor);
-            Campo(titulo, "DATA_BAIXA").SetValue(Campo(titulo, "DATA_VENCIMENTO").Value());
+            Campo(titulo, "DATA_BAIXA").SetValue(QDateTime(pagamento, QTime(0, 0)));
             Campo(titulo, "ID_TITULO_SITUACAO").SetValue(2);
             titulo.Post();
         }

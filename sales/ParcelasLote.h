@@ -35,10 +35,11 @@ void GeraParcelas(TDmLote& dm, const QDateTime& primeira, int quantidade, double
 void AplicaValorSelecionadas(TDmLote& dm, double valor);
 
 // Settles the first quantidade open installments (neither paid nor
-// cancelled) in list order with the paid total: value and paid value from
-// fuDividePagamento, settlement date = due date, situation 2. Refused when
-// fewer installments are open.
-void BaixaParcelas(TDmLote& dm, int quantidade, double valorPago);
+// cancelled) in list order with the paid total received on the payment day:
+// value and paid value from fuDividePagamento, settlement date = the payment
+// day (never after the server's today), situation 2. Refused when fewer
+// installments are open.
+void BaixaParcelas(TDmLote& dm, int quantidade, double valorPago, const QDate& pagamento);
 
 // Deletes every installment of the lot from the database at once, in one
 // transaction that also writes the lot's totals to its stored row and

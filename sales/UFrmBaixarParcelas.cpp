@@ -1,5 +1,7 @@
 #include "sales/UFrmBaixarParcelas.h"
 
+#include "data/DMPrincipal.h"
+#include "forms/ZfDateEdit.h"
 #include "forms/ZfEditNumerico.h"
 #include "forms/ZfErrorDisplay.h"
 #include "sales/ParcelasLote.h"
@@ -22,12 +24,17 @@ TFrmBaixarParcelas::TFrmBaixarParcelas(TDmLote& dm, QWidget* parent) : QDialog(p
     edValorPago->setObjectName(QStringLiteral("edValorPago"));
     edValorPago->SetRound(true);
     edValorPago->SetRoundingDecimals(2);
+    edDataPagamento = new TZfDateEdit(this);
+    edDataPagamento->setObjectName(QStringLiteral("edDataPagamento"));
+    // The day the money was received: today unless the clerk says otherwise.
+    edDataPagamento->SetData(fuDataServidor());
     btBaixarParcelas = new QPushButton(QStringLiteral("Baixar Parcelas"), this);
     btBaixarParcelas->setObjectName(QStringLiteral("btBaixarParcelas"));
 
     auto* campos = new QFormLayout;
     campos->addRow(QStringLiteral("Qtd. Parcelas:"), edQtdParcelas);
     campos->addRow(QStringLiteral("Valor Pago:"), edValorPago);
+    campos->addRow(QStringLiteral("Data Pagamento:"), edDataPagamento);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(campos);
     layout->addWidget(btBaixarParcelas, 0, Qt::AlignRight);
@@ -35,7 +42,8 @@ TFrmBaixarParcelas::TFrmBaixarParcelas(TDmLote& dm, QWidget* parent) : QDialog(p
     connect(btBaixarParcelas, &QPushButton::clicked, this, [this] {
         const bool ok = ExecutaAcao([this] {
             double valor = 0;
-            BaixaParcelas(m_dm, edQtdParcelas->value(), edValorPago->Valor(valor) ? valor : 0);
+            BaixaParcelas(m_dm, edQtdParcelas->value(), edValorPago->Valor(valor) ? valor : 0,
+                          edDataPagamento->Data());
         });
         if (ok)
             accept();

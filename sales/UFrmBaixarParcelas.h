@@ -5,9 +5,11 @@
 class QPushButton;
 class QSpinBox;
 class TDmLote;
+class TZfDateEdit;
 class TZfEditNumerico;
 
-// "Baixar Parcelas": settles the first installments of the lot with a paid total.
+// "Baixar Parcelas": settles the first open installments of the lot with a
+// paid total received on the payment date (today by default, never later).
 class TFrmBaixarParcelas : public QDialog
 {
     Q_OBJECT
@@ -17,6 +19,7 @@ public:
 
     QSpinBox* edQtdParcelas = nullptr;
     TZfEditNumerico* edValorPago = nullptr;
+    TZfDateEdit* edDataPagamento = nullptr;
     QPushButton* btBaixarParcelas = nullptr;
 
 private:

@@ -24,6 +24,7 @@
 #include "tests/support/ZfTesteModal.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QInputDialog>
@@ -33,18 +34,21 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <functional>
 
 // The documents of a lot on a small database of their own: the annual
-// payment statement (rows, totals, the PDF's text, the screens and the
-// command-line tool) and the quitação declaration (refused with open
-// installments, issued when every one is paid).
+// payment statement (rows, totals, the PDF's text, one per buyer of a lot
+// that changed hands, the years left out, the balance as it stood at the end
+// of the year, the screens and the command-line tool) and the quitação
+// declaration (issued only when the money received covers the contract).
 //
 // Lot 1 of company 1 (contract 'C-1', block 4, lot 7, bought 15/03/2024 for
 // 50 000,00 with 5 000,00 down) has installments paid in 2024 and 2025, one
-// cancelled with a stray payment date, one open and one negotiated. Company
+// cancelled with a stray payment date, one open and one negotiated. Lot 4
+// ('C-AV') was sold for cash in 2023, lot 5 ('C-26') bought in 2026. Company
 // 2 has a lot with a payment in 2024 that company 1 never sees.
 class TstDocumentosLote : public QObject
 {
@@ -57,10 +61,19 @@ private Q_SLOTS:
     void informeSoDoAnoPedido();
     void informeEmPdf();
     void saldoComOsValoresDoFimDoAno();
+    void saldoNaoMudaComAlteracoesDepoisDoAno();
+    void informePorCompradorNaTransferencia_data();
+    void informePorCompradorNaTransferencia();
+    void semInformeAntesDaCompraOuDepoisDeQuitado_data();
+    void semInformeAntesDaCompraOuDepoisDeQuitado();
+    void pagamentoSemDataSoNoAviso_data();
+    void pagamentoSemDataSoNoAviso();
     void informeDeOutraEmpresaRecusado();
-    void quitacaoRecusadaComParcelasEmAberto();
-    void quitacaoComTudoPago();
+    void quitacao_data();
+    void quitacao();
+    void quitacaoEmPdf();
     void informeDoDialogoDoLote();
+    void informeDoDialogoPorComprador();
     void informesDaAbaRelatorios();
     void ferramentaDeLinhaDeComando();
 
@@ -76,6 +89,22 @@ QString Texto(const char* texto)
 {
     return QString::fromUtf8(texto);
 }
+
+QString Valor(TCobMoney valor)
+{
+    return QString::fromStdString(valor.ToText());
+}
+
+void ExecutaTodos(const QStringList& comandos)
+{
+    for (const QString& sql : comandos)
+        ExecutaSQL(sql);
+}
+
+// Lot 1 passed from Maria (client 3) to João (client 1) on 10/05/2024.
+const QStringList Transferencia{
+    QStringLiteral("INSERT INTO LOTE_TRANSFERENCIA (ID_LOTE, ID_CLIENTE_ANTERIOR, ID_CLIENTE, "
+                   "DATA_TRANSFERENCIA) VALUES (1, 3, 1, '2024-05-10')")};
 
 } // namespace
 
@@ -106,6 +135,14 @@ void TstDocumentosLote::initTestCase()
              "INSERT INTO TITULO (ID, ID_LOTE, PARCELA, ID_CLIENTE, ID_TITULO_SITUACAO, "
              "DATA_VENCIMENTO, DATA_BAIXA, VALOR_TITULO, VALOR_PAGO, ID_EMPRESA) "
              "VALUES (90, 3, 1, 2, 2, '2024-02-05', '2024-02-05', 900, 900, 2)",
+             "INSERT INTO CLIENTE (ID, TIPO_PESSOA, CPF_CNPJ, NOME, ID_EMPRESA) "
+             "VALUES (3, 'F', '11144477735', 'Maria Souza Lima', 1)",
+             "INSERT INTO LOTE (ID, QUADRA, LOTE, CONTRATO, SITUACAO_LOTE, ID_CLIENTE, "
+             "DATA_COMPRA, VALOR_ORIGINAL, VALOR_ENTRADA, ID_EMPRESA) "
+             "VALUES (4, 5, 1, 'C-AV', 2, 3, '2023-06-01', 30000, 30000, 1)",
+             "INSERT INTO LOTE (ID, QUADRA, LOTE, CONTRATO, SITUACAO_LOTE, ID_CLIENTE, "
+             "DATA_COMPRA, VALOR_ORIGINAL, VALOR_ENTRADA, ID_EMPRESA) "
+             "VALUES (5, 5, 2, 'C-26', 2, 3, '2026-01-20', 40000, 4000, 1)",
          })
         ExecutaSQL(QString::fromUtf8(sql));
     UsuarioLogado.Id = 1;
@@ -116,7 +153,12 @@ void TstDocumentosLote::initTestCase()
 void TstDocumentosLote::init()
 {
     ExecutaSQL(QStringLiteral("DELETE FROM REAJUSTE"));
+    ExecutaSQL(QStringLiteral("DELETE FROM LOTE_TRANSFERENCIA"));
+    ExecutaSQL(QStringLiteral("UPDATE LOTE SET ID_CLIENTE = 1, DATA_COMPRA = '2024-03-15', "
+                              "VALOR_ORIGINAL = 50000 WHERE ID = 1"));
     ExecutaSQL(QStringLiteral("DELETE FROM TITULO WHERE ID_LOTE = 1"));
+    // The rows are written again under the same keys: their history goes too.
+    ExecutaSQL(QStringLiteral("DELETE FROM TITULO_HISTORICO"));
     // Parcela, situação, vencimento, pagamento, valor, valor pago.
     ExecutaSQL(
         QStringLiteral("INSERT INTO TITULO (ID, ID_LOTE, PARCELA, ID_CLIENTE, ID_TITULO_SITUACAO, "
@@ -147,9 +189,6 @@ void TstDocumentosLote::informeSoDoAnoPedido_data()
     QTest::newRow("2025: só a parcela 4")
         << 2025 << QStringList{QStringLiteral("4|10/02/2025|01/01/2025|999.99")}
         << QStringLiteral("999.99") << QStringLiteral("9010.44") << QStringLiteral("2000.03");
-    QTest::newRow("2023: nada pago, saldo de todas")
-        << 2023 << QStringList{} << QStringLiteral("0.00") << QStringLiteral("0.00")
-        << QStringLiteral("6000.03");
 }
 
 void TstDocumentosLote::informeSoDoAnoPedido()
@@ -225,6 +264,168 @@ void TstDocumentosLote::saldoComOsValoresDoFimDoAno()
              QStringLiteral("2000.03"));
 }
 
+// Cancelled, re-valued, deleted and new installments after the years: the
+// balances of 2024 and 2025 stay as they stood; the year of the changes has them.
+void TstDocumentosLote::saldoNaoMudaComAlteracoesDepoisDoAno()
+{
+    // The plan was entered with the sale.
+    ExecutaSQL(QStringLiteral("UPDATE TITULO SET DATA_CADASTRO = '2024-03-15' WHERE ID_LOTE = 1"));
+    QCOMPARE(Valor(fuInformePagamentos(1, 2024).SaldoFimAno), QStringLiteral("3000.03"));
+    QCOMPARE(Valor(fuInformePagamentos(1, 2025).SaldoFimAno), QStringLiteral("2000.03"));
+    ExecutaTodos({QStringLiteral("UPDATE TITULO SET ID_TITULO_SITUACAO = 3, DATA_CANCELAMENTO = "
+                                 "NOW() WHERE ID = 6"),
+                  QStringLiteral("UPDATE TITULO SET VALOR_TITULO = 5000 WHERE ID = 7"),
+                  QStringLiteral("DELETE FROM TITULO WHERE ID = 4"),
+                  QStringLiteral("INSERT INTO TITULO (ID, ID_LOTE, PARCELA, ID_CLIENTE, "
+                                 "ID_TITULO_SITUACAO, DATA_VENCIMENTO, VALOR_TITULO, ID_EMPRESA) "
+                                 "VALUES (8, 1, 8, 1, 1, '2027-01-10', 2000, 1)")});
+    QCOMPARE(Valor(fuInformePagamentos(1, 2024).SaldoFimAno), QStringLiteral("3000.03"));
+    QCOMPARE(Valor(fuInformePagamentos(1, 2025).SaldoFimAno), QStringLiteral("2000.03"));
+    QCOMPARE(Valor(fuInformePagamentos(1, fuDataServidor().year()).SaldoFimAno),
+             QStringLiteral("7000.00"));
+    // A boleto mark alone leaves no history.
+    const QVariant antes =
+        DMPrincipal->ValorSelect(QStringLiteral("SELECT COUNT(*) FROM TITULO_HISTORICO"));
+    ExecutaSQL(QStringLiteral("UPDATE TITULO SET BOLETO_EMITIDO = '1' WHERE ID = 7"));
+    QCOMPARE(DMPrincipal->ValorSelect(QStringLiteral("SELECT COUNT(*) FROM TITULO_HISTORICO")),
+             antes);
+}
+
+void TstDocumentosLote::informePorCompradorNaTransferencia_data()
+{
+    QTest::addColumn<int>("ano");
+    // Per statement: buyer|first day|last day|rows|paid in the year|paid up to the last
+    // day|balance.
+    QTest::addColumn<QStringList>("informes");
+    QTest::newRow("2024: Maria até a transferência, João depois")
+        << 2024
+        << QStringList{Texto("Maria Souza Lima|01/01/2024|09/05/2024|Entrada,1|6000.00|6000.00|"
+                             "5000.03"),
+                       Texto("João Araújo da Silva|10/05/2024|31/12/2024|2,3|2010.45|2010.45|"
+                             "3000.03")};
+    QTest::newRow("2025: só João")
+        << 2025
+        << QStringList{
+               Texto("João Araújo da Silva|01/01/2025|31/12/2025|4|999.99|3010.44|2000.03")};
+}
+
+void TstDocumentosLote::informePorCompradorNaTransferencia()
+{
+    QFETCH(int, ano);
+    QFETCH(QStringList, informes);
+    ExecutaTodos(Transferencia);
+    QStringList lidos;
+    for (const TInformePagamentos& i : fuInformesPagamentos(1, ano).Informes) {
+        QStringList parcelas;
+        for (const TPagamentoInforme& p : i.Pagamentos)
+            parcelas << p.Parcela;
+        lidos << QStringList{i.Lote.ClienteNome,
+                             i.Inicio.toString(QStringLiteral("dd/MM/yyyy")),
+                             i.Fim.toString(QStringLiteral("dd/MM/yyyy")),
+                             parcelas.join(QLatin1Char(',')),
+                             Valor(i.TotalAno),
+                             Valor(i.TotalAteFimAno),
+                             Valor(i.SaldoFimAno)}
+                     .join(QLatin1Char('|'));
+    }
+    QCOMPARE(lidos, informes);
+
+    // One PDF per buyer, each naming only its buyer and its payments.
+    const QString pasta = m_pasta.filePath(QStringLiteral("transferencia"));
+    const TInformesGravados gravados = GravaInformesPagamentos({1}, ano, pasta);
+    QCOMPARE(qsizetype(gravados.Arquivos.size()), informes.size());
+    if (ano != 2024)
+        return;
+    const QString maria = TextoDoPdf(
+        QDir(pasta).filePath(QStringLiteral("informe_2024_quadra_4_lote_7_cliente_3.pdf")));
+    const QString joao = TextoDoPdf(
+        QDir(pasta).filePath(QStringLiteral("informe_2024_quadra_4_lote_7_cliente_1.pdf")));
+    for (const QString& esperado : {Texto("Maria Souza Lima"), Texto("111.444.777-35"),
+                                    Texto("Lote em seu nome: até 09/05/2024"), Texto("Entrada"),
+                                    Texto("Total pago até 09/05/2024: R$ 6.000,00"),
+                                    Texto("Saldo a pagar em 09/05/2024: R$ 5.000,03")})
+        QVERIFY2(maria.contains(esperado), qPrintable(esperado + QStringLiteral(" em: ") + maria));
+    QVERIFY(!maria.contains(Texto("João")));
+    for (const QString& esperado :
+         {Texto("João Araújo da Silva"), Texto("Lote em seu nome: desde 10/05/2024"),
+          Texto("1.010,35"), Texto("Total pago até 31/12/2024: R$ 2.010,45")})
+        QVERIFY2(joao.contains(esperado), qPrintable(esperado + QStringLiteral(" em: ") + joao));
+    QVERIFY(!joao.contains(Texto("Maria")));
+    QVERIFY(!joao.contains(Texto("Entrada")));
+    // Kept in the build folder to be looked at.
+    QFile::remove(QStringLiteral(GLEBRANO_CAPTURAS "/informe_transferencia.pdf"));
+    QVERIFY(QFile::copy(
+        QDir(pasta).filePath(QStringLiteral("informe_2024_quadra_4_lote_7_cliente_3.pdf")),
+        QStringLiteral(GLEBRANO_CAPTURAS "/informe_transferencia.pdf")));
+}
+
+void TstDocumentosLote::semInformeAntesDaCompraOuDepoisDeQuitado_data()
+{
+    QTest::addColumn<int>("lote");
+    QTest::addColumn<int>("ano");
+    QTest::addColumn<int>("motivo");
+    QTest::addColumn<QString>("texto");
+    QTest::newRow("ano antes da compra") << 1 << 2023 << int(TSemInforme::CompradoDepois)
+                                         << QStringLiteral("comprado em 15/03/2024");
+    QTest::newRow("comprado no ano seguinte") << 5 << 2025 << int(TSemInforme::CompradoDepois)
+                                              << QStringLiteral("comprado em 20/01/2026");
+    QTest::newRow("quitado no ano anterior")
+        << 4 << 2024 << int(TSemInforme::QuitadoAntes) << QStringLiteral("quitado em 2023");
+    QTest::newRow("ano da quitação") << 4 << 2023 << int(TSemInforme::Nenhum) << QString();
+}
+
+void TstDocumentosLote::semInformeAntesDaCompraOuDepoisDeQuitado()
+{
+    QFETCH(int, lote);
+    QFETCH(int, ano);
+    QFETCH(int, motivo);
+    QFETCH(QString, texto);
+    const TInformesDoLote informes = fuInformesPagamentos(lote, ano);
+    QCOMPARE(int(informes.SemInforme), motivo);
+    QCOMPARE(informes.Motivo, texto);
+    QCOMPARE(informes.Informes.empty(), !texto.isEmpty());
+    if (texto.isEmpty()) {
+        const TInformePagamentos& informe = informes.Informes.front();
+        QCOMPARE(Valor(informe.TotalAno), QStringLiteral("30000.00"));
+        QCOMPARE(Valor(informe.SaldoFimAno), QStringLiteral("0.00"));
+    }
+}
+
+void TstDocumentosLote::pagamentoSemDataSoNoAviso_data()
+{
+    QTest::addColumn<QString>("comando");
+    QTest::addColumn<QString>("aviso");
+    QTest::newRow("parcela paga sem data")
+        << QStringLiteral("UPDATE TITULO SET ID_TITULO_SITUACAO = 2, DATA_BAIXA = NULL, "
+                          "VALOR_PAGO = 1000.01 WHERE ID = 6")
+        << Texto("Quadra 4, lote 7 (contrato C-1): a parcela 6, paga (R$ 1.000,01) sem data de "
+                 "pagamento, fica fora de todos os informes.");
+    QTest::newRow("entrada sem data da compra")
+        << QStringLiteral("UPDATE LOTE SET DATA_COMPRA = NULL WHERE ID = 1")
+        << Texto("Quadra 4, lote 7 (contrato C-1): a entrada de R$ 5.000,00 não tem data da "
+                 "compra e fica fora de todos os informes.");
+}
+
+void TstDocumentosLote::pagamentoSemDataSoNoAviso()
+{
+    QFETCH(QString, comando);
+    QFETCH(QString, aviso);
+    ExecutaSQL(comando);
+    QCOMPARE(fuInformesPagamentos(1, 2025).Avisos, QStringList{aviso});
+    // The years add up to the running total, and every row printed has its date.
+    TCobMoney anos;
+    for (int ano = 2024; ano <= 2026; ++ano) {
+        const TInformePagamentos informe = fuInformePagamentos(1, ano);
+        anos += informe.TotalAno;
+        for (const TPagamentoInforme& p : informe.Pagamentos)
+            QVERIFY(p.Pagamento.isValid());
+        QCOMPARE(Valor(anos), Valor(informe.TotalAteFimAno));
+    }
+    const TInformesGravados gravados =
+        GravaInformesPagamentos({1}, 2025, m_pasta.filePath(QStringLiteral("avisos")));
+    QCOMPARE(gravados.Avisos, QStringList{aviso});
+}
+
 void TstDocumentosLote::informeDeOutraEmpresaRecusado()
 {
     QVERIFY_THROWS_EXCEPTION(EZfErro, fuInformePagamentos(3, 2024));
@@ -236,42 +437,106 @@ void TstDocumentosLote::informeDeOutraEmpresaRecusado()
     }
 }
 
-void TstDocumentosLote::quitacaoRecusadaComParcelasEmAberto()
+void TstDocumentosLote::quitacao_data()
 {
-    try {
-        fuQuitacao(1);
-        QFAIL("quitação com parcelas em aberto");
-    } catch (const EZfErro& erro) {
-        QCOMPARE(erro.Mensagem(),
-                 Texto("O contrato não está quitado: 2 parcelas em aberto, no total de R$ "
-                       "2.000,03. A declaração de quitação só é emitida com todas as parcelas "
-                       "pagas."));
-    }
-    ExecutaSQL(QStringLiteral("UPDATE TITULO SET ID_TITULO_SITUACAO = 2, DATA_BAIXA = "
-                              "'2025-04-10', VALOR_PAGO = 1000.01 WHERE ID = 6"));
-    QVERIFY_THROWS_EXCEPTION(EZfErro, fuQuitacao(1));
+    QTest::addColumn<int>("lote");
+    QTest::addColumn<QStringList>("comandos");
+    // Empty when the declaration is issued.
+    QTest::addColumn<QString>("pendencias");
+    QTest::addColumn<QString>("totalPago");
+    const QString pagaSeisESete = QStringLiteral(
+        "UPDATE TITULO SET ID_TITULO_SITUACAO = 2, DATA_BAIXA = DATE_ADD(DATA_VENCIMENTO, "
+        "INTERVAL -1 DAY), VALOR_PAGO = VALOR_TITULO WHERE ID IN (6, 7)");
+    // 5 000,00 down and 6 010,47 in installments.
+    const QString precoPago =
+        QStringLiteral("UPDATE LOTE SET VALOR_ORIGINAL = 11010.47 WHERE ID = 1");
+    const QString renegocia =
+        QStringLiteral("UPDATE TITULO SET ID_TITULO_NEGOCIACAO = 6 WHERE ID = 5");
+    QTest::newRow("parcelas em aberto")
+        << 1 << QStringList{}
+        << Texto("- valor do contrato R$ 50.000,00, recebido R$ 9.010,44: faltam R$ 40.989,56\n"
+                 "- 2 parcelas em aberto, no total de R$ 2.000,03\n"
+                 "- 1 parcela cancelada sem renegociação nem transferência do plano (5), no "
+                 "total de R$ 1.000,00")
+        << QString();
+    QTest::newRow("plano curto, tudo pago")
+        << 1 << QStringList{pagaSeisESete}
+        << Texto("- valor do contrato R$ 50.000,00, recebido R$ 11.010,47: faltam R$ 38.989,53\n"
+                 "- 1 parcela cancelada sem renegociação nem transferência do plano (5), no "
+                 "total de R$ 1.000,00")
+        << QString();
+    // The renegotiation's installment 6 (1 000,01) replaced 5 (1 000,00): the contract grew 0,01.
+    QTest::newRow("renegociação coberta")
+        << 1
+        << QStringList{pagaSeisESete, renegocia,
+                       QStringLiteral("UPDATE LOTE SET VALOR_ORIGINAL = 11010.46 WHERE ID = 1")}
+        << QString() << QStringLiteral("11010.47");
+    QTest::newRow("renegociação e reajuste a receber")
+        << 1
+        << QStringList{pagaSeisESete, renegocia, precoPago,
+                       QStringLiteral(
+                           "INSERT INTO REAJUSTE (ID_EMPRESA, ID_LOTE, INDICE, MES_REFERENCIA, "
+                           "MES_INICIAL, MES_FINAL, FATOR_ACUMULADO, FATOR, VALOR_ANTES, "
+                           "VALOR_DEPOIS, DATA_REAJUSTE) VALUES (1, 1, 'IGP-M', '2025-03-01', "
+                           "'2024-03-01', '2025-02-01', 1.1, 1.1, 1818.20, 2000.03, "
+                           "'2025-03-05')")}
+        << Texto("- valor do contrato R$ 11.192,31, recebido R$ 11.010,47: faltam R$ 181,84")
+        << QString();
+    // The former buyer's installment 5 was cancelled when the plan passed to João.
+    QTest::newRow("plano transferido")
+        << 1
+        << Transferencia +
+               QStringList{pagaSeisESete, precoPago,
+                           QStringLiteral("UPDATE TITULO SET ID_CLIENTE = 3 WHERE ID = 5")}
+        << QString() << QStringLiteral("11010.47");
+    QTest::newRow("pagamento com data futura")
+        << 1
+        << QStringList{pagaSeisESete, renegocia,
+                       QStringLiteral("UPDATE LOTE SET VALOR_ORIGINAL = "
+                                      "11010.46 WHERE ID = 1"),
+                       QStringLiteral("UPDATE TITULO SET DATA_BAIXA = '2099-05-10' WHERE ID = 7")}
+        << Texto("- 1 parcela com data de pagamento futura (7): corrija a data do pagamento")
+        << QString();
+    QTest::newRow("venda à vista") << 4 << QStringList{} << QString() << QStringLiteral("30000.00");
 }
 
-void TstDocumentosLote::quitacaoComTudoPago()
+void TstDocumentosLote::quitacao()
 {
-    ExecutaSQL(QStringLiteral("UPDATE TITULO SET ID_TITULO_SITUACAO = 2, "
-                              "DATA_BAIXA = DATE_ADD(DATA_VENCIMENTO, INTERVAL -1 DAY), "
-                              "VALOR_PAGO = VALOR_TITULO WHERE ID IN (6, 7)"));
-    const TQuitacao quitacao = fuQuitacao(1);
-    QCOMPARE(quitacao.ParcelasPagas, 6);
-    QCOMPARE(QString::fromStdString(quitacao.TotalPago.ToText()), QStringLiteral("11010.47"));
-    QCOMPARE(quitacao.UltimoPagamento, QDate(2025, 5, 9));
+    QFETCH(int, lote);
+    QFETCH(QStringList, comandos);
+    QFETCH(QString, pendencias);
+    QFETCH(QString, totalPago);
+    ExecutaTodos(comandos);
+    if (pendencias.isEmpty()) {
+        const TQuitacao quitacao = fuQuitacao(lote);
+        QCOMPARE(Valor(quitacao.TotalPago), totalPago);
+        QVERIFY(quitacao.TotalPago >= quitacao.ValorContrato);
+        return;
+    }
+    try {
+        fuQuitacao(lote);
+        QFAIL("a quitação devia ser recusada");
+    } catch (const EZfErro& erro) {
+        QCOMPARE(erro.Mensagem(),
+                 Texto("O contrato C-1 não está quitado; a declaração de quitação não pode ser "
+                       "emitida:\n") +
+                     pendencias);
+    }
+}
 
+void TstDocumentosLote::quitacaoEmPdf()
+{
     TRelDeclaracaoQuitacao relatorio;
-    relatorio.DefineLote(1);
+    relatorio.DefineLote(4);
     relatorio.Prepara();
+    QCOMPARE(relatorio.Quitacao().UltimoPagamento, QDate(2023, 6, 1));
     const QString arquivo = QStringLiteral(GLEBRANO_CAPTURAS "/declaracao_quitacao.pdf");
     relatorio.GravaPDF(arquivo);
     const QString texto = TextoDoPdf(arquivo);
     for (const QString& esperado :
-         {Texto("Declaração de Quitação"), Texto("João Araújo da Silva"), Texto("contrato nº C-1"),
-          Texto("R$ 11.010,47"), Texto("09/05/2025"), Texto("Nada mais é devido"),
-          Texto("Gleba Verde Ltda CNPJ 47.182.935/0001-08")})
+         {Texto("Declaração de Quitação"), Texto("Maria Souza Lima"), Texto("contrato nº C-AV"),
+          Texto("Valor do contrato: R$ 30.000,00"), Texto("R$ 30.000,00"), Texto("01/06/2023"),
+          Texto("Nada mais é devido"), Texto("Gleba Verde Ltda CNPJ 47.182.935/0001-08")})
         QVERIFY2(texto.contains(esperado), qPrintable(esperado + QStringLiteral(" em: ") + texto));
 }
 
@@ -294,14 +559,54 @@ void TstDocumentosLote::informeDoDialogoDoLote()
             ano->accept();
         });
         d->btInformePagamentos->click();
+        // The refusal as the clerk sees it, kept in the build folder to be looked at.
+        QTimer::singleShot(0, [] {
+            if (QWidget* caixa = QApplication::activeModalWidget())
+                caixa->grab().save(QStringLiteral(GLEBRANO_CAPTURAS "/quitacao_recusada.png"));
+        });
         d->btDeclaracaoQuitacao->click();
         quitacaoRecusada = mensagens.UltimoTexto();
         d->btCancelar->click();
     });
     tela.AcAlterar->trigger();
     QCOMPARE(linhasNaPrevia, 4);
-    QVERIFY2(quitacaoRecusada.startsWith(Texto("O contrato não está quitado: 2 parcelas")),
+    QVERIFY2(quitacaoRecusada.contains(Texto("- 2 parcelas em aberto, no total de R$ 2.000,03")),
              qPrintable(quitacaoRecusada));
+}
+
+// A lot that changed hands in the year: the clerk chooses whose statement.
+void TstDocumentosLote::informeDoDialogoPorComprador()
+{
+    ExecutaTodos(Transferencia);
+    TFechaMensagens mensagens;
+    TFrmLote tela;
+    tela.FcContrato->SetItens({QStringLiteral("C-1")});
+    tela.AcPesquisar->trigger();
+    QStringList compradores;
+    QString comprador;
+    QuandoAbrir<TFrmLoteEdit>([&](TFrmLoteEdit* d) {
+        QuandoAbrir<QInputDialog>([&](QInputDialog* ano) {
+            ano->setIntValue(2024);
+            QuandoAbrir<QInputDialog>([&](QInputDialog* escolha) {
+                compradores = escolha->comboBoxItems();
+                escolha->setTextValue(compradores.value(0));
+                QuandoAbrir<TFrmRelPrevia>([&](TFrmRelPrevia* previa) {
+                    comprador = static_cast<const TRelInformePagamentos&>(previa->Relatorio())
+                                    .Informe()
+                                    .Lote.ClienteNome;
+                    previa->reject();
+                });
+                escolha->accept();
+            });
+            ano->accept();
+        });
+        d->btInformePagamentos->click();
+        d->btCancelar->click();
+    });
+    tela.AcAlterar->trigger();
+    QCOMPARE(compradores, (QStringList{Texto("Maria Souza Lima (01/01/2024 a 09/05/2024)"),
+                                       Texto("João Araújo da Silva (10/05/2024 a 31/12/2024)")}));
+    QCOMPARE(comprador, Texto("Maria Souza Lima"));
 }
 
 void TstDocumentosLote::informesDaAbaRelatorios()
@@ -312,14 +617,19 @@ void TstDocumentosLote::informesDaAbaRelatorios()
     dialogo.edAno->setValue(2025);
     dialogo.edPasta->setText(pasta);
     dialogo.btFiltrar->click();
-    // Only lot 1 of company 1 has a buyer.
-    QCOMPARE(dialogo.Arquivos().size(), std::size_t(1));
+    // Lot 1 has its statement; lot 4 was paid off in 2023, lot 5 bought in 2026.
+    QCOMPARE(dialogo.Gravados().Arquivos.size(), std::size_t(1));
     const QString arquivo =
         QDir(pasta).filePath(QStringLiteral("informe_2025_quadra_4_lote_7.pdf"));
-    QCOMPARE(dialogo.Arquivos().front(), arquivo);
+    QCOMPARE(dialogo.Gravados().Arquivos.front().Arquivo, arquivo);
     QVERIFY(TextoDoPdf(arquivo).contains(Texto("Total pago até 31/12/2025: R$ 9.010,44")));
-    QVERIFY2(mensagens.UltimoTexto().startsWith(Texto("1 informe de 2025 gravado(s)")),
-             qPrintable(mensagens.UltimoTexto()));
+    QCOMPARE(mensagens.UltimoTexto(),
+             Texto("1 informe de 2025 gravado(s) na pasta %1.\n"
+                   "2 lote(s) sem informe: 1 comprado(s) depois do ano, 1 quitado(s) em ano "
+                   "anterior.\n"
+                   "  Contrato C-AV: quitado em 2023.\n"
+                   "  Contrato C-26: comprado em 20/01/2026.")
+                 .arg(QDir::toNativeSeparators(pasta)));
 
     // A filter that keeps no lot says so and writes nothing.
     mensagens.Limpa();
@@ -365,6 +675,21 @@ void TstDocumentosLote::ferramentaDeLinhaDeComando()
     QCOMPARE(roda({QStringLiteral("--ano"), QStringLiteral("24"), QStringLiteral("--saida"), pasta},
                   &saida, &erro),
              2);
+
+    // Every lot: the ones left out are counted on standard error with their reason.
+    QCOMPARE(
+        roda({QStringLiteral("--ano"), QStringLiteral("2025"), QStringLiteral("--saida"), pasta},
+             &saida, &erro),
+        0);
+    QCOMPARE(saida, QStringLiteral("C-1\t") +
+                        QDir(pasta).filePath(QStringLiteral("informe_2025_quadra_4_lote_7.pdf")) +
+                        QLatin1Char('\n'));
+    for (const QString& esperado :
+         {Texto("2 lote(s) sem informe: 1 comprado(s) depois do ano, 1 quitado(s) em ano "
+                "anterior.\n"),
+          Texto("  Contrato C-AV: quitado em 2023.\n"),
+          Texto("  Contrato C-26: comprado em 20/01/2026.\n")})
+        QVERIFY2(erro.contains(esperado), qPrintable(erro));
 }
 
 QTEST_MAIN(TstDocumentosLote)

@@ -271,6 +271,12 @@ void TstParcelas::checagensAntesDeMudarQualquerCoisa_data()
                                            << "Informe a quantidade de parcelas";
     QTest::newRow("baixar sem valor") << "baixa-valor"
                                       << "Informe o valor pago";
+    QTest::newRow("baixar sem data de pagamento") << "baixa-sem-data"
+                                                  << "Informe a data de pagamento";
+    QTest::newRow("baixar com data futura")
+        << "baixa-futura"
+        << QStringLiteral("A data de pagamento não pode ser futura: hoje é %1.")
+               .arg(fuDataServidor().toString(QStringLiteral("dd/MM/yyyy")));
     QTest::newRow("baixar sem parcelas") << "baixa-vazio"
                                          << "Não existe parcelas para baixar";
 }
@@ -291,11 +297,15 @@ void TstParcelas::checagensAntesDeMudarQualquerCoisa()
         else if (operacao == QLatin1String("aplica"))
             AplicaValorSelecionadas(*m_dm, 0);
         else if (operacao == QLatin1String("baixa-qtd"))
-            BaixaParcelas(*m_dm, 0, 100);
+            BaixaParcelas(*m_dm, 0, 100, data.date());
         else if (operacao == QLatin1String("baixa-valor"))
-            BaixaParcelas(*m_dm, 3, 0);
+            BaixaParcelas(*m_dm, 3, 0, data.date());
+        else if (operacao == QLatin1String("baixa-sem-data"))
+            BaixaParcelas(*m_dm, 3, 100, QDate());
+        else if (operacao == QLatin1String("baixa-futura"))
+            BaixaParcelas(*m_dm, 3, 100, fuDataServidor().addDays(1));
         else
-            BaixaParcelas(*m_dm, 3, 100);
+            BaixaParcelas(*m_dm, 3, 100, data.date());
         QFAIL("a operação deveria ter sido recusada");
     } catch (const EZfErro& erro) {
         QCOMPARE(erro.Mensagem(), mensagem);
@@ -342,15 +352,15 @@ void TstParcelas::baixaTresComCemReais()
     GeraParcelas(*m_dm, Dia(2025, 1, 31), 12, 850.0);
     TZfQuery* titulo = m_dm->QuTitulo;
     titulo->SetRecNo(7);
-    BaixaParcelas(*m_dm, 3, 100.0);
+    // Paid in advance, before the first due date: the day the money came in is kept.
+    BaixaParcelas(*m_dm, 3, 100.0, QDate(2025, 1, 20));
     QCOMPARE(titulo->RecNo(), 7);
     const QList<double> esperados{33.34, 33.33, 33.33};
     for (int i = 0; i < 3; ++i) {
         titulo->SetRecNo(i + 1);
         QCOMPARE(Campo(titulo, "VALOR_TITULO").AsFloat(), esperados.at(i));
         QCOMPARE(Campo(titulo, "VALOR_PAGO").AsFloat(), esperados.at(i));
-        QCOMPARE(Campo(titulo, "DATA_BAIXA").AsDateTime(),
-                 Campo(titulo, "DATA_VENCIMENTO").AsDateTime());
+        QCOMPARE(Campo(titulo, "DATA_BAIXA").AsDateTime(), Dia(2025, 1, 20));
         QCOMPARE(Campo(titulo, "ID_TITULO_SITUACAO").AsInteger(), 2);
     }
     titulo->SetRecNo(4);
@@ -360,7 +370,7 @@ void TstParcelas::baixaTresComCemReais()
 
     // More installments than are still open: refused, nothing changes.
     try {
-        BaixaParcelas(*m_dm, 20, 200.0);
+        BaixaParcelas(*m_dm, 20, 200.0, QDate(2025, 1, 20));
         QFAIL("baixar mais parcelas do que as em aberto devia ser recusado");
     } catch (const EZfErro& erro) {
         QCOMPARE(erro.Mensagem(), QStringLiteral("O lote tem só 9 parcela(s) em aberto; informe no "
@@ -384,7 +394,7 @@ void TstParcelas::baixaSoParcelasEmAberto()
             Campo(titulo, "VALOR_PAGO").SetValue(500.0);
         titulo->Post();
     }
-    BaixaParcelas(*m_dm, 2, 100.0);
+    BaixaParcelas(*m_dm, 2, 100.0, QDate(2025, 1, 20));
     const QList<double> valores{500, 50, 500, 50, 500, 500};
     const QList<double> pagos{500, 50, 0, 50, 500, 0};
     const QList<int> depois{2, 2, 3, 2, 5, 1};
@@ -395,7 +405,7 @@ void TstParcelas::baixaSoParcelasEmAberto()
         QCOMPARE(Campo(titulo, "ID_TITULO_SITUACAO").AsInteger(), depois.at(i));
     }
     try {
-        BaixaParcelas(*m_dm, 2, 100.0);
+        BaixaParcelas(*m_dm, 2, 100.0, QDate(2025, 1, 20));
         QFAIL("só uma parcela segue em aberto");
     } catch (const EZfErro& erro) {
         QCOMPARE(erro.Mensagem(), QStringLiteral("O lote tem só 1 parcela(s) em aberto; informe no "
@@ -640,12 +650,27 @@ void TstParcelas::dialogoGeraParcelasFechaComOk()
     QCOMPARE(dialogo.result(), int(QDialog::Accepted));
     QCOMPARE(m_dm->QuTitulo->RecordCount(), 12);
 
+    // The payment date starts as today; a day after it is refused and the dialog stays.
     TFrmBaixarParcelas baixa(*m_dm);
+    const QDate hoje = fuDataServidor();
+    QCOMPARE(baixa.edDataPagamento->Data(), hoje);
     baixa.edQtdParcelas->setValue(3);
     baixa.edValorPago->setText(QStringLiteral("100,00"));
+    baixa.edDataPagamento->SetData(hoje.addDays(1));
+    respostas.Limpa();
+    baixa.btBaixarParcelas->click();
+    QTRY_COMPARE(respostas.Textos().size(), 1);
+    QVERIFY(respostas.UltimoTexto().startsWith(
+        QStringLiteral("A data de pagamento não pode ser futura")));
+    QCOMPARE(baixa.result(), 0);
+    QCOMPARE(Campo(m_dm->QuLote, "VALOR_PAGO").AsFloat(), 0.0);
+
+    baixa.edDataPagamento->SetData(hoje);
     baixa.btBaixarParcelas->click();
     QCOMPARE(baixa.result(), int(QDialog::Accepted));
     QCOMPARE(Campo(m_dm->QuLote, "VALOR_PAGO").AsFloat(), 100.0);
+    m_dm->QuTitulo->First();
+    QCOMPARE(Campo(m_dm->QuTitulo, "DATA_BAIXA").AsDateTime().date(), hoje);
 }
 
 QTEST_MAIN(TstParcelas)

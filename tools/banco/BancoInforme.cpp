@@ -1,7 +1,6 @@
 #include "tools/banco/BancoInforme.h"
 
 #include "banking/ZfDadosLote.h"
-#include "data/DMPrincipal.h"
 #include "reports/URelInformePagamentos.h"
 #include "tools/banco/BancoProgresso.h"
 
@@ -25,9 +24,16 @@ int ExecutarInforme(const TArgumentos& argumentos)
                  : fuLotesComCliente();
 
     TBancoProgresso progresso;
-    const std::vector<QString> arquivos = GravaInformesPagamentos(lotes, ano, pasta, &progresso);
-    for (std::size_t i = 0; i < lotes.size(); ++i)
-        std::printf("%s\t%s\n", qPrintable(fuIdentificacaoLote(lotes[i]).Contrato),
-                    qPrintable(arquivos[i]));
+    const TInformesGravados gravados = GravaInformesPagamentos(lotes, ano, pasta, &progresso);
+    for (const TArquivoInforme& informe : gravados.Arquivos)
+        std::printf("%s\t%s\n", qPrintable(informe.Contrato), qPrintable(informe.Arquivo));
+    if (!gravados.SemInforme.empty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(gravados.Resumo()));
+        for (const TLoteSemInforme& lote : gravados.SemInforme)
+            std::fprintf(stderr, "  Contrato %s: %s.\n", qPrintable(lote.Contrato),
+                         qPrintable(lote.Texto));
+    }
+    for (const QString& aviso : gravados.Avisos)
+        std::fprintf(stderr, "Atenção: %s\n", qPrintable(aviso));
     return 0;
 }
