@@ -61,17 +61,18 @@ QString TQuitacao::Pendencias() const
     if (ValorContrato.IsZero() || ValorContrato < TCobMoney())
         linhas << QStringLiteral("- o lote não tem o valor da compra: informe-o no lote");
     else if (TotalPago < ValorContrato)
-        linhas << QStringLiteral("- valor do contrato R$ %1, recebido R$ %2: faltam R$ %3")
+        linhas << QStringLiteral(
+                      "- valor do contrato R$\u00A0%1, recebido R$\u00A0%2: faltam R$\u00A0%3")
                       .arg(fuTextoValor(ValorContrato), fuTextoValor(TotalPago),
                            fuTextoValor(ValorContrato - TotalPago));
     if (ParcelasAbertas > 0)
-        linhas << QStringLiteral("- %1, no total de R$ %2")
+        linhas << QStringLiteral("- %1, no total de R$\u00A0%2")
                       .arg(Quantidade(ParcelasAbertas, QStringLiteral("parcela em aberto"),
                                       QStringLiteral("parcelas em aberto")),
                            fuTextoValor(ValorAberto));
     if (!CanceladasSemCobertura.empty())
         linhas << QStringLiteral("- %1 sem renegociação nem transferência do plano (%2), no "
-                                 "total de R$ %3")
+                                 "total de R$\u00A0%3")
                       .arg(Quantidade(CanceladasSemCobertura.size(),
                                       QStringLiteral("parcela cancelada"),
                                       QStringLiteral("parcelas canceladas")),

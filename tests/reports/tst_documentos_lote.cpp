@@ -517,10 +517,13 @@ void TstDocumentosLote::quitacao()
         fuQuitacao(lote);
         QFAIL("a quitação devia ser recusada");
     } catch (const EZfErro& erro) {
-        QCOMPARE(erro.Mensagem(),
-                 Texto("O contrato C-1 não está quitado; a declaração de quitação não pode ser "
-                       "emitida:\n") +
-                     pendencias);
+        // Amounts keep "R$" on their line: a no-break space between them.
+        QCOMPARE(
+            erro.Mensagem(),
+            Texto("O contrato C-1 não está quitado; a declaração de quitação não pode ser "
+                  "emitida:\n") +
+                QString(pendencias)
+                    .replace(QStringLiteral("R$ "), QStringLiteral("R$") + QChar(QChar::Nbsp)));
     }
 }
 
@@ -570,8 +573,9 @@ void TstDocumentosLote::informeDoDialogoDoLote()
     });
     tela.AcAlterar->trigger();
     QCOMPARE(linhasNaPrevia, 4);
-    QVERIFY2(quitacaoRecusada.contains(Texto("- 2 parcelas em aberto, no total de R$ 2.000,03")),
-             qPrintable(quitacaoRecusada));
+    QVERIFY2(
+        quitacaoRecusada.contains(Texto("- 2 parcelas em aberto, no total de R$\u00A02.000,03")),
+        qPrintable(quitacaoRecusada));
 }
 
 // A lot that changed hands in the year: the clerk chooses whose statement.
@@ -594,6 +598,8 @@ void TstDocumentosLote::informeDoDialogoPorComprador()
                     comprador = static_cast<const TRelInformePagamentos&>(previa->Relatorio())
                                     .Informe()
                                     .Lote.ClienteNome;
+                    // Kept in the build folder to be looked at.
+                    previa->grab().save(QStringLiteral(GLEBRANO_CAPTURAS "/informe_previa.png"));
                     previa->reject();
                 });
                 escolha->accept();

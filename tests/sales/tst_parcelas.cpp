@@ -15,6 +15,7 @@
 #include "tests/support/ZfTesteModal.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QSqlQuery>
@@ -652,6 +653,8 @@ void TstParcelas::dialogoGeraParcelasFechaComOk()
 
     // The payment date starts as today; a day after it is refused and the dialog stays.
     TFrmBaixarParcelas baixa(*m_dm);
+    baixa.show();
+    baixa.grab().save(QDir::temp().filePath(QStringLiteral("glebrano_baixar_parcelas.png")));
     const QDate hoje = fuDataServidor();
     QCOMPARE(baixa.edDataPagamento->Data(), hoje);
     baixa.edQtdParcelas->setValue(3);
