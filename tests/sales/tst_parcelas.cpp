@@ -492,7 +492,17 @@ void TstParcelas::excluiPlanoNoBanco()
                          .arg(id))
             .toInt();
     };
+    const QString plano =
+        Valor(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(ID, ':', VALOR_TITULO) ORDER BY ID) "
+                             "FROM TITULO WHERE ID_LOTE = 20"))
+            .toString();
     ExcluiParcelas(*m_dm);
+    // The deleted plan stays in the installments' history as it was.
+    QCOMPARE(Valor(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(ID_TITULO, ':', VALOR_TITULO) "
+                                  "ORDER BY ID_TITULO) FROM TITULO_HISTORICO "
+                                  "WHERE ID_LOTE = 20 AND OPERACAO = 'E'"))
+                 .toString(),
+             plano);
     QCOMPARE(situacao(aberto), 3);
     QCOMPARE(situacao(pago), 2);
     QCOMPARE(situacao(outroLote), 1);
