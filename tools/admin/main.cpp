@@ -6,7 +6,7 @@
 //                upper-cased as the login dialog types it (a longer password
 //                than the dialog takes is refused)
 //   migrar       applies the schema changes this program carries that the
-//                database lacks (the settings' user needs ALTER, CREATE and INDEX)
+//                database lacks (the settings' user needs ALTER, CREATE, INDEX and TRIGGER)
 // glebrano-admin atualizacao ...: the maker's keys and signed updates
 // (tools/admin/AdminAtualizacao.h).
 #include "base/ZfException.h"
