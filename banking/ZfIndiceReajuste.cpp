@@ -97,14 +97,16 @@ QDate fuMesDeTexto(const QString& texto)
     return QDate(ano, mes, 1);
 }
 
-std::map<QDate, std::int64_t> fuPercentuaisDaJanela(const QString& indice, const QDate& referencia)
+std::map<QDate, std::int64_t> fuPercentuaisDaJanela(const QString& indice, const QDate& referencia,
+                                                    bool compartilhado)
 {
     ExigeIndiceReajuste(indice);
     const QDate inicio = referencia.addMonths(-12);
     QSqlQuery linhas =
         fuExecutaBanco(QStringLiteral("SELECT MES, CAST(PERCENTUAL AS CHAR) FROM INDICE_REAJUSTE\n"
                                       " WHERE ID_EMPRESA = :ID_EMPRESA AND INDICE = :INDICE\n"
-                                      "   AND MES >= :INICIO AND MES < :REFERENCIA"),
+                                      "   AND MES >= :INICIO AND MES < :REFERENCIA") +
+                           (compartilhado ? QStringLiteral("\nLOCK IN SHARE MODE") : QString()),
                        fuComEmpresa({{QStringLiteral(":INDICE"), indice},
                                      {QStringLiteral(":INICIO"), inicio},
                                      {QStringLiteral(":REFERENCIA"), referencia}}));

@@ -23,8 +23,10 @@ QDate fuMesDeTexto(const QString& texto);
 
 // The twelve months before the reference month with their percentages (in
 // ten-thousandths of a percent), from the oldest. A month missing stops with
-// a message naming the index and every missing month.
-std::map<QDate, std::int64_t> fuPercentuaisDaJanela(const QString& indice, const QDate& referencia);
+// a message naming the index and every missing month. Inside a transaction,
+// compartilhado keeps the months from changing until it ends (shared locks).
+std::map<QDate, std::int64_t> fuPercentuaisDaJanela(const QString& indice, const QDate& referencia,
+                                                    bool compartilhado = false);
 
 // Writes the month's percentage (text as typed: "0,4512"), replacing the
 // month's value when there is one.

@@ -1,15 +1,17 @@
 #include "banking/ZfReajuste.h"
 
 #include "banking/ZfCobUtils.h"
-#include "banking/ZfDadosLote.h"
 #include "banking/ZfFatorReajuste.h"
 #include "banking/ZfIndiceReajuste.h"
 #include "banking/ZfProgressoBanco.h"
 #include "base/ZfException.h"
 #include "data/UsuarioLogado.h"
+#include "data/ZfErroBanco.h"
 
 #include <QSqlQuery>
 #include <QVariant>
+
+#include <algorithm>
 
 namespace {
 
@@ -20,30 +22,77 @@ QVariantMap ValoresDoLote(int idLote)
     return fuComEmpresa({{QStringLiteral(":ID_LOTE"), idLote}});
 }
 
-std::int64_t FatorDaJanela(const QString& indice, const QDate& referencia)
+// The server's answer when a row stayed locked by another transaction too long.
+constexpr int EsperaDeBloqueioEsgotada = 1205;
+
+const QString Lei = QStringLiteral("Lei 10.192/2001, art. 2º, § 1º");
+
+QString Data(const QDate& data)
 {
-    std::vector<std::int64_t> percentuais;
-    for (const auto& [mes, percentual] : fuPercentuaisDaJanela(indice, referencia))
-        percentuais.push_back(percentual);
-    return fuFatorAcumulado(percentuais);
+    return data.toString(QStringLiteral("dd/MM/yyyy"));
 }
 
-// The readjustment of the lot by index and reference month not undone, as
-// the refusal says it; empty when there is none.
-QString ReajusteRepetido(int idLote, const QString& indice, const QDate& referencia)
+std::int64_t FatorDe(const std::map<QDate, std::int64_t>& percentuais)
 {
-    QSqlQuery linha = fuExecutaBanco(
-        QStringLiteral("SELECT DATA_REAJUSTE FROM REAJUSTE\n"
-                       " WHERE ID_LOTE = :ID_LOTE AND ID_EMPRESA = :ID_EMPRESA\n"
-                       "   AND INDICE = :INDICE AND MES_REFERENCIA = :MES AND DESFEITO = '0'"),
-        fuComEmpresa({{QStringLiteral(":ID_LOTE"), idLote},
-                      {QStringLiteral(":INDICE"), indice},
-                      {QStringLiteral(":MES"), referencia}}));
-    if (!linha.next())
+    std::vector<std::int64_t> valores;
+    for (const auto& [mes, percentual] : percentuais)
+        valores.push_back(percentual);
+    return fuFatorAcumulado(valores);
+}
+
+// Stops when a month of the index is not what the preview read: its factor
+// would not be the one the clerk confirmed.
+void ExigePercentuaisDaPrevia(const QString& indice, const std::map<QDate, std::int64_t>& previa,
+                              const std::map<QDate, std::int64_t>& atuais)
+{
+    QStringList mudancas;
+    for (const auto& [mes, percentual] : atuais) {
+        const auto visto = previa.find(mes);
+        if (visto != previa.end() && visto->second == percentual)
+            continue;
+        mudancas << QStringLiteral("%1 de %2 para %3 %")
+                        .arg(fuTextoMes(mes),
+                             visto == previa.end()
+                                 ? QStringLiteral("nenhum")
+                                 : fuTextoPercentual(visto->second) + QStringLiteral(" %"),
+                             fuTextoPercentual(percentual));
+    }
+    if (!mudancas.isEmpty())
+        throw EZfErro(QStringLiteral("O %1 mudou desde a visualização (%2). Visualize o reajuste "
+                                     "de novo antes de aplicá-lo.")
+                          .arg(indice, mudancas.join(QStringLiteral("; "))));
+}
+
+// Why the law keeps the lot out of the reference month: fewer than twelve
+// months from the contract's month or from the reference month of its last
+// readjustment not undone, whatever its index; empty when it may be readjusted.
+QString ForaDoIntervaloLegal(int idLote, const QDate& compra, const QDate& referencia,
+                             bool bloqueia)
+{
+    if (!compra.isValid())
+        return QStringLiteral(
+            "Lote sem data de compra: não há como contar os doze meses do contrato.");
+    const QDate primeiro = QDate(compra.year(), compra.month(), 1).addMonths(12);
+    if (referencia < primeiro)
+        return QStringLiteral("Contrato de %1: o primeiro reajuste só com referência a partir de "
+                              "%2 (doze meses do contrato, %3).")
+            .arg(Data(compra), fuTextoMes(primeiro), Lei);
+    QSqlQuery ultimo = fuExecutaBanco(
+        QStringLiteral("SELECT INDICE, MES_REFERENCIA, DATA_REAJUSTE FROM REAJUSTE\n"
+                       " WHERE ID_LOTE = :ID_LOTE AND ID_EMPRESA = :ID_EMPRESA AND DESFEITO = '0'\n"
+                       " ORDER BY MES_REFERENCIA DESC LIMIT 1") +
+            (bloqueia ? QStringLiteral("\nLOCK IN SHARE MODE") : QString()),
+        ValoresDoLote(idLote));
+    if (!ultimo.next())
         return {};
-    return QStringLiteral("Já reajustado pelo %1 de referência %2 em %3.")
-        .arg(indice, fuTextoMes(referencia),
-             linha.value(0).toDate().toString(QStringLiteral("dd/MM/yyyy")));
+    const QDate mesUltimo = ultimo.value(1).toDate();
+    const QDate proximo = mesUltimo.addMonths(12);
+    if (referencia >= proximo)
+        return {};
+    return QStringLiteral("Já reajustado pelo %1 de referência %2 em %3: o próximo reajuste só com "
+                          "referência a partir de %4 (doze meses do último, %5).")
+        .arg(ultimo.value(0).toString(), fuTextoMes(mesUltimo), Data(ultimo.value(2).toDate()),
+             fuTextoMes(proximo), Lei);
 }
 
 // Reads the lot and its installments (locked when bloqueia, inside a
@@ -53,7 +102,8 @@ TPreviaReajusteLote Calcula(int idLote, const QString& indice, const QDate& refe
 {
     const QString paraAtualizar = bloqueia ? QStringLiteral("\nFOR UPDATE") : QString();
     QSqlQuery lote = fuExecutaBanco(
-        QStringLiteral("SELECT L.QUADRA, L.LOTE, L.CONTRATO, C.NOME, L.REAJUSTE_NEGATIVO\n"
+        QStringLiteral("SELECT L.QUADRA, L.LOTE, L.CONTRATO, C.NOME, L.REAJUSTE_NEGATIVO,\n"
+                       "       L.DATA_COMPRA, L.INDICE_REAJUSTE, C.ID\n"
                        "  FROM LOTE L\n"
                        "  LEFT JOIN CLIENTE C ON C.ID = L.ID_CLIENTE\n"
                        " WHERE L.ID = :ID_LOTE AND L.ID_EMPRESA = :ID_EMPRESA") +
@@ -70,6 +120,15 @@ TPreviaReajusteLote Calcula(int idLote, const QString& indice, const QDate& refe
     previa.FatorAcumulado = fatorAcumulado;
     const bool permiteNegativo = lote.value(4).toString() == QLatin1String("1");
     previa.Fator = fatorAcumulado < FatorUm && !permiteNegativo ? FatorUm : fatorAcumulado;
+    if (lote.value(7).isNull())
+        previa.Impedimento = QStringLiteral("O lote não tem comprador.");
+    else if (lote.value(6).toString() != indice)
+        previa.Impedimento = QStringLiteral("O contrato não segue o %1.").arg(indice);
+    else
+        previa.Impedimento =
+            ForaDoIntervaloLegal(idLote, lote.value(5).toDate(), referencia, bloqueia);
+    // A lot left out shows its total as it stays, without installments to change.
+    const bool deFora = !previa.Impedimento.isEmpty();
 
     QVariantMap valores = ValoresDoLote(idLote);
     valores.insert(QStringLiteral(":APOS"), referencia.addMonths(1));
@@ -93,7 +152,7 @@ TPreviaReajusteLote Calcula(int idLote, const QString& indice, const QDate& refe
     while (parcelas.next()) {
         const TCobMoney valor = fuDinheiro(parcelas.value(3));
         previa.TotalAntes += valor;
-        if (!parcelas.value(4).toBool())
+        if (deFora || !parcelas.value(4).toBool())
             continue;
         TParcelaReajuste parcela;
         parcela.IdTitulo = parcelas.value(0).toInt();
@@ -112,9 +171,7 @@ TPreviaReajusteLote Calcula(int idLote, const QString& indice, const QDate& refe
         previa.Parcelas.push_back(parcela);
     }
     previa.TotalDepois = previa.TotalAntes - antes + depois;
-
-    previa.Impedimento = ReajusteRepetido(idLote, indice, referencia);
-    if (!previa.Impedimento.isEmpty())
+    if (deFora)
         return previa;
     if (previa.Parcelas.empty())
         previa.Impedimento =
@@ -228,29 +285,57 @@ std::vector<int> fuLotesDoReajuste(const TPedidoReajuste& pedido)
     return lotes;
 }
 
+std::vector<std::int64_t> TPreviaReajuste::FatoresAplicados() const
+{
+    std::vector<std::int64_t> fatores;
+    for (const TPreviaReajusteLote& lote : Lotes)
+        if (lote.Impedimento.isEmpty() &&
+            std::find(fatores.begin(), fatores.end(), lote.Fator) == fatores.end())
+            fatores.push_back(lote.Fator);
+    return fatores;
+}
+
+QString TReajusteRecusado::Texto() const
+{
+    return QStringLiteral("Quadra %1, lote %2 (contrato %3): %4")
+        .arg(Quadra)
+        .arg(Lote)
+        .arg(Contrato, Motivo);
+}
+
 TPreviaReajusteLote fuPreviaReajusteLote(int idLote, const QString& indice, const QDate& referencia)
 {
     const QDate mes = PrimeiroDia(referencia);
-    return Calcula(idLote, indice, mes, FatorDaJanela(indice, mes), false);
+    return Calcula(idLote, indice, mes, FatorDe(fuPercentuaisDaJanela(indice, mes)), false);
 }
 
-std::vector<TPreviaReajusteLote> fuPreviaReajuste(const TPedidoReajuste& pedido)
+TPreviaReajuste fuPreviaReajuste(const TPedidoReajuste& pedido)
 {
-    const QDate mes = PrimeiroDia(pedido.MesReferencia);
-    const std::int64_t fator = FatorDaJanela(pedido.Indice, mes);
-    std::vector<TPreviaReajusteLote> previas;
+    TPreviaReajuste previa;
+    previa.Indice = pedido.Indice;
+    previa.MesReferencia = PrimeiroDia(pedido.MesReferencia);
+    previa.Percentuais = fuPercentuaisDaJanela(previa.Indice, previa.MesReferencia);
+    previa.FatorAcumulado = FatorDe(previa.Percentuais);
     for (int idLote : fuLotesDoReajuste(pedido))
-        previas.push_back(Calcula(idLote, pedido.Indice, mes, fator, false));
-    return previas;
+        previa.Lotes.push_back(
+            Calcula(idLote, previa.Indice, previa.MesReferencia, previa.FatorAcumulado, false));
+    return previa;
 }
 
-TPreviaReajusteLote AplicaReajusteLote(int idLote, const QString& indice, const QDate& referencia)
+namespace {
+
+// The index's months are read under shared locks inside the lot's
+// transaction: what is applied is what they hold until it commits and, with
+// the preview's months given, what the clerk saw.
+TPreviaReajusteLote ReajustaLote(int idLote, const QString& indice, const QDate& mes,
+                                 const std::map<QDate, std::int64_t>* daPrevia)
 {
-    const QDate mes = PrimeiroDia(referencia);
-    const std::int64_t fator = FatorDaJanela(indice, mes);
     TPreviaReajusteLote aplicado;
     ExecutaTransacaoBanco([&] {
-        aplicado = Calcula(idLote, indice, mes, fator, true);
+        const std::map<QDate, std::int64_t> percentuais = fuPercentuaisDaJanela(indice, mes, true);
+        if (daPrevia)
+            ExigePercentuaisDaPrevia(indice, *daPrevia, percentuais);
+        aplicado = Calcula(idLote, indice, mes, FatorDe(percentuais), true);
         if (!aplicado.Impedimento.isEmpty())
             throw EZfErro(aplicado.Impedimento);
         GravaReajuste(aplicado, indice, mes);
@@ -258,24 +343,46 @@ TPreviaReajusteLote AplicaReajusteLote(int idLote, const QString& indice, const 
     return aplicado;
 }
 
-TResultadoReajuste AplicaReajuste(const QString& indice, const QDate& referencia,
-                                  const std::vector<int>& lotes, TProgressoBanco* progresso)
+QString MotivoDaFalha(const std::exception& erro)
 {
-    const QDate mes = PrimeiroDia(referencia);
-    FatorDaJanela(indice, mes);
+    if (const auto* banco = dynamic_cast<const EZfErroBanco*>(&erro);
+        banco && banco->Codigo() == EsperaDeBloqueioEsgotada)
+        return QStringLiteral("o lote está em uso em outra estação (registro bloqueado); aplique "
+                              "o reajuste de novo mais tarde.");
+    if (const auto* zf = dynamic_cast<const EZfErro*>(&erro))
+        return zf->Mensagem();
+    return QString::fromUtf8(erro.what());
+}
+
+} // namespace
+
+TPreviaReajusteLote AplicaReajusteLote(int idLote, const QString& indice, const QDate& referencia)
+{
+    return ReajustaLote(idLote, indice, PrimeiroDia(referencia), nullptr);
+}
+
+TResultadoReajuste AplicaReajuste(const TPreviaReajuste& previa, TProgressoBanco* progresso)
+{
+    const QDate mes = PrimeiroDia(previa.MesReferencia);
+    ExigePercentuaisDaPrevia(previa.Indice, previa.Percentuais,
+                             fuPercentuaisDaJanela(previa.Indice, mes));
+    std::vector<const TPreviaReajusteLote*> lotes;
+    for (const TPreviaReajusteLote& lote : previa.Lotes)
+        if (lote.Impedimento.isEmpty())
+            lotes.push_back(&lote);
+    if (lotes.empty())
+        throw EZfErro(QStringLiteral("Nenhum lote da visualização pode ser reajustado."));
     if (progresso)
         progresso->Inicia(QStringLiteral("Reajustando as parcelas..."),
                           static_cast<int>(lotes.size()));
     TResultadoReajuste resultado;
-    for (int idLote : lotes) {
+    for (const TPreviaReajusteLote* lote : lotes) {
         try {
-            resultado.Aplicados.push_back(AplicaReajusteLote(idLote, indice, mes));
-        } catch (const EZfErro& erro) {
-            const TIdentificacaoLote lote = fuIdentificacaoLote(idLote);
-            resultado.Recusados << QStringLiteral("Quadra %1, lote %2: %3")
-                                       .arg(lote.Quadra)
-                                       .arg(lote.Lote)
-                                       .arg(erro.Mensagem());
+            resultado.Aplicados.push_back(
+                ReajustaLote(lote->IdLote, previa.Indice, mes, &previa.Percentuais));
+        } catch (const std::exception& erro) {
+            resultado.Recusados.push_back(
+                {lote->IdLote, lote->Quadra, lote->Lote, lote->Contrato, MotivoDaFalha(erro)});
         }
         if (progresso)
             progresso->Avanca(QString());

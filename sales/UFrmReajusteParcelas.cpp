@@ -25,6 +25,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 enum TColunaPrevia
@@ -62,6 +64,33 @@ QTreeWidgetItem* Parcela(QTreeWidgetItem* lote, const TParcelaReajuste& parcela,
     for (int coluna : {ColValorAtual, ColValorNovo})
         item->setTextAlignment(coluna, Qt::AlignRight | Qt::AlignVCenter);
     return item;
+}
+
+QString TextoFatores(const std::vector<std::int64_t>& fatores)
+{
+    QStringList textos;
+    for (std::int64_t fator : fatores)
+        textos << fuTextoFator(fator);
+    return textos.join(QStringLiteral(", "));
+}
+
+QString TextoResultado(const TResultadoReajuste& resultado)
+{
+    QString texto = QStringLiteral("%1 lote(s) reajustado(s).").arg(resultado.Aplicados.size());
+    for (const TPreviaReajusteLote& lote : resultado.Aplicados)
+        texto += QStringLiteral("\nQuadra %1, lote %2 (contrato %3): %4 parcela(s), fator %5, "
+                                "total de %6 para %7.")
+                     .arg(lote.Quadra)
+                     .arg(lote.Lote)
+                     .arg(lote.Contrato)
+                     .arg(lote.Parcelas.size())
+                     .arg(fuTextoFator(lote.Fator), fuTextoValor(lote.TotalAntes),
+                          fuTextoValor(lote.TotalDepois));
+    if (!resultado.Recusados.empty())
+        texto += QStringLiteral("\n\nNão reajustados:");
+    for (const TReajusteRecusado& recusado : resultado.Recusados)
+        texto += QLatin1Char('\n') + recusado.Texto();
+    return texto;
 }
 
 } // namespace
@@ -168,7 +197,7 @@ TPedidoReajuste TFrmReajusteParcelas::Pedido() const
 
 void TFrmReajusteParcelas::LimpaPrevia()
 {
-    m_previa.clear();
+    m_previa = TPreviaReajuste();
     tvPrevia->clear();
     lbResumo->clear();
     btAplicar->setEnabled(false);
@@ -177,16 +206,14 @@ void TFrmReajusteParcelas::LimpaPrevia()
 void TFrmReajusteParcelas::btVisualizarClick()
 {
     LimpaPrevia();
-    const TPedidoReajuste pedido = Pedido();
-    m_previa = fuPreviaReajuste(pedido);
-    m_pedido = pedido;
+    m_previa = fuPreviaReajuste(Pedido());
     MostraPrevia();
 }
 
 void TFrmReajusteParcelas::MostraPrevia()
 {
     int aplicaveis = 0;
-    for (const TPreviaReajusteLote& lote : m_previa) {
+    for (const TPreviaReajusteLote& lote : m_previa.Lotes) {
         auto* item = new QTreeWidgetItem(tvPrevia);
         item->setText(ColLote, QStringLiteral("Quadra %1, Lote %2 - Contrato %3 - %4")
                                    .arg(lote.Quadra)
@@ -201,7 +228,8 @@ void TFrmReajusteParcelas::MostraPrevia()
             fator += QStringLiteral(" (acumulado %1)").arg(fuTextoFator(lote.FatorAcumulado));
         item->setText(ColObservacao, lote.Impedimento.isEmpty()
                                          ? fator + QStringLiteral(" - total do lote")
-                                         : lote.Impedimento);
+                                         : QStringLiteral("Fora do reajuste: ") + lote.Impedimento);
+        item->setToolTip(ColObservacao, item->text(ColObservacao));
         QFont negrito = item->font(ColLote);
         negrito.setBold(true);
         for (int coluna = ColLote; coluna <= ColObservacao; ++coluna)
@@ -218,39 +246,49 @@ void TFrmReajusteParcelas::MostraPrevia()
                 ->setForeground(ColObservacao, QColor(170, 0, 0));
         item->setExpanded(lote.Impedimento.isEmpty());
     }
-    lbResumo->setText(QStringLiteral("%1 de %2 - %3 lote(s), %4 a reajustar.")
-                          .arg(m_pedido.Indice, fuTextoMes(m_pedido.MesReferencia))
-                          .arg(m_previa.size())
-                          .arg(aplicaveis));
+    const std::size_t deFora = m_previa.Lotes.size() - static_cast<std::size_t>(aplicaveis);
+    lbResumo->setText(
+        QStringLiteral("%1 de %2, fator %3 (%4 a %5) - %6 lote(s): %7 a reajustar, %8 fora do "
+                       "reajuste.")
+            .arg(m_previa.Indice, fuTextoMes(m_previa.MesReferencia),
+                 fuTextoFator(m_previa.FatorAcumulado),
+                 fuTextoMes(m_previa.MesReferencia.addMonths(-12)),
+                 fuTextoMes(m_previa.MesReferencia.addMonths(-1)))
+            .arg(m_previa.Lotes.size())
+            .arg(aplicaveis)
+            .arg(deFora));
     btAplicar->setEnabled(aplicaveis > 0);
 }
 
 void TFrmReajusteParcelas::btAplicarClick()
 {
-    std::vector<int> lotes;
-    for (const TPreviaReajusteLote& lote : m_previa)
-        if (lote.Impedimento.isEmpty())
-            lotes.push_back(lote.IdLote);
-    if (lotes.empty())
+    const std::vector<std::int64_t> fatores = m_previa.FatoresAplicados();
+    if (fatores.empty())
         throw EZfErro(QStringLiteral("Visualize o reajuste antes de aplicá-lo."));
+    const auto aplicaveis =
+        std::count_if(m_previa.Lotes.begin(), m_previa.Lotes.end(),
+                      [](const TPreviaReajusteLote& lote) { return lote.Impedimento.isEmpty(); });
     if (CaixaMensagem(
             this,
-            QStringLiteral("Reajustar as parcelas de %1 lote(s) pelo %2 de referência %3?")
-                .arg(lotes.size())
-                .arg(m_pedido.Indice, fuTextoMes(m_pedido.MesReferencia)),
+            QStringLiteral("Reajustar as parcelas de %1 lote(s) pelo %2 de referência %3?\n\n"
+                           "Fator a aplicar: %4 (%2 acumulado de %5 a %6).")
+                .arg(aplicaveis)
+                .arg(m_previa.Indice, fuTextoMes(m_previa.MesReferencia), TextoFatores(fatores),
+                     fuTextoMes(m_previa.MesReferencia.addMonths(-12)),
+                     fuTextoMes(m_previa.MesReferencia.addMonths(-1))),
             QStringLiteral("Confirma?"), QMessageBox::Question, QMessageBox::Yes | QMessageBox::No,
             QMessageBox::No) != QMessageBox::Yes)
         return;
     TResultadoReajuste resultado;
-    {
+    try {
         TProgressoTela progresso(this);
-        resultado = AplicaReajuste(m_pedido.Indice, m_pedido.MesReferencia, lotes, &progresso);
+        resultado = AplicaReajuste(m_previa, &progresso);
+    } catch (const EZfErro&) {
+        // The preview no longer stands for what would be applied.
+        LimpaPrevia();
+        throw;
     }
-    QString texto = QStringLiteral("%1 lote(s) reajustado(s).").arg(resultado.Aplicados.size());
-    if (!resultado.Recusados.isEmpty())
-        texto +=
-            QStringLiteral("\n\nNão reajustados:\n") + resultado.Recusados.join(QLatin1Char('\n'));
     LimpaPrevia();
-    CaixaMensagem(this, texto, QStringLiteral("Reajuste de Parcelas"),
-                  resultado.Recusados.isEmpty() ? QMessageBox::Information : QMessageBox::Warning);
+    CaixaMensagem(this, TextoResultado(resultado), QStringLiteral("Reajuste de Parcelas"),
+                  resultado.Recusados.empty() ? QMessageBox::Information : QMessageBox::Warning);
 }

@@ -21,8 +21,10 @@ class TZfFiltro;
 // (filters of the lot screen; by default only the contracts with their
 // anniversary in the month); "Visualizar" shows per lot the factor, the
 // installments with their old and new values, those left for an open
-// boleto and the lot's new total; "Aplicar Reajuste" readjusts the lots
-// shown, one transaction per lot.
+// boleto and the lot's new total, and the lots left out with the reason;
+// "Aplicar Reajuste" confirms the factor and readjusts the lots shown that
+// were not left out, one transaction per lot, and ends with a summary of the
+// lots applied and of those that failed.
 class TFrmReajusteParcelas : public QWidget
 {
     Q_OBJECT
@@ -46,13 +48,12 @@ public:
 
     void btVisualizarClick();
     void btAplicarClick();
-    const std::vector<TPreviaReajusteLote>& Previa() const { return m_previa; }
+    const TPreviaReajuste& Previa() const { return m_previa; }
 
 private:
     TPedidoReajuste Pedido() const;
     void MostraPrevia();
     void LimpaPrevia();
 
-    TPedidoReajuste m_pedido;
-    std::vector<TPreviaReajusteLote> m_previa;
+    TPreviaReajuste m_previa;
 };

@@ -1,5 +1,6 @@
 // moc cannot parse <concepts>, which the engine's money type brings in.
 #ifndef Q_MOC_RUN
+#include "banking/ZfCobUtils.h"
 #include "banking/ZfFatorReajuste.h"
 #include "banking/ZfReajuste.h"
 #include "sales/UFrmReajusteParcelas.h"
@@ -24,8 +25,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -38,8 +43,9 @@
 // The yearly readjustment by index on a small database of its own: the
 // exact factor and the rounding, the index table and its CSV import, the
 // preview, the application (installments with an open boleto left, paid and
-// cancelled never changed), the refusal of a repeated readjustment, the
-// undo, a missing month, and the screens.
+// cancelled never changed), the twelve months from the contract and from
+// the last readjustment, the index as previewed, a failing lot amid the
+// batch, the undo, a missing month, the screens and glebrano-banco.
 //
 // Lot 1 (contract 'R-1', IGP-M, bought in July 2024) has installments due
 // from June to December 2025: one paid, one due in the reference month, one
@@ -58,6 +64,11 @@ private Q_SLOTS:
     void valorArredondadoParaCima();
     void previaDoLote();
     void aplicaUmaVezSo();
+    void dozeMesesDoContrato_data();
+    void dozeMesesDoContrato();
+    void dozeMesesDoUltimoReajuste_data();
+    void dozeMesesDoUltimoReajuste();
+    void loteQueFalhaNaoParaOsOutros();
     void desfazUltimo();
     void naoDesfazComBoletoEmitidoDepois();
     void acumuladoNegativoSoComPermissao();
@@ -66,6 +77,8 @@ private Q_SLOTS:
     void importacaoCSV();
     void importacaoCSVValida();
     void telaDeReajuste();
+    void telaRecusaIndiceMudado();
+    void ferramentaDeReajuste();
     void historicoNoDialogoDoLote();
 
 private:
@@ -97,6 +110,40 @@ QString Dinheiro(TCobMoney valor)
 {
     return QString::fromStdString(valor.ToText());
 }
+
+QString ValoresDoLote(int idLote)
+{
+    return Decimal(QStringLiteral("SELECT GROUP_CONCAT(ROUND(VALOR_TITULO, 2) ORDER BY PARCELA) "
+                                  "FROM TITULO WHERE ID_LOTE = %1")
+                       .arg(idLote));
+}
+
+// Lot 4 ('R-4', IGP-M, block 2, lot 8) bought on the date, with two open
+// installments of 1000 due in August and September 2025.
+void LoteComprado(const QVariant& compra, const QVariant& aniversario = QVariant())
+{
+    fuExecutaBanco(
+        QStringLiteral(
+            "INSERT INTO LOTE (ID, QUADRA, LOTE, CONTRATO, SITUACAO_LOTE, ID_CLIENTE, DATA_COMPRA, "
+            "MES_ANIVERSARIO, VALOR_ORIGINAL, VALOR_ATUAL, INDICE_REAJUSTE, ID_EMPRESA) VALUES "
+            "(4, 2, 8, 'R-4', 2, 2, :COMPRA, :ANIVERSARIO, 2000, 2000, 'IGP-M', 1)"),
+        {{QStringLiteral(":COMPRA"), compra}, {QStringLiteral(":ANIVERSARIO"), aniversario}});
+    ExecutaSQL(
+        QStringLiteral("INSERT INTO TITULO (ID, ID_LOTE, PARCELA, ID_CLIENTE, ID_TITULO_SITUACAO, "
+                       "DATA_VENCIMENTO, VALOR_TITULO, ID_EMPRESA) VALUES "
+                       "(40, 4, 1, 2, 1, '2025-08-20', 1000, 1),"
+                       "(41, 4, 2, 2, 1, '2025-09-20', 1000, 1)"));
+}
+
+// Both indexes from 07/2025 to 06/2026, 0,5 % a month: readjustments up to 07/2026.
+void IndicesAteJunho2026()
+{
+    for (QDate mes(2025, 7, 1); mes < QDate(2026, 7, 1); mes = mes.addMonths(1))
+        for (const QString& indice : fuIndicesReajuste())
+            GravaIndiceMensal(indice, mes, QStringLiteral("0,5000"));
+}
+
+const QString Lei = QStringLiteral("Lei 10.192/2001, art. 2º, § 1º");
 
 } // namespace
 
@@ -292,6 +339,157 @@ void TstReajuste::aplicaUmaVezSo()
              QStringLiteral("1024.40"));
 }
 
+void TstReajuste::dozeMesesDoContrato_data()
+{
+    QTest::addColumn<QVariant>("compra");
+    QTest::addColumn<QVariant>("aniversario");
+    QTest::addColumn<QString>("fora");
+    // The anniversary is the purchase month: the lot falls in the preview of July.
+    QTest::newRow("comprado no mês de referência")
+        << QVariant(QDate(2025, 7, 3)) << QVariant()
+        << QStringLiteral("Contrato de 03/07/2025: o primeiro reajuste só com referência a partir "
+                          "de 07/2026 (doze meses do contrato, %1).")
+               .arg(Lei);
+    QTest::newRow("onze meses, aniversário escolhido")
+        << QVariant(QDate(2024, 8, 5)) << QVariant(7)
+        << QStringLiteral("Contrato de 05/08/2024: o primeiro reajuste só com referência a partir "
+                          "de 08/2025 (doze meses do contrato, %1).")
+               .arg(Lei);
+    QTest::newRow("sem data de compra")
+        << QVariant() << QVariant(7)
+        << QStringLiteral("Lote sem data de compra: não há como contar os doze meses do contrato.");
+    QTest::newRow("doze meses") << QVariant(QDate(2024, 7, 31)) << QVariant() << QString();
+}
+
+void TstReajuste::dozeMesesDoContrato()
+{
+    QFETCH(QVariant, compra);
+    QFETCH(QVariant, aniversario);
+    QFETCH(QString, fora);
+    LoteComprado(compra, aniversario);
+    const TPreviaReajuste previa = fuPreviaReajuste(
+        {QStringLiteral("IGP-M"), Julho2025, QStringLiteral("CONTRATO = 'R-4'"), true});
+    QCOMPARE(previa.Lotes.size(), std::size_t(1));
+    QCOMPARE(previa.Lotes.front().Impedimento, fora);
+    if (fora.isEmpty()) {
+        QCOMPARE(AplicaReajuste(previa).Aplicados.size(), std::size_t(1));
+        QCOMPARE(ValoresDoLote(4), QStringLiteral("1024.40,1024.40"));
+        return;
+    }
+    QVERIFY(previa.Lotes.front().Parcelas.empty());
+    QCOMPARE(Dinheiro(previa.Lotes.front().TotalDepois), QStringLiteral("2000.00"));
+    // Asked for the lot alone, whatever the screen's boxes, it is still left out.
+    try {
+        AplicaReajusteLote(4, QStringLiteral("IGP-M"), Julho2025);
+        QFAIL("lote reajustado antes de doze meses do contrato");
+    } catch (const EZfErro& erro) {
+        QCOMPARE(erro.Mensagem(), fora);
+    }
+    QCOMPARE(ValoresDoLote(4), QStringLiteral("1000.00,1000.00"));
+    QCOMPARE(Conta(QStringLiteral("SELECT COUNT(*) FROM REAJUSTE")), 0);
+}
+
+void TstReajuste::dozeMesesDoUltimoReajuste_data()
+{
+    QTest::addColumn<QString>("indice");
+    QTest::addColumn<QDate>("referencia");
+    QTest::addColumn<bool>("desfeito");
+    QTest::addColumn<bool>("recusado");
+    QTest::newRow("onze meses depois")
+        << QStringLiteral("IGP-M") << QDate(2026, 6, 1) << false << true;
+    // The contract moved to IPCA: the readjustment by IGP-M still counts.
+    QTest::newRow("outro índice seis meses depois")
+        << QStringLiteral("IPCA") << QDate(2026, 1, 1) << false << true;
+    QTest::newRow("doze meses depois")
+        << QStringLiteral("IGP-M") << QDate(2026, 7, 1) << false << false;
+    QTest::newRow("o último foi desfeito")
+        << QStringLiteral("IGP-M") << QDate(2026, 1, 1) << true << false;
+}
+
+void TstReajuste::dozeMesesDoUltimoReajuste()
+{
+    QFETCH(QString, indice);
+    QFETCH(QDate, referencia);
+    QFETCH(bool, desfeito);
+    QFETCH(bool, recusado);
+    IndicesAteJunho2026();
+    ExecutaSQL(QStringLiteral("INSERT INTO TITULO (ID, ID_LOTE, PARCELA, ID_CLIENTE, "
+                              "ID_TITULO_SITUACAO, DATA_VENCIMENTO, VALOR_TITULO, ID_EMPRESA) "
+                              "VALUES (11, 1, 8, 1, 1, '2026-08-10', 1000, 1)"));
+    AplicaReajusteLote(1, QStringLiteral("IGP-M"), Julho2025);
+    if (desfeito)
+        DesfazUltimoReajuste(1);
+    fuExecutaBanco(QStringLiteral("UPDATE LOTE SET INDICE_REAJUSTE = :INDICE WHERE ID = 1"),
+                   {{QStringLiteral(":INDICE"), indice}});
+    const QString antes = ValoresDoLote(1);
+
+    // Every lot of the index, not only those with their anniversary in the month.
+    const TPreviaReajuste previa = fuPreviaReajuste({indice, referencia, QString(), false});
+    QCOMPARE(previa.Lotes.front().Contrato, QStringLiteral("R-1"));
+    const QString fora =
+        recusado ? QStringLiteral("Já reajustado pelo IGP-M de referência 07/2025 em %1: o "
+                                  "próximo reajuste só com referência a partir de 07/2026 (doze "
+                                  "meses do último, %2).")
+                       .arg(fuDataServidor().toString(QStringLiteral("dd/MM/yyyy")), Lei)
+                 : QString();
+    QCOMPARE(previa.Lotes.front().Impedimento, fora);
+    if (recusado) {
+        QVERIFY_THROWS_EXCEPTION(EZfErro, AplicaReajusteLote(1, indice, referencia));
+        QCOMPARE(ValoresDoLote(1), antes);
+        QCOMPARE(Conta(QStringLiteral("SELECT COUNT(*) FROM REAJUSTE WHERE ID_LOTE = 1")), 1);
+    } else {
+        AplicaReajusteLote(1, indice, referencia);
+        QCOMPARE(Conta(QStringLiteral("SELECT COUNT(*) FROM REAJUSTE WHERE ID_LOTE = 1 AND "
+                                      "DESFEITO = '0'")),
+                 desfeito ? 1 : 2);
+    }
+}
+
+void TstReajuste::loteQueFalhaNaoParaOsOutros()
+{
+    LoteComprado(QDate(2024, 5, 10));
+    const TPreviaReajuste previa =
+        fuPreviaReajuste({QStringLiteral("IGP-M"), Julho2025, QString(), false});
+    QCOMPARE(previa.Lotes.size(), std::size_t(3));
+    for (const TPreviaReajusteLote& lote : previa.Lotes)
+        QVERIFY2(lote.Impedimento.isEmpty(), qPrintable(lote.Impedimento));
+
+    // After the preview lot 1 lost its buyer and another workstation holds lot 3.
+    ExecutaSQL(QStringLiteral("UPDATE LOTE SET ID_CLIENTE = NULL WHERE ID = 1"));
+    {
+        QSqlDatabase outra =
+            QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), QStringLiteral("outra_estacao"));
+        ConfiguraConexao(outra, TestDatabase::Conexao(Banco));
+        QVERIFY(outra.open());
+        QSqlQuery bloqueio(outra);
+        QVERIFY(bloqueio.exec(QStringLiteral("START TRANSACTION")));
+        QVERIFY(bloqueio.exec(QStringLiteral("SELECT ID FROM LOTE WHERE ID = 3 FOR UPDATE")));
+        ExecutaSQL(QStringLiteral("SET SESSION innodb_lock_wait_timeout = 1"));
+        const TResultadoReajuste resultado = AplicaReajuste(previa);
+        ExecutaSQL(QStringLiteral("SET SESSION innodb_lock_wait_timeout = DEFAULT"));
+        bloqueio.exec(QStringLiteral("ROLLBACK"));
+        outra.close();
+
+        QCOMPARE(resultado.Aplicados.size(), std::size_t(1));
+        QCOMPARE(resultado.Aplicados.front().Contrato, QStringLiteral("R-4"));
+        QStringList recusados;
+        for (const TReajusteRecusado& recusado : resultado.Recusados)
+            recusados << recusado.Texto();
+        QCOMPARE(recusados,
+                 (QStringList{QStringLiteral("Quadra 2, lote 5 (contrato R-1): O lote não tem "
+                                             "comprador."),
+                              QStringLiteral("Quadra 2, lote 7 (contrato R-3): o lote está em uso "
+                                             "em outra estação (registro bloqueado); aplique o "
+                                             "reajuste de novo mais tarde.")}));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("outra_estacao"));
+    QCOMPARE(ValoresDoLote(4), QStringLiteral("1024.40,1024.40"));
+    QCOMPARE(ValoresDoLote(1), QStringLiteral("1000.00,1000.00,1000.00,333.33,500.00,1000.00,"
+                                              "1234.56"));
+    QCOMPARE(ValoresDoLote(3), QStringLiteral("1000.00"));
+    QCOMPARE(Conta(QStringLiteral("SELECT COUNT(*) FROM REAJUSTE")), 1);
+}
+
 void TstReajuste::desfazUltimo()
 {
     AplicaReajusteLote(1, QStringLiteral("IGP-M"), Julho2025);
@@ -444,6 +642,8 @@ void TstReajuste::importacaoCSVValida()
 
 void TstReajuste::telaDeReajuste()
 {
+    // Bought in the reference month: shown, left out.
+    LoteComprado(QDate(2025, 7, 3));
     TFechaMensagens mensagens(QMessageBox::Yes);
     TFrmReajusteParcelas tela;
     tela.cbIndice->setCurrentText(QStringLiteral("IGP-M"));
@@ -453,7 +653,7 @@ void TstReajuste::telaDeReajuste()
     tela.show();
     QVERIFY(QTest::qWaitForWindowExposed(&tela));
     QTest::mouseClick(tela.btVisualizar, Qt::LeftButton);
-    QCOMPARE(tela.tvPrevia->topLevelItemCount(), 2);
+    QCOMPARE(tela.tvPrevia->topLevelItemCount(), 3);
     QTreeWidgetItem* lote = tela.tvPrevia->topLevelItem(0);
     QVERIFY2(lote->text(0).startsWith(QStringLiteral("Quadra 2, Lote 5 - Contrato R-1")),
              qPrintable(lote->text(0)));
@@ -462,18 +662,121 @@ void TstReajuste::telaDeReajuste()
     QCOMPARE(lote->childCount(), 4);
     QCOMPARE(lote->child(1)->text(3), QStringLiteral("341,46"));
     QVERIFY(lote->child(3)->text(4).startsWith(QStringLiteral("Boleto em aberto")));
+    QTreeWidgetItem* deFora = tela.tvPrevia->topLevelItem(2);
+    QCOMPARE(deFora->text(4), QStringLiteral("Fora do reajuste: Contrato de 03/07/2025: o primeiro "
+                                             "reajuste só com referência a partir de 07/2026 "
+                                             "(doze meses do contrato, %1).")
+                                  .arg(Lei));
+    QCOMPARE(deFora->childCount(), 0);
+    QCOMPARE(deFora->text(3), QStringLiteral("2.000,00"));
+    QCOMPARE(tela.lbResumo->text(), QStringLiteral("IGP-M de 07/2025, fator 1,024400 (07/2024 a "
+                                                   "06/2025) - 3 lote(s): 2 a reajustar, 1 fora "
+                                                   "do reajuste."));
     QVERIFY(tela.btAplicar->isEnabled());
     tela.grab().save(QStringLiteral(GLEBRANO_CAPTURAS "/reajuste_previa.png"));
 
     QTest::mouseClick(tela.btAplicar, Qt::LeftButton);
-    QCOMPARE(mensagens.UltimoTexto(), QStringLiteral("2 lote(s) reajustado(s)."));
+    QCOMPARE(mensagens.Textos(),
+             (QStringList{QStringLiteral("Reajustar as parcelas de 2 lote(s) pelo IGP-M de "
+                                         "referência 07/2025?\n\nFator a aplicar: 1,024400 (IGP-M "
+                                         "acumulado de 07/2024 a 06/2025)."),
+                          QStringLiteral("2 lote(s) reajustado(s).\n"
+                                         "Quadra 2, lote 5 (contrato R-1): 3 parcela(s), fator "
+                                         "1,024400, total de 6.067,89 para 6.130,54.\n"
+                                         "Quadra 2, lote 7 (contrato R-3): 1 parcela(s), fator "
+                                         "1,024400, total de 1.000,00 para 1.024,40.")}));
     QCOMPARE(Conta(QStringLiteral("SELECT COUNT(*) FROM REAJUSTE")), 2);
+    QCOMPARE(ValoresDoLote(4), QStringLiteral("1000.00,1000.00"));
     QCOMPARE(tela.tvPrevia->topLevelItemCount(), 0);
 
     // Seen again, both lots say they were readjusted; nothing to apply.
     QTest::mouseClick(tela.btVisualizar, Qt::LeftButton);
-    QVERIFY(tela.tvPrevia->topLevelItem(0)->text(4).startsWith(QStringLiteral("Já reajustado")));
+    QVERIFY(tela.tvPrevia->topLevelItem(0)->text(4).startsWith(
+        QStringLiteral("Fora do reajuste: Já reajustado")));
     QVERIFY(!tela.btAplicar->isEnabled());
+}
+
+void TstReajuste::telaRecusaIndiceMudado()
+{
+    TFechaMensagens mensagens(QMessageBox::Yes);
+    TFrmReajusteParcelas tela;
+    tela.cbIndice->setCurrentText(QStringLiteral("IGP-M"));
+    tela.edMesReferencia->setText(QStringLiteral("07/2025"));
+    tela.show();
+    QTest::mouseClick(tela.btVisualizar, Qt::LeftButton);
+    QVERIFY(tela.btAplicar->isEnabled());
+    // Another workstation corrects March after the preview.
+    GravaIndiceMensal(QStringLiteral("IGP-M"), QDate(2025, 3, 1), QStringLiteral("0,6"));
+    QTest::mouseClick(tela.btAplicar, Qt::LeftButton);
+    QCOMPARE(mensagens.UltimoTexto(),
+             QStringLiteral("O IGP-M mudou desde a visualização (03/2025 de -0,4700 % para 0,6000 "
+                            "%). Visualize o reajuste de novo antes de aplicá-lo."));
+    QCOMPARE(Conta(QStringLiteral("SELECT COUNT(*) FROM REAJUSTE")), 0);
+    QCOMPARE(ValoresDoLote(1), QStringLiteral("1000.00,1000.00,1000.00,333.33,500.00,1000.00,"
+                                              "1234.56"));
+    QCOMPARE(tela.tvPrevia->topLevelItemCount(), 0);
+    QVERIFY(!tela.btAplicar->isEnabled());
+
+    // Seen again, the confirmation shows the new factor and it is the one applied.
+    mensagens.Limpa();
+    QTest::mouseClick(tela.btVisualizar, Qt::LeftButton);
+    const QString fator = fuTextoFator(tela.Previa().FatorAcumulado);
+    QVERIFY(fator != QStringLiteral("1,024400"));
+    QTest::mouseClick(tela.btAplicar, Qt::LeftButton);
+    QVERIFY2(mensagens.Textos().value(0).contains(QStringLiteral("Fator a aplicar: ") + fator),
+             qPrintable(mensagens.Textos().join(QLatin1Char('|'))));
+    QCOMPARE(Decimal(QStringLiteral("SELECT REPLACE(FATOR, '.', ',') FROM REAJUSTE")), fator);
+}
+
+void TstReajuste::ferramentaDeReajuste()
+{
+    LoteComprado(QDate(2025, 7, 3));
+    const QString ini = m_pasta.filePath(QStringLiteral("glebrano.ini"));
+    TestDatabase::GravaConfiguracao(ini, TestDatabase::Conexao(Banco));
+    struct TSaida
+    {
+        int Status = -1;
+        QStringList Linhas;
+    };
+    const auto roda = [&](const QStringList& argumentos) {
+        QProcess ferramenta;
+        ferramenta.start(QStringLiteral(GLEBRANO_BANCO),
+                         QStringList{QStringLiteral("--config"), ini, QStringLiteral("--usuario"),
+                                     QStringLiteral("CAIXA"), QStringLiteral("reajuste")} +
+                             argumentos);
+        ferramenta.waitForFinished(60000);
+        return TSaida{ferramenta.exitCode(), QString::fromUtf8(ferramenta.readAllStandardOutput())
+                                                 .split(QLatin1Char('\n'), Qt::SkipEmptyParts)};
+    };
+    const QString comprado = QStringLiteral("R-4\tContrato de 03/07/2025: o primeiro reajuste só "
+                                            "com referência a partir de 07/2026 (doze meses do "
+                                            "contrato, %1).")
+                                 .arg(Lei);
+    const QStringList previa{QStringLiteral("R-1\t1,024400\t3\t6.067,89\t6.130,54"), comprado};
+    const QStringList pedido{QStringLiteral("--indice"), QStringLiteral("IGPM"),
+                             QStringLiteral("--referencia"), QStringLiteral("07/2025")};
+    TSaida saida = roda(pedido);
+    QCOMPARE(saida.Status, 0);
+    QCOMPARE(saida.Linhas, previa);
+    QCOMPARE(Conta(QStringLiteral("SELECT COUNT(*) FROM REAJUSTE")), 0);
+
+    saida = roda(pedido + QStringList{QStringLiteral("--aplicar")});
+    QCOMPARE(saida.Status, 0);
+    QCOMPARE(saida.Linhas, previa);
+    QCOMPARE(Decimal(QStringLiteral("SELECT GROUP_CONCAT(ID_LOTE) FROM REAJUSTE")),
+             QStringLiteral("1"));
+    QCOMPARE(ValoresDoLote(1), QStringLiteral("1000.00,1000.00,1024.40,341.46,500.00,1000.00,"
+                                              "1264.68"));
+
+    saida = roda(pedido);
+    QCOMPARE(saida.Linhas.size(), 2);
+    QVERIFY2(saida.Linhas[0].startsWith(
+                 QStringLiteral("R-1\tJá reajustado pelo IGP-M de referência 07/2025 em ")),
+             qPrintable(saida.Linhas[0]));
+    saida = roda({QStringLiteral("--indice"), QStringLiteral("INPC"),
+                  QStringLiteral("--referencia"), QStringLiteral("07/2025")});
+    QCOMPARE(saida.Status, 2);
+    QVERIFY(saida.Linhas.isEmpty());
 }
 
 void TstReajuste::historicoNoDialogoDoLote()

@@ -9,6 +9,7 @@
 #include "data/DMPrincipal.h"
 #include "tools/banco/BancoEmitir.h"
 #include "tools/banco/BancoInforme.h"
+#include "tools/banco/BancoReajuste.h"
 #include "tools/banco/BancoRemessa.h"
 #include "tools/banco/BancoRetorno.h"
 
@@ -36,6 +37,7 @@ const TComando Comandos[] = {
     {"remessa", ExecutarRemessa, "remessa"},
     {"retorno", ExecutarRetorno, "retorno [ARQUIVO...]"},
     {"informe", ExecutarInforme, "informe --ano AAAA [--contrato C] --saida PASTA"},
+    {"reajuste", ExecutarReajuste, "reajuste --indice IGPM|IPCA --referencia MM/AAAA [--aplicar]"},
 };
 
 void MostrarUso(std::FILE* saida)
