@@ -6,6 +6,7 @@
 #include "reports/ZfRelatorio.h"
 
 #include <algorithm>
+#include <set>
 
 namespace {
 
@@ -23,24 +24,46 @@ bool Fracionario(const QVariant& valor)
     return valor.typeId() == QMetaType::Double || valor.typeId() == QMetaType::Float;
 }
 
+void EscreveTotal(TZfPastaXlsx& pasta, const TRelTotalCalculado& total, int coluna)
+{
+    if (total.Agregado == TRelAgregado::Contagem)
+        pasta.EscreveCelula(coluna, static_cast<qlonglong>(total.Contagem), Negrito);
+    else
+        pasta.EscreveCelula(coluna, total.Soma.Valor(), {true, Dinheiro});
+}
+
+// Totals placed under a column go there, their label just before it; the
+// others from the left, label then value. When those would fall on a cell of
+// the first kind ("Qtd. Parcelas:" and its count where "Total:" stands),
+// they take a row of their own, so that no figure is written over.
 void EscreveTotais(TZfPastaXlsx& pasta, const TRelBanda& banda)
 {
-    int livre = 0;
+    std::set<int> sobColunas;
     for (const TRelTotalCalculado& total : banda.Totais) {
-        int coluna = livre;
-        if (total.Coluna >= 0) {
-            coluna = total.Coluna;
-            if (!total.Rotulo.isEmpty() && coluna > 0)
-                pasta.EscreveCelula(coluna - 1, total.Rotulo, Negrito);
-        } else {
-            pasta.EscreveCelula(coluna, total.Rotulo, Negrito);
-            ++coluna;
-            livre = coluna + 1;
-        }
-        if (total.Agregado == TRelAgregado::Contagem)
-            pasta.EscreveCelula(coluna, static_cast<qlonglong>(total.Contagem), Negrito);
-        else
-            pasta.EscreveCelula(coluna, total.Soma.Valor(), {true, Dinheiro});
+        if (total.Coluna < 0)
+            continue;
+        sobColunas.insert(total.Coluna);
+        if (!total.Rotulo.isEmpty() && total.Coluna > 0)
+            sobColunas.insert(total.Coluna - 1);
+    }
+    int livre = 0;
+    bool encontram = false;
+    for (const TRelTotalCalculado& total : banda.Totais) {
+        if (total.Coluna >= 0)
+            continue;
+        encontram = encontram || sobColunas.count(livre) || sobColunas.count(livre + 1);
+        pasta.EscreveCelula(livre, total.Rotulo, Negrito);
+        EscreveTotal(pasta, total, livre + 1);
+        livre += 2;
+    }
+    if (encontram)
+        pasta.NovaLinha();
+    for (const TRelTotalCalculado& total : banda.Totais) {
+        if (total.Coluna < 0)
+            continue;
+        if (!total.Rotulo.isEmpty() && total.Coluna > 0)
+            pasta.EscreveCelula(total.Coluna - 1, total.Rotulo, Negrito);
+        EscreveTotal(pasta, total, total.Coluna);
     }
 }
 

@@ -1,5 +1,8 @@
 #include "reports/URelTituloEmAberto.h"
 
+#include "base/ZfException.h"
+#include "data/UsuarioLogado.h"
+#include "data/ZfField.h"
 #include "data/ZfQuery.h"
 #include "forms/USysFuncs.h"
 #include "reports/UFrmFiltroLote.h"
@@ -21,10 +24,11 @@ TRelTituloEmAberto::TRelTituloEmAberto(QObject* dono) : TZfRelatorio(dono)
                        "  (\n"
                        "    T.VALOR_TITULO +\n"
                        "    ( T.VALOR_TITULO * (SELECT PERCENTUAL_MULTA/100 FROM "
-                       "BANCO_CONFIGURACAO WHERE ID_BANCO = 104 AND ID_EMPRESA = :ID_EMPRESA) )\n"
+                       "BANCO_CONFIGURACAO WHERE ID_BANCO = 104 AND ID_EMPRESA = :ID_EMPRESA "
+                       "AND PADRAO = '1') )\n"
                        "    + ( DATEDIFF(NOW() , T.DATA_VENCIMENTO)  * (SELECT T.VALOR_TITULO * "
                        "PERCENTUAL_JUROS/100 FROM BANCO_CONFIGURACAO WHERE ID_BANCO = 104 AND "
-                       "ID_EMPRESA = :ID_EMPRESA) )\n"
+                       "ID_EMPRESA = :ID_EMPRESA AND PADRAO = '1') )\n"
                        "  ) AS VALOR_ATUAL\n"
                        "FROM\n"
                        "  TITULO T\n"
@@ -109,7 +113,33 @@ std::unique_ptr<TFrmFiltroRelatorio> TRelTituloEmAberto::CriaFiltro(QWidget* don
     return std::make_unique<TFrmFiltroLote>(dono);
 }
 
+// The fine and the interest of the updated value come from the company's
+// default Caixa account: with two the statement could not choose, without
+// one the overdue installments would show no updated value and a total of
+// 0,00.
+void TRelTituloEmAberto::AntesAbrir()
+{
+    TZfQuery contas;
+    contas.SetSQL(QStringLiteral("SELECT COUNT(*) AS CONTAS FROM BANCO_CONFIGURACAO\n"
+                                 " WHERE ID_BANCO = 104 AND ID_EMPRESA = :ID_EMPRESA AND PADRAO = "
+                                 "'1'"));
+    contas.ParamByName(QStringLiteral("ID_EMPRESA")).SetValue(UsuarioLogado.IdEmpresa);
+    contas.Open();
+    m_contasPadrao = contas.FieldByName(QStringLiteral("CONTAS")).AsInteger();
+    if (m_contasPadrao > 1)
+        throw EZfErro(QStringLiteral("A empresa tem %1 contas da Caixa marcadas como padrão: "
+                                     "deixe uma só, a da multa e dos juros dos títulos vencidos.")
+                          .arg(m_contasPadrao));
+}
+
 void TRelTituloEmAberto::AposAbrir()
 {
+    if (m_contasPadrao == 0 && Query()->RecordCount() > 0) {
+        Query()->Close();
+        throw EZfErro(QStringLiteral(
+            "A empresa não tem conta da Caixa padrão configurada: o valor atual dos títulos "
+            "vencidos leva a multa e os juros dessa conta. Configure a conta (padrão) antes de "
+            "imprimir o relatório."));
+    }
     prFormataCamposNumericos(*Query(), QStringLiteral("###,###0.00"));
 }

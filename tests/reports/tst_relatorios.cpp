@@ -19,6 +19,7 @@
 #include "reports/ZfCatalogoRelatorios.h"
 #include "reports/ZfRelatorio.h"
 #include "sales/UFrmCliente.h"
+#include "tests/reports/LeitorOffice.h"
 #include "tests/reports/LeitorPdf.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/ZfTesteModal.h"
@@ -34,6 +35,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <memory>
 
 // The management reports and the print dialog of the record screens on the
@@ -51,6 +53,8 @@ private Q_SLOTS:
     void relatoriosEmPdf_data();
     void relatoriosEmPdf();
     void titulosVencidosPorLote();
+    void titulosVencidosDaContaPadrao_data();
+    void titulosVencidosDaContaPadrao();
     void rodamSobOnlyFullGroupBy();
     void filtrosRestringemLinhas_data();
     void filtrosRestringemLinhas();
@@ -63,6 +67,8 @@ private Q_SLOTS:
     void fichaDoLoteComParcelas();
     void relatorioNaoConfigurado();
     void planilhaXlsx();
+    void planilhaGuardaContagemDosGrupos_data();
+    void planilhaGuardaContagemDosGrupos();
     void ferramentaDeLinhaDeComando();
     void capturaPrevias();
 
@@ -132,6 +138,9 @@ void TstRelatorios::initTestCase()
              "INSERT INTO TITULO (ID, ID_LOTE, PARCELA, ID_CLIENTE, ID_TITULO_SITUACAO, "
              "DATA_VENCIMENTO, VALOR_TITULO, ID_EMPRESA) "
              "VALUES (90000, 900, 1, 900, 1, '2024-01-10', 500, 2)",
+             "INSERT INTO BANCO_CONFIGURACAO (ID, ID_BANCO, DESCRICAO, ID_EMPRESA, PADRAO, "
+             "PERCENTUAL_MULTA, PERCENTUAL_JUROS) "
+             "VALUES (90, '104', 'CAIXA - OUTRA LOTEADORA', 2, '1', 2, 0.033)",
              // Boletos and return events of company 1 (the demo has none).
              "INSERT INTO BOLETO (ID_BOLETO, ID_BANCO, ID_EMPRESA, ID_CLIENTE, "
              "ID_BOLETO_SITUACAO, DATA_EMISSAO, DATA_VENCIMENTO, VALOR_TITULO, "
@@ -326,6 +335,54 @@ void TstRelatorios::titulosVencidosPorLote()
     auto denovo = Preparado("TRelTituloEmAberto");
     QVERIFY(hoje >= denovo->Query()->RecordCount());
     QCOMPARE(denovo->Query()->RecordCount(), relatorio->Query()->RecordCount());
+}
+
+void TstRelatorios::titulosVencidosDaContaPadrao_data()
+{
+    QTest::addColumn<QString>("ajuste");
+    QTest::addColumn<QString>("erro");
+    const QString outraConta =
+        QStringLiteral("INSERT INTO BANCO_CONFIGURACAO (ID, ID_BANCO, DESCRICAO, ID_EMPRESA, "
+                       "PADRAO, PERCENTUAL_MULTA, PERCENTUAL_JUROS) VALUES (50, '104', 'CAIXA - "
+                       "CONTA ANTIGA', 1, '%1', 10, 1)");
+    const QString semConta = Texto(
+        "A empresa não tem conta da Caixa padrão configurada: o valor atual dos títulos vencidos "
+        "leva a multa e os juros dessa conta. Configure a conta (padrão) antes de imprimir o "
+        "relatório.");
+    QTest::newRow("segunda conta da Caixa") << outraConta.arg(0) << QString();
+    QTest::newRow("nenhuma conta da Caixa")
+        << QStringLiteral("UPDATE BANCO_CONFIGURACAO SET ID_EMPRESA = 2 WHERE ID = 1") << semConta;
+    QTest::newRow("nenhuma padrão")
+        << QStringLiteral("UPDATE BANCO_CONFIGURACAO SET PADRAO = '0' WHERE ID = 1") << semConta;
+    QTest::newRow("duas padrão") << outraConta.arg(1)
+                                 << Texto("A empresa tem 2 contas da Caixa marcadas como padrão: "
+                                          "deixe uma só, a da multa e dos juros dos títulos "
+                                          "vencidos.");
+}
+
+void TstRelatorios::titulosVencidosDaContaPadrao()
+{
+    QFETCH(QString, ajuste);
+    QFETCH(QString, erro);
+    const auto totalEmAberto = [] {
+        return UltimaBanda(Preparado("TRelTituloEmAberto")->Bandas()).Totais[1].Texto;
+    };
+    // The demo's only account: 2 % fine, 0,033 % a day.
+    const QString daContaPadrao = totalEmAberto();
+    ExecutaSQL(ajuste);
+    QString mensagem;
+    QString total;
+    try {
+        total = totalEmAberto();
+    } catch (const EZfErro& falha) {
+        mensagem = falha.Mensagem();
+    }
+    ExecutaSQL(QStringLiteral("DELETE FROM BANCO_CONFIGURACAO WHERE ID = 50"));
+    ExecutaSQL(
+        QStringLiteral("UPDATE BANCO_CONFIGURACAO SET ID_EMPRESA = 1, PADRAO = '1' WHERE ID = 1"));
+    QCOMPARE(mensagem, erro);
+    if (erro.isEmpty())
+        QCOMPARE(total, daContaPadrao);
 }
 
 void TstRelatorios::rodamSobOnlyFullGroupBy()
@@ -643,6 +700,62 @@ void TstRelatorios::planilhaXlsx()
     QVERIFY(!xml.contains(QStringLiteral("<c r=\"C3\" s=\"0\" t=\"s\"")));
     QVERIFY(QFileInfo(arquivo).size() > 1000);
     QVERIFY(!QFileInfo::exists(m_pasta.filePath(QStringLiteral(".vencidos.xlsx.tmp"))));
+}
+
+void TstRelatorios::planilhaGuardaContagemDosGrupos_data()
+{
+    QTest::addColumn<QString>("classe");
+    QTest::newRow("Titulos Vencidos") << QStringLiteral("TRelTituloEmAberto");
+    QTest::newRow("Ficha do Lote") << QStringLiteral("TRelFichaLote");
+}
+
+void TstRelatorios::planilhaGuardaContagemDosGrupos()
+{
+    QFETCH(QString, classe);
+    std::unique_ptr<TZfRelatorio> relatorio = CriaRelatorio(classe);
+    if (auto* ficha = qobject_cast<TZfQuickRep*>(relatorio.get())) {
+        // The lot screen's statement: the lots of the first block.
+        TZfQuery tela;
+        tela.SetSQL(QStringLiteral("SELECT L.* FROM LOTE L WHERE L.ID_EMPRESA = :ID_EMPRESA AND "
+                                   "L.QUADRA = (SELECT MIN(QUADRA) FROM LOTE) ORDER BY L.LOTE"));
+        tela.ParamByName(QStringLiteral("ID_EMPRESA")).SetValue(1);
+        ficha->DefineSQLImpressao(tela.SQL(), tela);
+    }
+    relatorio->Prepara();
+    QList<qint64> contagens;
+    QStringList somas;
+    for (const TRelBanda& banda : relatorio->Bandas()) {
+        if (banda.Tipo == TRelTipoBanda::RodapeGrupo)
+            somas << banda.Totais[1].Soma.TextoDecimal();
+        if (banda.Tipo == TRelTipoBanda::RodapeGrupo || banda.Tipo == TRelTipoBanda::Resumo)
+            contagens << banda.Totais[0].Contagem;
+    }
+    QVERIFY(somas.size() > 1);
+
+    const QString arquivo = m_pasta.filePath(classe + QStringLiteral(".xlsx"));
+    GravaRelatorioXlsx(*relatorio, arquivo);
+    const TPlanilhaXlsx planilha = LePastaXlsx(arquivo).value(0);
+    // Each group's "Qtd. Parcelas:" with its count beside it, and "Total:"
+    // with the sum of the values, read cell by cell, then the summary's count.
+    QList<qint64> contagensLidas;
+    QStringList somasLidas;
+    int ultima = 0;
+    for (const QString& referencia : planilha.Celulas.keys())
+        ultima = std::max(ultima, referencia.mid(1).toInt());
+    for (int linha = 1; linha <= ultima; ++linha) {
+        const auto celula = [&](char coluna) {
+            return planilha.Celulas.value(
+                QStringLiteral("%1%2").arg(QLatin1Char(coluna)).arg(linha));
+        };
+        if (celula('A').Valor == QStringLiteral("Qtd. Parcelas:")) {
+            QCOMPARE(celula('B').Tipo, QStringLiteral("n"));
+            contagensLidas << celula('B').Valor.toLongLong();
+        }
+        if (celula('B').Valor == QStringLiteral("Total:"))
+            somasLidas << QString::number(celula('C').Valor.toDouble(), 'f', 2);
+    }
+    QCOMPARE(contagensLidas, contagens);
+    QCOMPARE(somasLidas, somas);
 }
 
 void TstRelatorios::ferramentaDeLinhaDeComando()
