@@ -9,8 +9,10 @@
 #include "reports/ZfPastaXlsx.h"
 
 #include <QCheckBox>
+#include <QCryptographicHash>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -37,6 +39,29 @@ QString NomeDeArquivo(QString nome)
         if (proibidos.contains(c))
             c = QLatin1Char('-');
     return nome.trimmed();
+}
+
+// The SHA-256 of the file as it is on disk; empty when it cannot be read.
+QByteArray Resumo(const QString& arquivo)
+{
+    QFile conteudo(arquivo);
+    if (!conteudo.open(QIODevice::ReadOnly))
+        return {};
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData(&conteudo);
+    return hash.result();
+}
+
+// Adding to the file writes it whole again: what the user typed into it
+// since this dialog wrote it would be lost, so that is refused.
+void ExigeComoGravado(const QString& arquivo, const QByteArray& gravado, const QString& novo)
+{
+    if (Resumo(arquivo) == gravado)
+        return;
+    throw EZfErro(QStringLiteral("O arquivo \"%1\" mudou depois da última exportação (foi "
+                                 "alterado, movido ou apagado fora do programa). Para não perder o "
+                                 "que foi feito nele, marque \"%2\" ou escolha outro arquivo.")
+                      .arg(QDir::toNativeSeparators(arquivo), novo));
 }
 
 QString EscolheComDialogo(QWidget* dono, const QString& sugestao, const QString& filtro)
@@ -276,7 +301,8 @@ void TFrmZfExport::Abre(const QString& arquivo)
 }
 
 // The whole workbook is written again at each export: its earlier sheets come
-// from the same rows, which do not change while the dialog is open.
+// from the same rows, which do not change while the dialog is open. Refused
+// when the file is no longer as the dialog wrote it.
 void TFrmZfExport::ParaExcel(TZfQuery& dados, const std::vector<int>& campos, bool novaPasta,
                              const QString& nome)
 {
@@ -289,6 +315,8 @@ void TFrmZfExport::ParaExcel(TZfQuery& dados, const std::vector<int>& campos, bo
         if (arquivo.isEmpty())
             return;
         planilhas.clear();
+    } else {
+        ExigeComoGravado(arquivo, m_resumoPasta, ckNovo->text());
     }
     planilhas.push_back({base + QString::number(ContPlan + 1), campos});
     {
@@ -299,6 +327,7 @@ void TFrmZfExport::ParaExcel(TZfQuery& dados, const std::vector<int>& campos, bo
     }
     ++ContPlan;
     m_arquivoPasta = arquivo;
+    m_resumoPasta = Resumo(arquivo);
     m_planilhas = std::move(planilhas);
     Abre(arquivo);
 }
@@ -315,11 +344,13 @@ void TFrmZfExport::ParaWord(TZfQuery& dados, const std::vector<int>& campos, boo
             return;
         documento = std::make_unique<QTextDocument>();
     } else {
+        ExigeComoGravado(arquivo, m_resumoDocumento, ckNovo->text());
         documento.reset(m_documento->clone());
     }
     ExportaParaDocumento(*documento, titulo, dados, campos);
     GravaDocumentoOdt(*documento, arquivo);
     m_arquivoDocumento = arquivo;
+    m_resumoDocumento = Resumo(arquivo);
     m_documento = std::move(documento);
     Abre(arquivo);
 }

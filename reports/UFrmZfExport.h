@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QDialog>
 #include <QString>
 
@@ -22,7 +23,8 @@ class TZfQuery;
 // open after each export: with "Nova pasta" unticked the next spreadsheet
 // export adds a sheet (Plan1, Plan2...) to the same workbook, with "Novo
 // Documento" unticked the next document export adds its title and table to
-// the same document.
+// the same document, unless the file changed since the dialog wrote it (the
+// user's own edits would be lost): then it refuses and asks for a new one.
 class TFrmZfExport : public QDialog
 {
     Q_OBJECT
@@ -79,9 +81,12 @@ private:
     QString Arquivo(const QString& nome, const QString& extensao, const QString& filtro);
     void Abre(const QString& arquivo);
 
+    // The files written last, with the SHA-256 of what was written.
     QString m_arquivoPasta;
+    QByteArray m_resumoPasta;
     std::vector<PlanilhaGravada> m_planilhas;
     QString m_arquivoDocumento;
+    QByteArray m_resumoDocumento;
     std::unique_ptr<QTextDocument> m_documento;
 };
 

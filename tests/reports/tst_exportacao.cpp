@@ -14,6 +14,8 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QDesktopServices>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -94,6 +96,8 @@ private Q_SLOTS:
     void moveItens();
     void planilhaCelulaPorCelula();
     void novaPastaPedeOutroArquivo();
+    void naoGravaPorCimaDoQueOUsuarioMudou_data();
+    void naoGravaPorCimaDoQueOUsuarioMudou();
     void nomeDePlanilhaInvalido();
     void documentoComTituloETabela();
     void gradeVolta_data();
@@ -324,6 +328,57 @@ void TstExportacao::novaPastaPedeOutroArquivo()
     d->btOk->click();
     QCOMPARE(d->ContPlan, 2);
     QCOMPARE(m_captura.Abertas.size(), 2);
+}
+
+void TstExportacao::naoGravaPorCimaDoQueOUsuarioMudou_data()
+{
+    QTest::addColumn<bool>("planilha");
+    QTest::newRow("Excel") << true;
+    QTest::newRow("Word") << false;
+}
+
+void TstExportacao::naoGravaPorCimaDoQueOUsuarioMudou()
+{
+    QFETCH(bool, planilha);
+    auto d = NovoDialogo();
+    if (!planilha)
+        d->rbWord->click();
+    d->edNome->setText(QStringLiteral("Lotes"));
+    d->ckNovo->setChecked(false);
+    d->btAdicionaTodos->click();
+    d->btOk->click();
+    const QString extensao = planilha ? QStringLiteral(".xlsx") : QStringLiteral(".odt");
+    const QString arquivo = Arquivo(QStringLiteral("saida1") + extensao);
+    const auto conteudo = [](const QString& caminho) {
+        QFile lido(caminho);
+        return lido.open(QIODevice::ReadOnly) ? lido.readAll() : QByteArray();
+    };
+    // The user saved the file with work of their own after the export.
+    {
+        QFile editado(arquivo);
+        QVERIFY(editado.open(QIODevice::Append));
+        editado.write("notas do usuário");
+    }
+    const QByteArray doUsuario = conteudo(arquivo);
+
+    TFechaMensagens mensagens;
+    d->btOk->click();
+    QCOMPARE(mensagens.Textos(),
+             QStringList{QStringLiteral("O arquivo \"%1\" mudou depois da última exportação (foi "
+                                        "alterado, movido ou apagado fora do programa). Para não "
+                                        "perder o que foi feito nele, marque \"%2\" ou escolha "
+                                        "outro arquivo.")
+                             .arg(QDir::toNativeSeparators(arquivo), d->ckNovo->text())});
+    QCOMPARE(conteudo(arquivo), doUsuario);
+    QCOMPARE(m_captura.Abertas.size(), 1);
+    QCOMPARE(d->ContPlan, planilha ? 1 : 0);
+
+    // Ticked, the export asks for another file and leaves the user's alone.
+    d->ckNovo->setChecked(true);
+    d->btOk->click();
+    QCOMPARE(m_escolhas.size(), 2);
+    QVERIFY(QFileInfo::exists(Arquivo(QStringLiteral("saida2") + extensao)));
+    QCOMPARE(conteudo(arquivo), doUsuario);
 }
 
 void TstExportacao::nomeDePlanilhaInvalido()
