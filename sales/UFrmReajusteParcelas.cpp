@@ -228,23 +228,28 @@ void TFrmReajusteParcelas::MostraPrevia()
             fator += QStringLiteral(" (acumulado %1)").arg(fuTextoFator(lote.FatorAcumulado));
         item->setText(ColObservacao, lote.Impedimento.isEmpty()
                                          ? fator + QStringLiteral(" - total do lote")
-                                         : QStringLiteral("Fora do reajuste: ") + lote.Impedimento);
-        item->setToolTip(ColObservacao, item->text(ColObservacao));
+                                         : QStringLiteral("Fora do reajuste"));
         QFont negrito = item->font(ColLote);
         negrito.setBold(true);
         for (int coluna = ColLote; coluna <= ColObservacao; ++coluna)
             item->setFont(coluna, negrito);
-        if (!lote.Impedimento.isEmpty())
-            item->setForeground(ColObservacao, QColor(170, 0, 0));
-        else
+        if (lote.Impedimento.isEmpty()) {
             ++aplicaveis;
+        } else {
+            item->setForeground(ColObservacao, QColor(170, 0, 0));
+            // The reason on a line of its own, across the columns, to be read whole.
+            auto* motivo = new QTreeWidgetItem(item);
+            motivo->setText(ColLote, lote.Impedimento);
+            motivo->setForeground(ColLote, QColor(170, 0, 0));
+            motivo->setFirstColumnSpanned(true);
+        }
         for (const TParcelaReajuste& parcela : lote.Parcelas)
             Parcela(item, parcela, QString());
         for (const TParcelaReajuste& parcela : lote.ComBoletoEmAberto)
             Parcela(item, parcela,
                     QStringLiteral("Boleto em aberto: não reajustada (cancele e emita de novo)"))
                 ->setForeground(ColObservacao, QColor(170, 0, 0));
-        item->setExpanded(lote.Impedimento.isEmpty());
+        item->setExpanded(true);
     }
     const std::size_t deFora = m_previa.Lotes.size() - static_cast<std::size_t>(aplicaveis);
     lbResumo->setText(

@@ -663,11 +663,12 @@ void TstReajuste::telaDeReajuste()
     QCOMPARE(lote->child(1)->text(3), QStringLiteral("341,46"));
     QVERIFY(lote->child(3)->text(4).startsWith(QStringLiteral("Boleto em aberto")));
     QTreeWidgetItem* deFora = tela.tvPrevia->topLevelItem(2);
-    QCOMPARE(deFora->text(4), QStringLiteral("Fora do reajuste: Contrato de 03/07/2025: o primeiro "
-                                             "reajuste só com referência a partir de 07/2026 "
-                                             "(doze meses do contrato, %1).")
-                                  .arg(Lei));
-    QCOMPARE(deFora->childCount(), 0);
+    QCOMPARE(deFora->text(4), QStringLiteral("Fora do reajuste"));
+    QCOMPARE(deFora->childCount(), 1);
+    QCOMPARE(deFora->child(0)->text(0),
+             QStringLiteral("Contrato de 03/07/2025: o primeiro reajuste só com referência a "
+                            "partir de 07/2026 (doze meses do contrato, %1).")
+                 .arg(Lei));
     QCOMPARE(deFora->text(3), QStringLiteral("2.000,00"));
     QCOMPARE(tela.lbResumo->text(), QStringLiteral("IGP-M de 07/2025, fator 1,024400 (07/2024 a "
                                                    "06/2025) - 3 lote(s): 2 a reajustar, 1 fora "
@@ -691,8 +692,8 @@ void TstReajuste::telaDeReajuste()
 
     // Seen again, both lots say they were readjusted; nothing to apply.
     QTest::mouseClick(tela.btVisualizar, Qt::LeftButton);
-    QVERIFY(tela.tvPrevia->topLevelItem(0)->text(4).startsWith(
-        QStringLiteral("Fora do reajuste: Já reajustado")));
+    QVERIFY(tela.tvPrevia->topLevelItem(0)->child(0)->text(0).startsWith(
+        QStringLiteral("Já reajustado pelo IGP-M de referência 07/2025 em ")));
     QVERIFY(!tela.btAplicar->isEnabled());
 }
 
