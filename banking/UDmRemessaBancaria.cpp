@@ -5,6 +5,7 @@
 #include "banking/ZfProgressoBanco.h"
 #include "base/ZfException.h"
 #include "collection/CobBoleto.h"
+#include "collection/CobForaDaRemessa.h"
 #include "collection/CobTitulo.h"
 #include "data/DMPrincipal.h"
 #include "data/UsuarioLogado.h"
@@ -15,33 +16,84 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringList>
 
-#include <filesystem>
 #include <functional>
+#include <memory>
 
 namespace {
 
-// The validity days a boleto carries into the file: CNAB 400 has two digits
-// for them, CNAB 240 three. A longer value is refused, never cut.
-void ExigeValidadeNoLayout(const TZfQuery& boletos, TCobLayoutRemessa layout)
+// "Nosso número N (quadra Q, lote L, parcela P)" of the query's current boleto.
+QString IdentificaBoleto(const TZfQuery& boletos)
 {
-    const int maximo = layout == c400 ? 99 : 999;
-    const TZfField& dias = boletos.FieldByName(QStringLiteral("DIAS_VALIDADE"));
-    for (int linha = 0; linha < boletos.RecordCount(); ++linha) {
-        const int valor = dias.ValorNaLinha(linha).toInt();
-        if (valor > maximo)
-            throw EZfErro(
-                QStringLiteral("O boleto de nosso número %1 vale %2 dias após o vencimento, mas o "
-                               "arquivo %3 aceita até %4 dias. Ajuste DIAS_VALIDADE e "
-                               "DIAS_VALIDADE_NEGOCIACAO da configuração bancária e gere o boleto "
-                               "novamente.")
-                    .arg(boletos.FieldByName(QStringLiteral("NOSSO_NUMERO_BANCO"))
-                             .ValorNaLinha(linha)
-                             .toString())
-                    .arg(valor)
-                    .arg(layout == c400 ? QStringLiteral("CNAB 400") : QStringLiteral("CNAB 240"))
-                    .arg(maximo));
+    const auto texto = [&boletos](const char* campo) {
+        return boletos.FieldByName(QLatin1String(campo)).AsString().trimmed();
+    };
+    return QStringLiteral("Nosso número %1 (quadra %2, lote %3, parcela %4)")
+        .arg(texto("NOSSO_NUMERO_BANCO"), texto("QUADRA"), texto("LOTE"), texto("PARCELA"));
+}
+
+// The folder as this workstation reaches it, for comparing two configured paths.
+QString PastaComparavel(const QString& pasta)
+{
+    const QFileInfo info(pasta);
+    const QString canonica = info.canonicalFilePath();
+    return canonica.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonica;
+}
+
+// Each configuration numbers its own files: two of them writing into one
+// folder with one prefix would give their files the same names, and one
+// company's remittance could take the place of another's. Refused until each
+// has a prefix or a folder of its own.
+void ExigeNomesProprios(int idConfiguracao, const QString& pasta, const QString& prefixo)
+{
+    QSqlQuery outras = fuExecutaBanco(
+        QStringLiteral("SELECT ID, CAMINHO_REMESSA, PREFIXO_ARQUIVO FROM BANCO_CONFIGURACAO\n"
+                       "WHERE ID <> :ID AND (ATIVO IS NULL OR ATIVO <> '0')"),
+        {{QStringLiteral(":ID"), idConfiguracao}});
+    const QString estaPasta = PastaComparavel(pasta);
+    while (outras.next()) {
+        const QString outraPasta = outras.value(1).toString().trimmed();
+        if (outraPasta.isEmpty() ||
+            PastaComparavel(outraPasta).compare(estaPasta, Qt::CaseInsensitive) != 0)
+            continue;
+        QString outroPrefixo;
+        try {
+            outroPrefixo = fuPrefixoArquivoRemessa(outras.value(2).toString());
+        } catch (const EZfErro&) {
+            continue;
+        }
+        if (outroPrefixo.compare(prefixo, Qt::CaseInsensitive) == 0)
+            throw EZfErro(QStringLiteral("A pasta de remessa \"%1\" é usada também pela "
+                                         "configuração bancária %2, com o mesmo prefixo de "
+                                         "arquivo \"%3\": os arquivos de uma poderiam tomar o "
+                                         "nome dos da outra. Dê a cada configuração um prefixo "
+                                         "(PREFIXO_ARQUIVO) ou uma pasta de remessa próprios.")
+                              .arg(pasta, outras.value(0).toString(), prefixo));
     }
+}
+
+// A file already in the folder under the name of this remittance, or under
+// its temporary name (a remittance whose confirmation was left in doubt), is
+// never replaced.
+void ExigeNomeLivre(const QString& final, int numero)
+{
+    const QString parcial = final + QStringLiteral(".parcial");
+    if (QFileInfo::exists(parcial))
+        throw EZfErro(
+            QStringLiteral("Ficou na pasta de remessa o arquivo \"%1\", de uma remessa %2 "
+                           "interrompida. Consulte os boletos da remessa %2: se estiverem "
+                           "marcados como enviados, renomeie o arquivo para \"%3\" e envie-o ao "
+                           "banco; senão, apague-o. Depois gere a remessa novamente.")
+                .arg(QDir::toNativeSeparators(parcial))
+                .arg(numero)
+                .arg(QFileInfo(final).fileName()));
+    if (QFileInfo::exists(final))
+        throw EZfErro(QStringLiteral("Já existe na pasta de remessa o arquivo \"%1\", de outra "
+                                     "remessa, e ele não será substituído. Confira se ele já foi "
+                                     "enviado ao banco, tire-o da pasta e gere a remessa "
+                                     "novamente.")
+                          .arg(QDir::toNativeSeparators(final)));
 }
 
 // Runs the statement sql (its id placeholders at %1) once for each slice of
@@ -132,6 +184,21 @@ void ConfereQuedaNaConfirmacao(const QString& temporario, const QString& final,
 
 } // namespace
 
+QString TRemessaGerada::AvisoForaDaRemessa() const
+{
+    if (ForaDaRemessa.empty())
+        return {};
+    QStringList linhas{
+        QStringLiteral("Ficaram fora da remessa, e continuam na lista sem envio, %1 boleto(s):")
+            .arg(ForaDaRemessa.size())};
+    for (const TBoletoForaDaRemessa& boleto : ForaDaRemessa)
+        linhas << boleto.Texto;
+    linhas << QStringLiteral("Para enviá-los, corrija a configuração bancária (os dias de "
+                             "validade), cancele cada um na parcela (\"Cancelar Boleto\") e gere "
+                             "o boleto de novo: o novo boleto vai na próxima remessa.");
+    return linhas.join(QLatin1Char('\n'));
+}
+
 TDmRemessaBancaria::TDmRemessaBancaria(QObject* owner) : QObject(owner)
 {
     setObjectName(QStringLiteral("DmRemessaBancaria"));
@@ -195,7 +262,8 @@ int TDmRemessaBancaria::fuProximoSequencialArquivo()
     return novo;
 }
 
-QString TDmRemessaBancaria::GerarArquivoRemessa(TZfQuery& boletos, TProgressoBanco* progresso)
+TRemessaGerada TDmRemessaBancaria::GerarArquivoRemessa(TZfQuery& boletos,
+                                                       TProgressoBanco* progresso)
 {
     DmBoleto->ReabreConfiguracao();
     TCobBoleto cobranca;
@@ -206,9 +274,11 @@ QString TDmRemessaBancaria::GerarArquivoRemessa(TZfQuery& boletos, TProgressoBan
     cobranca.DirArqRemessa = pasta.toStdString();
     cobranca.LayoutRemessa =
         fuLayoutRemessa(configuracao.FieldByName(QStringLiteral("TIPO_LAYOUT")).AsString());
+    const QString prefixo = fuPrefixoArquivoRemessa(
+        configuracao.FieldByName(QStringLiteral("PREFIXO_ARQUIVO")).AsString());
+    ExigeNomesProprios(configuracao.FieldByName(QStringLiteral("ID")).AsInteger(), pasta, prefixo);
     if (!boletos.Active() || boletos.IsEmpty())
         throw EZfErro(QStringLiteral("Lista de Boletos está vazia"));
-    ExigeValidadeNoLayout(boletos, cobranca.LayoutRemessa);
 
     const TZfPosicao posicao = SalvaPosicao(boletos);
     boletos.DisableControls();
@@ -216,6 +286,7 @@ QString TDmRemessaBancaria::GerarArquivoRemessa(TZfQuery& boletos, TProgressoBan
     QString final;
     int numero = 0;
     std::vector<int> ids;
+    TRemessaGerada gerada;
     bool confirmada = true;
     try {
         ExecutaTransacaoBanco([&] {
@@ -226,19 +297,33 @@ QString TDmRemessaBancaria::GerarArquivoRemessa(TZfQuery& boletos, TProgressoBan
             const QDate hoje = fuDataServidor();
             const QDateTime agora = fuDataHoraServidor();
             cobranca.ListadeBoletos().Clear();
+            gerada.ForaDaRemessa.clear();
             ids.clear();
             ids.reserve(static_cast<std::size_t>(boletos.RecordCount()));
             if (progresso)
                 progresso->Inicia(QStringLiteral("Gerando remessa..."), boletos.RecordCount());
             const TZfField& idBoleto = boletos.FieldByName(QStringLiteral("ID_BOLETO"));
             for (boletos.First(); !boletos.Eof(); boletos.Next()) {
-                CarregaTituloDoBoleto(cobranca.CriarTituloNaLista(), boletos, hoje);
-                ids.push_back(idBoleto.AsInteger());
+                auto titulo = std::make_unique<TCobTitulo>(cobranca);
+                CarregaTituloDoBoleto(*titulo, boletos, hoje);
+                const std::string motivo = MotivoForaDaRemessa(*titulo, cobranca.LayoutRemessa);
+                if (motivo.empty()) {
+                    cobranca.ListadeBoletos().Add(std::move(titulo));
+                    ids.push_back(idBoleto.AsInteger());
+                } else {
+                    gerada.ForaDaRemessa.push_back(
+                        {idBoleto.AsInteger(), IdentificaBoleto(boletos) + QStringLiteral(": ") +
+                                                   QString::fromStdString(motivo) +
+                                                   QLatin1Char('.')});
+                }
                 if (progresso)
                     progresso->Avanca(QString());
             }
-            const QString nome = fuNomeArquivoRemessa(hoje, numero);
+            if (ids.empty())
+                throw EZfErro(gerada.AvisoForaDaRemessa());
+            const QString nome = fuNomeArquivoRemessa(prefixo, hoje, numero);
             final = QDir(pasta).filePath(nome);
+            ExigeNomeLivre(final, numero);
             cobranca.NomeArqRemessa = (nome + QStringLiteral(".parcial")).toStdString();
             cobranca.NumeroArquivo = numero;
             cobranca.DataHoraGeracao =
@@ -259,13 +344,19 @@ QString TDmRemessaBancaria::GerarArquivoRemessa(TZfQuery& boletos, TProgressoBan
     RestauraPosicao(boletos, posicao);
     if (!confirmada)
         ConfereQuedaNaConfirmacao(temporario, final, ids, numero);
-    std::error_code erro;
-    std::filesystem::rename(temporario.toStdString(), final.toStdString(), erro);
-    if (erro)
+    // Never over a file that took the name meanwhile: the rename refuses an existing name.
+    if (!QFile::rename(temporario, final))
         throw EZfErro(
             QStringLiteral("Os boletos foram marcados como enviados na remessa gravada em "
-                           "\"%1\", mas ela não pôde receber o nome \"%2\": renomeie o "
-                           "arquivo antes de enviá-lo ao banco.")
-                .arg(temporario, final));
-    return final;
+                           "\"%1\", mas ela não pôde receber o nome \"%2\"%3: renomeie o "
+                           "arquivo para um nome livre terminado em .rem antes de enviá-lo ao "
+                           "banco.")
+                .arg(temporario, final,
+                     QFileInfo::exists(final)
+                         ? QStringLiteral(", que outro arquivo da pasta já tem (ele não foi "
+                                          "substituído)")
+                         : QString()));
+    gerada.Arquivo = final;
+    gerada.Boletos = static_cast<int>(ids.size());
+    return gerada;
 }

@@ -108,12 +108,17 @@ void TFrmRemessaBancaria::AtualizaRodape()
 
 void TFrmRemessaBancaria::AcGerarRemessaExecute()
 {
+    TRemessaGerada gerada;
     {
         TProgressoTela progresso(this);
-        Dm->GerarArquivoRemessa(*FormQuery, &progresso);
+        gerada = Dm->GerarArquivoRemessa(*FormQuery, &progresso);
     }
-    // The sent boletos leave the list at once: a second press never sends them again.
+    // The sent boletos leave the list at once: a second press never sends them again. Those
+    // left out stay, and the notice says why and how to send them.
     AbreQuery(*FormQuery, QStringLiteral("BOLETO"));
     RefreshStatusBar();
-    MostraAviso(QStringLiteral("Arquivo gerado com sucesso!"));
+    const QString foraDaRemessa = gerada.AvisoForaDaRemessa();
+    MostraAviso(foraDaRemessa.isEmpty()
+                    ? QStringLiteral("Arquivo gerado com sucesso!")
+                    : QStringLiteral("Arquivo gerado com sucesso!\n\n") + foraDaRemessa);
 }

@@ -181,9 +181,23 @@ TCobLayoutRemessa fuLayoutRemessa(const QString& tipoLayout)
     throw EZfErro(QStringLiteral("Tipo de Layout não suportado"));
 }
 
-QString fuNomeArquivoRemessa(const QDate& dia, qint64 numero)
+QString fuPrefixoArquivoRemessa(const QString& configurado)
 {
-    return QStringLiteral("E") + fuZerosEsquerda(QString::number(dia.day()), 2) +
+    const QString prefixo = configurado.trimmed();
+    if (prefixo.isEmpty())
+        return QStringLiteral("E");
+    static const QRegularExpression valido(QStringLiteral("^[A-Za-z0-9]{1,10}$"));
+    if (!valido.match(prefixo).hasMatch())
+        throw EZfErro(QStringLiteral("O prefixo de arquivo da configuração bancária "
+                                     "(PREFIXO_ARQUIVO = \"%1\") deve ter só letras e números, "
+                                     "até 10.")
+                          .arg(prefixo));
+    return prefixo;
+}
+
+QString fuNomeArquivoRemessa(const QString& prefixo, const QDate& dia, qint64 numero)
+{
+    return prefixo + fuZerosEsquerda(QString::number(dia.day()), 2) +
            fuZerosEsquerda(QString::number(numero), 5) + QStringLiteral(".rem");
 }
 

@@ -70,8 +70,15 @@ QStringList fuFormasDoNossoNumero(const QString& nossoNumero15);
 // "Tipo de Layout não suportado".
 TCobLayoutRemessa fuLayoutRemessa(const QString& tipoLayout);
 
-// "E" + the day as two digits + the file number in its rightmost 5 digits + ".rem".
-QString fuNomeArquivoRemessa(const QDate& dia, qint64 numero);
+// The file name prefix of a configuration's remittances: PREFIXO_ARQUIVO
+// trimmed, "E" when blank. Letters and digits only (the name goes into a
+// shared folder and to the bank); anything else stops with a message.
+QString fuPrefixoArquivoRemessa(const QString& configurado);
+
+// The prefix + the day as two digits + the file number in its rightmost 5
+// digits + ".rem" ("E0700023.rem"): any name with the extension ".rem" goes
+// to the bank (item 1.6 of Caixa's CNAB 240 and 400 manuals).
+QString fuNomeArquivoRemessa(const QString& prefixo, const QDate& dia, qint64 numero);
 
 // The counter text advanced by one, always 15 digits wide (the width of the
 // nosso número in the files), whatever width the counter was stored with.

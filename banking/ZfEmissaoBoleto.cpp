@@ -18,6 +18,8 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <optional>
+
 namespace {
 
 // What issuance reads from the default bank configuration.
@@ -132,26 +134,72 @@ TCalculoBoleto Calcula(const QSqlQuery& parcela, const TRegrasEmissao& regras, T
     return b;
 }
 
-// One new boleto for the installment, inside the caller's transaction.
-TBoletoEmitido EmiteUm(int idTitulo, const TRegrasEmissao& regras, TModoEmissao modo,
-                       const QDate& hoje)
+// Why the installment cannot get a boleto, or empty while it is open: a
+// settled situation (INDICA_BAIXA) or a payment date, a cancellation, or any
+// other situation not marked open (INDICA_ABERTO). A row without situation is open.
+QString MotivoParcelaFechada(const QSqlQuery& parcela)
 {
-    TBoletoEmitido emitido;
+    const QVariant situacao = parcela.value(QStringLiteral("ID_TITULO_SITUACAO"));
+    QString baixa, aberto, descricao = situacao.toString();
+    if (!situacao.isNull()) {
+        QSqlQuery codigo = fuExecutaBanco(
+            QStringLiteral("SELECT INDICA_BAIXA, INDICA_ABERTO, DESCRICAO FROM TITULO_SITUACAO "
+                           "WHERE ID = :ID"),
+            {{QStringLiteral(":ID"), situacao}});
+        if (codigo.next()) {
+            baixa = codigo.value(0).toString();
+            aberto = codigo.value(1).toString();
+            descricao = codigo.value(2).toString().trimmed();
+        }
+    }
+    if (baixa == QLatin1String("1") || !parcela.value(QStringLiteral("DATA_BAIXA")).isNull())
+        return QStringLiteral("já está paga");
+    if (descricao.compare(QLatin1String("CANCELADO"), Qt::CaseInsensitive) == 0 ||
+        !parcela.value(QStringLiteral("DATA_CANCELAMENTO")).isNull())
+        return QStringLiteral("está cancelada");
+    if (!situacao.isNull() && aberto != QLatin1String("1"))
+        return QStringLiteral("não está em aberto (situação %1)").arg(descricao);
+    return {};
+}
+
+// What issuance did with one installment: its boleto, or why it got none.
+struct TResultadoParcela
+{
+    TBoletoEmitido Emitido;
+    std::optional<TParcelaRecusada> Recusa;
+};
+
+// One new boleto for the installment, inside the caller's transaction.
+TResultadoParcela EmiteUm(int idTitulo, const TRegrasEmissao& regras, TModoEmissao modo,
+                          const QDate& hoje)
+{
+    TResultadoParcela resultado;
+    TBoletoEmitido& emitido = resultado.Emitido;
     emitido.IdTitulo = idTitulo;
-    // The installment's row lock keeps two stations from issuing it twice.
+    // The installment's row lock keeps two stations from issuing it twice, and
+    // a payment or cancellation from another station from passing unseen.
     QSqlQuery parcela = fuExecutaBanco(
         QStringLiteral("SELECT T.PARCELA, T.DATA_VENCIMENTO, T.VALOR_TITULO, T.VALOR_DESCONTO,\n"
-                       "       T.MENSAGEM, L.ID_CLIENTE, L.CONTRATO, L.QUADRA, L.LOTE\n"
+                       "       T.MENSAGEM, T.ID_TITULO_SITUACAO, T.DATA_BAIXA,\n"
+                       "       T.DATA_CANCELAMENTO, L.ID_CLIENTE, L.CONTRATO, L.QUADRA, L.LOTE\n"
                        "  FROM TITULO T\n"
                        "    JOIN LOTE L ON L.ID = T.ID_LOTE\n"
                        "WHERE T.ID =:ID_TITULO AND\n"
                        "      L.ID_EMPRESA =:ID_EMPRESA\n"
                        "FOR UPDATE"),
         fuComEmpresa({{QStringLiteral(":ID_TITULO"), idTitulo}}));
-    if (!parcela.next())
-        throw EZfErro(QStringLiteral("Parcela não encontrada!"));
+    if (!parcela.next()) {
+        resultado.Recusa = TParcelaRecusada{idTitulo, 0, QStringLiteral("foi excluída")};
+        return resultado;
+    }
+    const QString motivo = MotivoParcelaFechada(parcela);
+    if (!motivo.isEmpty()) {
+        resultado.Recusa =
+            TParcelaRecusada{idTitulo, parcela.value(QStringLiteral("PARCELA")).toInt(), motivo};
+        return resultado;
+    }
     if (BoletoEmAberto(idTitulo, emitido))
-        return emitido;
+        return resultado;
     if (parcela.value(QStringLiteral("DATA_VENCIMENTO")).isNull())
         throw EZfErro(QStringLiteral("A parcela %1 não tem data de vencimento.")
                           .arg(parcela.value(QStringLiteral("PARCELA")).toString()));
@@ -229,10 +277,15 @@ TBoletoEmitido EmiteUm(int idTitulo, const TRegrasEmissao& regras, TModoEmissao 
         {{QStringLiteral(":VALOR_JUROS"), b.ValorJuros},
          {QStringLiteral(":NOSSO_NUMERO"), emitido.NossoNumero},
          {QStringLiteral(":ID_TITULO"), idTitulo}});
-    return emitido;
+    return resultado;
 }
 
 } // namespace
+
+QString TParcelaRecusada::Texto() const
+{
+    return QStringLiteral("Parcela %1 %2.").arg(Parcela).arg(Motivo);
+}
 
 QString fuProximoNossoNumero()
 {
@@ -244,8 +297,9 @@ QString fuProximoNossoNumero()
                                   ":ID_EMPRESA"),
                    fuComEmpresa());
     QSqlQuery atual = fuExecutaBanco(
-        QStringLiteral("SELECT SEQUENCIAL_NOSSO_NUMERO, SEQUENCIAL_NOSSO_NUMERO_MAX FROM "
-                       "BANCO_CONFIGURACAO  WHERE PADRAO = 1 AND ID_EMPRESA = :ID_EMPRESA FOR UPDATE"),
+        QStringLiteral(
+            "SELECT SEQUENCIAL_NOSSO_NUMERO, SEQUENCIAL_NOSSO_NUMERO_MAX FROM "
+            "BANCO_CONFIGURACAO  WHERE PADRAO = 1 AND ID_EMPRESA = :ID_EMPRESA FOR UPDATE"),
         fuComEmpresa());
     if (!atual.next())
         throw EZfErro(MensagemSemConfiguracaoBancaria());
@@ -256,8 +310,8 @@ QString fuProximoNossoNumero()
     return novo;
 }
 
-std::vector<TBoletoEmitido> EmiteBoletos(const std::vector<int>& idsTitulo, TModoEmissao modo,
-                                         TProgressoBanco* progresso)
+TEmissao EmiteBoletos(const std::vector<int>& idsTitulo, TModoEmissao modo,
+                      TProgressoBanco* progresso)
 {
     const TRegrasEmissao regras = LeRegras();
     if (idsTitulo.empty())
@@ -265,15 +319,20 @@ std::vector<TBoletoEmitido> EmiteBoletos(const std::vector<int>& idsTitulo, TMod
     const QDate hoje = fuDataServidor();
     if (progresso)
         progresso->Inicia(QStringLiteral("Gerando boletos..."), static_cast<int>(idsTitulo.size()));
-    std::vector<TBoletoEmitido> emitidos;
+    TEmissao emissao;
     for (const int idTitulo : idsTitulo) {
-        TBoletoEmitido emitido;
-        ExecutaTransacaoBanco([&] { emitido = EmiteUm(idTitulo, regras, modo, hoje); });
-        emitidos.push_back(emitido);
+        TResultadoParcela resultado;
+        ExecutaTransacaoBanco([&] { resultado = EmiteUm(idTitulo, regras, modo, hoje); });
+        if (resultado.Recusa)
+            emissao.Recusadas.push_back(*resultado.Recusa);
+        else
+            emissao.Emitidos.push_back(resultado.Emitido);
         if (progresso)
-            progresso->Avanca(QStringLiteral("Boleto %1").arg(emitido.NossoNumero));
+            progresso->Avanca(resultado.Recusa
+                                  ? QString()
+                                  : QStringLiteral("Boleto %1").arg(resultado.Emitido.NossoNumero));
     }
-    return emitidos;
+    return emissao;
 }
 
 QString fuPastaBoletos()

@@ -28,13 +28,34 @@ struct TBoletoEmitido
     double ValorJuros = 0;
 };
 
-// For each installment, in order: its open boleto, or a new one. A new
-// boleto is one transaction: the installment row is locked, the nosso
-// número drawn, the BOLETO and BOLETO_ASSOCIACAO rows written and the
-// installment updated, or nothing at all. An error stops the issuance; the
-// boletos issued before it stay.
-std::vector<TBoletoEmitido> EmiteBoletos(const std::vector<int>& idsTitulo, TModoEmissao modo,
-                                         TProgressoBanco* progresso = nullptr);
+// An installment that gets no boleto because it is no longer open: paid,
+// cancelled, deleted, or in a situation that is not open. Nothing of it changed.
+struct TParcelaRecusada
+{
+    int IdTitulo = 0;
+    // 0 when the row no longer exists: the caller fills in the number it showed.
+    int Parcela = 0;
+    // "já está paga", "está cancelada", "foi excluída", ...
+    QString Motivo;
+
+    // "Parcela 5 já está paga."
+    QString Texto() const;
+};
+
+struct TEmissao
+{
+    std::vector<TBoletoEmitido> Emitidos;
+    std::vector<TParcelaRecusada> Recusadas;
+};
+
+// For each installment, in order: its open boleto, or a new one; an
+// installment that is not open is refused and listed, the others go on. A
+// new boleto is one transaction: the installment row is locked and checked,
+// the nosso número drawn, the BOLETO and BOLETO_ASSOCIACAO rows written and
+// the installment updated, or nothing at all. An error stops the issuance;
+// the boletos issued before it stay.
+TEmissao EmiteBoletos(const std::vector<int>& idsTitulo, TModoEmissao modo,
+                      TProgressoBanco* progresso = nullptr);
 
 // Draws the next nosso número of the default bank configuration of the
 // signed-in user's company. Runs inside the caller's transaction: the row

@@ -5,9 +5,11 @@
 #include "banking/ZfProgressoTela.h"
 #include "base/ZfException.h"
 #include "data/ZfQuery.h"
+#include "forms/ZfDialogs.h"
 #include "sales/UDmLote.h"
 
 #include <QScopeGuard>
+#include <QStringList>
 
 namespace {
 
@@ -56,6 +58,18 @@ void MostraNasParcelas(TZfQuery& titulo, const std::vector<TBoletoEmitido>& emit
     }
 }
 
+// The installments refused by issuance, one line each, numbered as the grid shows them.
+QString TextoRecusadas(TZfQuery& titulo, std::vector<TParcelaRecusada> recusadas)
+{
+    QStringList linhas{QStringLiteral("Não foi gerado boleto para:")};
+    for (TParcelaRecusada& recusada : recusadas) {
+        if (recusada.Parcela == 0 && titulo.Locate(QStringLiteral("ID"), recusada.IdTitulo))
+            recusada.Parcela = titulo.FieldByName(QStringLiteral("PARCELA")).AsInteger();
+        linhas << recusada.Texto();
+    }
+    return linhas.join(QLatin1Char('\n'));
+}
+
 } // namespace
 
 void GeraBoletosDoLote(TDmLote& dm, bool negociacao, QWidget* dono)
@@ -64,6 +78,7 @@ void GeraBoletosDoLote(TDmLote& dm, bool negociacao, QWidget* dono)
     PostaSeEditando(titulo);
     ExigeLoteGravado(*dm.QuLote);
     std::vector<QString> arquivos;
+    QString recusadas;
     {
         const TZfPosicao posicao = SalvaPosicao(titulo);
         titulo.DisableControls();
@@ -72,15 +87,22 @@ void GeraBoletosDoLote(TDmLote& dm, bool negociacao, QWidget* dono)
             RestauraPosicao(titulo, posicao);
         });
         TProgressoTela progresso(dono);
-        const std::vector<TBoletoEmitido> emitidos =
+        const TEmissao emissao =
             EmiteBoletos(ParcelasMarcadas(titulo),
                          negociacao ? TModoEmissao::Negociacao : TModoEmissao::Normal, &progresso);
-        MostraNasParcelas(titulo, emitidos);
+        MostraNasParcelas(titulo, emissao.Emitidos);
+        if (!emissao.Recusadas.empty())
+            recusadas = TextoRecusadas(titulo, emissao.Recusadas);
+        if (emissao.Emitidos.empty())
+            throw EZfErro(recusadas);
         std::vector<int> boletos;
-        for (const TBoletoEmitido& emitido : emitidos)
+        for (const TBoletoEmitido& emitido : emissao.Emitidos)
             boletos.push_back(emitido.IdBoleto);
         arquivos = GerarPDFBoletos(boletos, fuPastaBoletos(), &progresso);
     }
     for (const QString& arquivo : arquivos)
         AbreArquivoPdf(arquivo);
+    // The boletos of the open installments are out; the clerk learns which were left.
+    if (!recusadas.isEmpty())
+        MostraAviso(recusadas);
 }

@@ -230,13 +230,15 @@ void TZfAtualizador::Instala()
         const QFileInfo atual(destino);
         const bool existia = atual.exists() || atual.isSymLink();
         bool ok = !atual.isDir();
-        if (ok && existia) {
-            // The new file keeps the permissions of the one it replaces (an
-            // executable stays executable).
+        // The mode the information gives (a new program arrives executable); information
+        // without modes leaves a replaced file's permissions as they were.
+        if (ok && arquivo.Modo)
+            ok = QFile::setPermissions(novo, fuPermissoesDoModo(*arquivo.Modo));
+        else if (ok && existia)
             QFile::setPermissions(novo, QFile::permissions(destino));
+        if (ok && existia)
             ok = QDir().mkpath(QFileInfo(anterior).absolutePath()) &&
                  QFile::rename(destino, anterior);
-        }
         if (ok) {
             ok = QDir().mkpath(QFileInfo(destino).absolutePath()) && QFile::rename(novo, destino);
             if (!ok && existia)

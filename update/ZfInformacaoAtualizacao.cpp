@@ -4,12 +4,16 @@
 
 #include <QSet>
 
+#include <algorithm>
+
 #include <sodium.h>
 
 namespace {
 
 const QByteArray ChaveAssinatura = QByteArrayLiteral("ASSINATURA=");
-const QByteArray FormatoAtual = QByteArrayLiteral("1");
+// Format 2 gives every file its mode; files of format 1 (no modes) are still read.
+const QByteArray FormatoAtual = QByteArrayLiteral("2");
+const QByteArray FormatoSemModo = QByteArrayLiteral("1");
 constexpr int TamanhoAssinatura = crypto_sign_BYTES;
 constexpr int TamanhoSha256 = 32;
 
@@ -51,12 +55,40 @@ std::pair<QByteArray, QByteArray> SeparaAssinatura(const QByteArray& texto)
     return {texto.left(inicio), decodificada.decoded};
 }
 
-TArquivoAtualizacao LeArquivo(const QByteArray& valor)
+// A mode an update may give: three octal digits, readable and writable by the owner.
+bool ModoValido(int modo)
+{
+    return modo >= 0 && modo <= 0777 && (modo & 0600) == 0600;
+}
+
+QByteArray TextoDoModo(int modo)
+{
+    return QByteArray::number(modo, 8).rightJustified(3, '0');
+}
+
+// "<SHA-256>;<size>;<path>", and with modes "<SHA-256>;<size>;<mode>;<path>".
+TArquivoAtualizacao LeArquivo(const QByteArray& valor, bool comModo)
 {
     const qsizetype p1 = valor.indexOf(';');
-    const qsizetype p2 = p1 < 0 ? -1 : valor.indexOf(';', p1 + 1);
+    qsizetype p2 = p1 < 0 ? -1 : valor.indexOf(';', p1 + 1);
+    const qsizetype fimTamanho = p2;
+    std::optional<int> modo;
+    if (comModo && p2 >= 0) {
+        const qsizetype p3 = valor.indexOf(';', p2 + 1);
+        const QByteArray texto = p3 < 0 ? QByteArray() : valor.mid(p2 + 1, p3 - p2 - 1);
+        const bool octal = texto.size() == 3 && std::all_of(texto.begin(), texto.end(), [](char c) {
+                               return c >= '0' && c <= '7';
+                           });
+        const int lido = octal ? texto.toInt(nullptr, 8) : -1;
+        if (!ModoValido(lido))
+            Invalida(QStringLiteral("modo de arquivo malformado ou recusado: ") +
+                     QString::fromLatin1(texto));
+        modo = lido;
+        p2 = p3;
+    }
     if (p2 < 0)
-        Invalida(QStringLiteral("linha ARQUIVO sem digest, tamanho e caminho."));
+        Invalida(comModo ? QStringLiteral("linha ARQUIVO sem digest, tamanho, modo e caminho.")
+                         : QStringLiteral("linha ARQUIVO sem digest, tamanho e caminho."));
     TArquivoAtualizacao arquivo;
     const QByteArray digest = valor.left(p1);
     arquivo.Sha256 = QByteArray::fromHex(digest);
@@ -64,12 +96,13 @@ TArquivoAtualizacao LeArquivo(const QByteArray& valor)
         arquivo.Sha256.toHex() != digest.toLower())
         Invalida(QStringLiteral("SHA-256 malformado."));
     bool ok = false;
-    arquivo.Tamanho = valor.mid(p1 + 1, p2 - p1 - 1).toLongLong(&ok);
+    arquivo.Tamanho = valor.mid(p1 + 1, fimTamanho - p1 - 1).toLongLong(&ok);
     if (!ok || arquivo.Tamanho < 0)
         Invalida(QStringLiteral("tamanho de arquivo malformado."));
     arquivo.Caminho = QString::fromUtf8(valor.mid(p2 + 1));
     if (!fuCaminhoAtualizacaoValido(arquivo.Caminho))
         Invalida(QStringLiteral("caminho de arquivo recusado: ") + arquivo.Caminho);
+    arquivo.Modo = modo;
     return arquivo;
 }
 
@@ -77,6 +110,7 @@ TInformacaoAtualizacao LeCampos(const QByteArray& assinado)
 {
     TInformacaoAtualizacao informacao;
     bool temFormato = false;
+    bool comModo = false;
     QSet<QString> caminhos;
     for (QByteArray linha : assinado.split('\n')) {
         if (linha.endsWith('\r'))
@@ -89,16 +123,20 @@ TInformacaoAtualizacao LeCampos(const QByteArray& assinado)
         const QByteArray chave = linha.left(igual);
         const QByteArray valor = linha.mid(igual + 1);
         if (chave == "FORMATO") {
-            if (temFormato || valor != FormatoAtual)
+            if (temFormato || !informacao.Arquivos.isEmpty() ||
+                (valor != FormatoAtual && valor != FormatoSemModo))
                 Invalida(QStringLiteral("formato desconhecido."));
             temFormato = true;
+            comModo = valor == FormatoAtual;
         } else if (chave == "VERSAO") {
             if (!informacao.Versao.isEmpty())
                 Invalida(QStringLiteral("versão repetida."));
             informacao.Versao = QString::fromLatin1(valor);
             fuPartesVersao(informacao.Versao);
         } else if (chave == "ARQUIVO") {
-            TArquivoAtualizacao arquivo = LeArquivo(valor);
+            if (!temFormato)
+                Invalida(QStringLiteral("ARQUIVO antes de FORMATO."));
+            TArquivoAtualizacao arquivo = LeArquivo(valor, comModo);
             if (caminhos.contains(arquivo.Caminho.toLower()))
                 Invalida(QStringLiteral("arquivo repetido: ") + arquivo.Caminho);
             caminhos.insert(arquivo.Caminho.toLower());
@@ -148,8 +186,10 @@ QByteArray fuEscreveInformacaoAtualizacao(const TInformacaoAtualizacao& informac
             Invalida(QStringLiteral("caminho de arquivo recusado: ") + arquivo.Caminho);
         if (arquivo.Sha256.size() != TamanhoSha256)
             Invalida(QStringLiteral("SHA-256 malformado."));
+        if (!arquivo.Modo || !ModoValido(*arquivo.Modo))
+            Invalida(QStringLiteral("modo de arquivo ausente ou recusado: ") + arquivo.Caminho);
         texto += "ARQUIVO=" + arquivo.Sha256.toHex() + ';' + QByteArray::number(arquivo.Tamanho) +
-                 ';' + arquivo.Caminho.toUtf8() + '\n';
+                 ';' + TextoDoModo(*arquivo.Modo) + ';' + arquivo.Caminho.toUtf8() + '\n';
     }
     QByteArray assinatura(TamanhoAssinatura, '\0');
     crypto_sign_detached(reinterpret_cast<unsigned char*>(assinatura.data()), nullptr,
@@ -187,6 +227,53 @@ QList<int> fuPartesVersao(const QString& versao)
 bool fuVersaoMaisNova(const QString& oferecida, const QString& instalada)
 {
     return fuPartesVersao(oferecida) > fuPartesVersao(instalada);
+}
+
+namespace {
+
+// Each octal digit of a mode and the permissions it stands for.
+struct TBitsModo
+{
+    int Bit;
+    QFileDevice::Permissions Permissoes;
+};
+
+const TBitsModo BitsModo[] = {
+    {0400, QFileDevice::ReadOwner | QFileDevice::ReadUser},
+    {0200, QFileDevice::WriteOwner | QFileDevice::WriteUser},
+    {0100, QFileDevice::ExeOwner | QFileDevice::ExeUser},
+    {0040, QFileDevice::ReadGroup},
+    {0020, QFileDevice::WriteGroup},
+    {0010, QFileDevice::ExeGroup},
+    {0004, QFileDevice::ReadOther},
+    {0002, QFileDevice::WriteOther},
+    {0001, QFileDevice::ExeOther},
+};
+
+} // namespace
+
+QFileDevice::Permissions fuPermissoesDoModo(int modo)
+{
+    QFileDevice::Permissions permissoes;
+    for (const TBitsModo& bits : BitsModo)
+        if (modo & bits.Bit)
+            permissoes |= bits.Permissoes;
+    return permissoes;
+}
+
+int fuModoDasPermissoes(QFileDevice::Permissions permissoes)
+{
+    int modo = 0;
+    for (const TBitsModo& bits : BitsModo) {
+        // The owner's bit alone decides: the current user's follow from it.
+        const QFileDevice::Permissions dono =
+            bits.Bit & 0700 ? bits.Permissoes & (QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                 QFileDevice::ExeOwner)
+                            : bits.Permissoes;
+        if (permissoes & dono)
+            modo |= bits.Bit;
+    }
+    return modo;
 }
 
 bool fuCaminhoAtualizacaoValido(const QString& caminho)

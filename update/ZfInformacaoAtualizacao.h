@@ -1,12 +1,15 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFileDevice>
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 // The update-information file that the update server publishes beside the
-// files of a version: the version, every file with its size and SHA-256,
-// and an Ed25519 signature of all of it by the maker's key. The text format
+// files of a version: the version, every file with its size, SHA-256 and
+// mode, and an Ed25519 signature of all of it by the maker's key. The text format
 // is described in the README ("Atualização do programa").
 
 struct TArquivoAtualizacao
@@ -17,6 +20,9 @@ struct TArquivoAtualizacao
     qint64 Tamanho = 0;
     // 32 bytes.
     QByteArray Sha256;
+    // The permission bits the file gets (0644, 0755: owner, group, others);
+    // absent in files of the first format, which carry no modes.
+    std::optional<int> Modo;
 };
 
 struct TInformacaoAtualizacao
@@ -44,6 +50,11 @@ QByteArray fuEscreveInformacaoAtualizacao(const TInformacaoAtualizacao& informac
 QList<int> fuPartesVersao(const QString& versao);
 // True only when the offered version is later than the installed one.
 bool fuVersaoMaisNova(const QString& oferecida, const QString& instalada);
+
+// The permissions of a mode (0755: owner rwx, group and others r-x).
+QFileDevice::Permissions fuPermissoesDoModo(int modo);
+// The mode of permissions (owner, group and others; the current user's are the owner's).
+int fuModoDasPermissoes(QFileDevice::Permissions permissoes);
 
 // A path an update may write: relative, "/" between non-empty folder names,
 // no "." or "..", no backslash, colon or control character.

@@ -97,7 +97,8 @@ void MedeEmissao()
     QElapsedTimer relogio;
     relogio.start();
     const double cpuInicio = SegundosCpu();
-    const std::vector<TBoletoEmitido> emitidos = EmiteBoletos(parcelas, TModoEmissao::Normal);
+    const std::vector<TBoletoEmitido> emitidos =
+        EmiteBoletos(parcelas, TModoEmissao::Normal).Emitidos;
     const double banco = Segundos(relogio);
     const double cpuBanco = SegundosCpu() - cpuInicio;
     std::vector<int> boletos;

@@ -110,6 +110,7 @@ private Q_SLOTS:
     void retornoComTudoPagoBaixaUmaVezSo_data();
     void retornoComTudoPagoBaixaUmaVezSo();
     void errosEmPortugues();
+    void emitirERemeterDeixamDeFora();
 
 private:
     QStringList Base() const
@@ -426,6 +427,49 @@ void TstBancoFerramenta::errosEmPortugues()
                                            QStringLiteral("1"), QStringLiteral("--parcelas"),
                                            QStringLiteral("1,x")}));
     QCOMPARE(parcelasInvalidas.Status, 2);
+}
+
+// As the screens: issuance refuses a paid installment and names it, the
+// remittance leaves out a boleto whose validity the layout cannot carry and
+// lists it; both do the rest and end with status 3.
+void TstBancoFerramenta::emitirERemeterDeixamDeFora()
+{
+    ExecutaSQL(
+        QStringLiteral("UPDATE BANCO_CONFIGURACAO SET TIPO_LAYOUT = 'CNAB240' WHERE ID = 1"));
+    const auto [contrato, parcelas] = ParcelasAbertas(1, 3).value(0);
+    QCOMPARE(parcelas.size(), 3);
+    ExecutaSQL(QStringLiteral("UPDATE TITULO T JOIN LOTE L ON L.ID = T.ID_LOTE SET "
+                              "T.ID_TITULO_SITUACAO = 2, T.DATA_BAIXA = CURDATE(), "
+                              "T.VALOR_PAGO = T.VALOR_TITULO WHERE L.CONTRATO = %1 AND "
+                              "T.PARCELA = %2")
+                   .arg(fuQuotedStr(contrato), parcelas[1]));
+    const TSaida emitir = Espera(Inicia(
+        Base() + QStringList{QStringLiteral("emitir"), QStringLiteral("--contrato"), contrato,
+                             QStringLiteral("--parcelas"), parcelas.join(u','),
+                             QStringLiteral("--saida"), m_pasta.filePath(QStringLiteral("fora"))}));
+    QCOMPARE(emitir.Status, 3);
+    QCOMPARE(emitir.Linhas.size(), 2);
+    QCOMPARE(emitir.Erro.trimmed().split(u'\n').last(),
+             QStringLiteral("Parcela %1 já está paga.").arg(parcelas[1]));
+    QVERIFY(Valor(QStringLiteral("SELECT T.NOSSO_NUMERO_BANCO FROM TITULO T JOIN LOTE L ON L.ID "
+                                 "= T.ID_LOTE WHERE L.CONTRATO = %1 AND T.PARCELA = %2")
+                      .arg(fuQuotedStr(contrato), parcelas[1]))
+                .isNull());
+
+    const QString longo = emitir.Linhas[0].section(u'\t', 0, 0);
+    ExecutaSQL(
+        QStringLiteral("UPDATE BOLETO SET DIAS_VALIDADE = 1000 WHERE ID_BOLETO = %1").arg(longo));
+    const TSaida remessa = Espera(Inicia(Base() + QStringList{QStringLiteral("remessa")}));
+    QCOMPARE(remessa.Status, 3);
+    QCOMPARE(remessa.Linhas.size(), 1);
+    QCOMPARE(remessa.Linhas[0].section(u'\t', 1, 1), QStringLiteral("1"));
+    QVERIFY2(remessa.Erro.contains(QStringLiteral("Ficaram fora da remessa")) &&
+                 remessa.Erro.contains(QStringLiteral("vale 1000 dias após o vencimento")),
+             qPrintable(remessa.Erro));
+    QCOMPARE(Conta(QStringLiteral("SELECT COALESCE(ENVIADO_BANCO, 0) FROM BOLETO WHERE "
+                                  "ID_BOLETO = %1")
+                       .arg(longo)),
+             0);
 }
 
 QTEST_MAIN(TstBancoFerramenta)

@@ -33,6 +33,8 @@ private Q_SLOTS:
     void conflitoDeGravacaoRepeteOBoleto();
     void cadaEmpresaUsaSuaConfiguracao();
     void semConfiguracaoNemParcela();
+    void soParcelaEmAbertoRecebeBoleto_data();
+    void soParcelaEmAbertoRecebeBoleto();
 
 private:
     QVariant Boleto(int idBoleto, const QString& coluna)
@@ -114,7 +116,7 @@ void TstEmissaoBoleto::meuNumeroDoContrato()
     QCOMPARE(fuMeuNumeroBanco(QStringLiteral("1020"), 7), QStringLiteral("1020007"));
     QCOMPARE(fuMeuNumeroBanco(QStringLiteral("1020"), 1234), QStringLiteral("1020234"));
     const int parcela = NovaParcela(1, 7, QStringLiteral("CURDATE() + INTERVAL 10 DAY"), 100);
-    const auto emitidos = EmiteBoletos({parcela}, TModoEmissao::Normal);
+    const auto emitidos = EmiteBoletos({parcela}, TModoEmissao::Normal).Emitidos;
     QCOMPARE(Boleto(emitidos[0].IdBoleto, QStringLiteral("MEU_NUMERO_BANCO")).toString(),
              QStringLiteral("1020007"));
 }
@@ -123,11 +125,11 @@ void TstEmissaoBoleto::reaproveitaBoletoEmAberto()
 {
     const int primeira = NovaParcela(1, 1, QStringLiteral("CURDATE() + INTERVAL 5 DAY"), 500);
     const int segunda = NovaParcela(1, 2, QStringLiteral("CURDATE() + INTERVAL 35 DAY"), 500);
-    const auto antes = EmiteBoletos({primeira}, TModoEmissao::Normal);
+    const auto antes = EmiteBoletos({primeira}, TModoEmissao::Normal).Emitidos;
     QCOMPARE(antes.size(), std::size_t(1));
     QVERIFY(antes[0].Novo);
 
-    const auto emitidos = EmiteBoletos({primeira, segunda}, TModoEmissao::Normal);
+    const auto emitidos = EmiteBoletos({primeira, segunda}, TModoEmissao::Normal).Emitidos;
     QCOMPARE(emitidos.size(), std::size_t(2));
     QVERIFY(!emitidos[0].Novo);
     QCOMPARE(emitidos[0].IdBoleto, antes[0].IdBoleto);
@@ -152,7 +154,7 @@ void TstEmissaoBoleto::reaproveitaBoletoEmAberto()
 void TstEmissaoBoleto::contadorSempreCom15Digitos()
 {
     const int parcela = NovaParcela(1, 1, QStringLiteral("CURDATE() + INTERVAL 5 DAY"), 500);
-    const auto emitidos = EmiteBoletos({parcela}, TModoEmissao::Normal);
+    const auto emitidos = EmiteBoletos({parcela}, TModoEmissao::Normal).Emitidos;
     QCOMPARE(emitidos[0].NossoNumero, QStringLiteral("000000000000010"));
     QCOMPARE(
         Valor(QStringLiteral("SELECT SEQUENCIAL_NOSSO_NUMERO FROM BANCO_CONFIGURACAO WHERE ID = 1"))
@@ -170,7 +172,7 @@ void TstEmissaoBoleto::parcelaAtrasadaCobraMultaEJuros()
 {
     const QDate hoje = fuDataServidor();
     const int parcela = NovaParcela(1, 3, QStringLiteral("CURDATE() - INTERVAL 1 DAY"), 1000, 10);
-    const auto emitidos = EmiteBoletos({parcela}, TModoEmissao::Normal);
+    const auto emitidos = EmiteBoletos({parcela}, TModoEmissao::Normal).Emitidos;
     const int id = emitidos[0].IdBoleto;
     const double multa = 1000 * 2.0 / 100;
     const double jurosDia = 1000 * 0.033 / 100;
@@ -202,7 +204,7 @@ void TstEmissaoBoleto::parcelaQueVenceHoje()
 {
     const QDate hoje = fuDataServidor();
     const int parcela = NovaParcela(1, 4, QStringLiteral("CURDATE()"), 1000, 25);
-    const int id = EmiteBoletos({parcela}, TModoEmissao::Normal)[0].IdBoleto;
+    const int id = EmiteBoletos({parcela}, TModoEmissao::Normal).Emitidos[0].IdBoleto;
     QCOMPARE(Boleto(id, QStringLiteral("DATE(DATA_VENCIMENTO)")).toDate(), hoje);
     QCOMPARE(Boleto(id, QStringLiteral("DATE(DATA_JUROS)")).toDate(), hoje);
     QCOMPARE(Boleto(id, QStringLiteral("VALOR_MORA_JUROS")).toDouble(), 1000 * 0.033 / 100);
@@ -232,7 +234,7 @@ void TstEmissaoBoleto::negociacao()
     QFETCH(int, validade);
     const QDate amanha = fuDataServidor().addDays(1);
     const int parcela = NovaParcela(1, 5, vencimento, 800, 50);
-    const int id = EmiteBoletos({parcela}, TModoEmissao::Negociacao)[0].IdBoleto;
+    const int id = EmiteBoletos({parcela}, TModoEmissao::Negociacao).Emitidos[0].IdBoleto;
     QCOMPARE(Boleto(id, QStringLiteral("DATE(DATA_VENCIMENTO)")).toDate(), amanha);
     QCOMPARE(Boleto(id, QStringLiteral("VALOR_TITULO")).toDouble(), 800.0);
     QCOMPARE(Boleto(id, QStringLiteral("VALOR_MORA_JUROS")).toDouble(), 0.0);
@@ -309,7 +311,7 @@ void TstEmissaoBoleto::conflitoDeGravacaoRepeteOBoleto()
                        "THEN SET @conflito_emissao = 1; SIGNAL SQLSTATE '40001' SET "
                        "MYSQL_ERRNO = 1213, MESSAGE_TEXT = 'Deadlock found'; END IF; END")
             .arg(segunda));
-    const auto emitidos = EmiteBoletos({primeira, segunda}, TModoEmissao::Normal);
+    const auto emitidos = EmiteBoletos({primeira, segunda}, TModoEmissao::Normal).Emitidos;
     QCOMPARE(Valor(QStringLiteral("SELECT @conflito_emissao")).toInt(), 1);
 
     // The second boleto was issued whole on the second try, with the next number.
@@ -333,15 +335,18 @@ void TstEmissaoBoleto::cadaEmpresaUsaSuaConfiguracao()
 {
     EntraComo(2, 2);
     const int parcela = NovaParcela(2, 1, QStringLiteral("CURDATE() + INTERVAL 5 DAY"), 300);
-    QCOMPARE(EmiteBoletos({parcela}, TModoEmissao::Normal)[0].NossoNumero,
+    QCOMPARE(EmiteBoletos({parcela}, TModoEmissao::Normal).Emitidos[0].NossoNumero,
              QStringLiteral("500000000000001"));
     QCOMPARE(
         Valor(QStringLiteral("SELECT SEQUENCIAL_NOSSO_NUMERO FROM BANCO_CONFIGURACAO WHERE ID = 1"))
             .toString(),
         QStringLiteral("0000000009"));
-    // Another company's installment is not issued.
+    // Another company's installment is not issued: for this company it does not exist.
     const int alheia = NovaParcela(1, 1, QStringLiteral("CURDATE() + INTERVAL 5 DAY"), 300);
-    QVERIFY_THROWS_EXCEPTION(EZfErro, EmiteBoletos({alheia}, TModoEmissao::Normal));
+    const TEmissao emissao = EmiteBoletos({alheia}, TModoEmissao::Normal);
+    QVERIFY(emissao.Emitidos.empty());
+    QCOMPARE(emissao.Recusadas.size(), std::size_t(1));
+    QCOMPARE(emissao.Recusadas[0].Motivo, QStringLiteral("foi excluída"));
     QCOMPARE(Conta(QStringLiteral("SELECT COUNT(*) FROM BOLETO")), 1);
 }
 
@@ -363,6 +368,70 @@ void TstEmissaoBoleto::semConfiguracaoNemParcela()
                  QStringLiteral("É necessário configurar o Banco para geração do boleto!"));
     }
     QCOMPARE(Conta(QStringLiteral("SELECT COUNT(*) FROM BOLETO")), 0);
+}
+
+// "Marcar Todos" + "Gerar Boleto" over a lot with paid, cancelled or deleted
+// installments: only the open one gets a boleto; the others are named and
+// nothing of theirs changes (no boleto, no fine or interest, no nosso número),
+// even when a boleto of theirs was left open.
+void TstEmissaoBoleto::soParcelaEmAbertoRecebeBoleto_data()
+{
+    QTest::addColumn<QString>("estado");
+    QTest::addColumn<bool>("comBoletoAberto");
+    QTest::addColumn<int>("parcela");
+    QTest::addColumn<QString>("motivo");
+    const QString paga = QStringLiteral(
+        "ID_TITULO_SITUACAO = 2, DATA_BAIXA = CURDATE() - INTERVAL 2 DAY, VALOR_PAGO = 500");
+    QTest::newRow("paga") << paga << false << 5 << "já está paga";
+    QTest::newRow("paga com o boleto ainda aberto") << paga << true << 5 << "já está paga";
+    QTest::newRow("paga manualmente")
+        << "ID_TITULO_SITUACAO = 5, DATA_BAIXA = CURDATE(), VALOR_PAGO = 500" << false << 5
+        << "já está paga";
+    QTest::newRow("cancelada") << "ID_TITULO_SITUACAO = 3, DATA_CANCELAMENTO = CURDATE()" << true
+                               << 5 << "está cancelada";
+    QTest::newRow("excluída") << "" << false << 0 << "foi excluída";
+}
+
+void TstEmissaoBoleto::soParcelaEmAbertoRecebeBoleto()
+{
+    QFETCH(QString, estado);
+    QFETCH(bool, comBoletoAberto);
+    QFETCH(int, parcela);
+    QFETCH(QString, motivo);
+    // Both overdue: a new boleto would charge fine and interest.
+    const int fechada = NovaParcela(1, 5, QStringLiteral("CURDATE() - INTERVAL 10 DAY"), 500);
+    const int aberta = NovaParcela(1, 6, QStringLiteral("CURDATE() - INTERVAL 10 DAY"), 500);
+    if (comBoletoAberto)
+        EmiteBoletos({fechada}, TModoEmissao::Normal);
+    if (estado.isEmpty())
+        ExecutaSQL(QStringLiteral("DELETE FROM TITULO WHERE ID = %1").arg(fechada));
+    else
+        ExecutaSQL(QStringLiteral("UPDATE TITULO SET %1 WHERE ID = %2").arg(estado).arg(fechada));
+    const QString linha = QStringLiteral("SELECT CONCAT_WS('|', ID_TITULO_SITUACAO, VALOR_JUROS, "
+                                         "NOSSO_NUMERO_BANCO, VALOR_PAGO, DATA_BAIXA) FROM TITULO "
+                                         "WHERE ID = %1")
+                              .arg(fechada);
+    const QVariant antes = parcela ? Valor(linha) : QVariant();
+    const int boletos = Conta(QStringLiteral("SELECT COUNT(*) FROM BOLETO"));
+
+    const TEmissao emissao = EmiteBoletos({fechada, aberta}, TModoEmissao::Normal);
+    QCOMPARE(emissao.Emitidos.size(), std::size_t(1));
+    QCOMPARE(emissao.Emitidos[0].IdTitulo, aberta);
+    QVERIFY(emissao.Emitidos[0].Novo);
+    QCOMPARE(emissao.Recusadas.size(), std::size_t(1));
+    QCOMPARE(emissao.Recusadas[0].IdTitulo, fechada);
+    QCOMPARE(emissao.Recusadas[0].Parcela, parcela);
+    QCOMPARE(emissao.Recusadas[0].Motivo, motivo);
+    if (parcela)
+        QCOMPARE(emissao.Recusadas[0].Texto(), QStringLiteral("Parcela 5 %1.").arg(motivo));
+
+    QCOMPARE(Conta(QStringLiteral("SELECT COUNT(*) FROM BOLETO")), boletos + 1);
+    QCOMPARE(Conta(QStringLiteral("SELECT COUNT(*) FROM BOLETO_ASSOCIACAO WHERE ID_TITULO = %1")
+                       .arg(fechada)),
+             comBoletoAberto && parcela ? 1 : 0);
+    if (parcela)
+        QCOMPARE(Valor(linha), antes);
+    QVERIFY(!DMPrincipal->EmTransacao());
 }
 
 QTEST_MAIN(TstEmissaoBoleto)

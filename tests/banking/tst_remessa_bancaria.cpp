@@ -11,6 +11,7 @@
 #include "forms/ZfFiltro.h"
 #include "forms/ZfFramework.h"
 #include "forms/ZfInterfaceQuery.h"
+#include "sales/ParcelasLote.h"
 #include "sales/RegistraTelasVendas.h"
 #include "sales/UDmLote.h"
 #include "sales/UFrmLote.h"
@@ -21,14 +22,17 @@
 #include "tests/support/ZfTesteModal.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 
 #include <QToolButton>
 
@@ -49,10 +53,15 @@ private Q_SLOTS:
     void falhaAntesDoCommitNaoDeixaArquivo();
     void quedaNaConfirmacao_data();
     void quedaNaConfirmacao();
-    void validadeQueNaoCabeNoCnab400();
+    void remessaNuncaSubstituiArquivo_data();
+    void remessaNuncaSubstituiArquivo();
+    void validadeLongaFicaForaDaRemessa_data();
+    void validadeLongaFicaForaDaRemessa();
     void telaTotalizaEGeraUmaVez();
     void telaSemBoletosAbreVazia();
     void loteGeraBoletoENegociacao();
+    void telaListaOsBoletosDeixadosDeFora();
+    void loteRecusaParcelaPaga();
 
 private:
     // Issues boletos for new installments of lot 1 with the given values.
@@ -61,8 +70,25 @@ private:
     {
         return QDir(m_pasta).entryList(QDir::Files | QDir::Hidden, QDir::Name);
     }
+    // The titles of a remittance file: segments P (CNAB 240) or details (CNAB 400).
+    static int TitulosDoArquivo(const QString& arquivo);
     QString m_pasta;
 };
+
+int TstRemessaBancaria::TitulosDoArquivo(const QString& arquivo)
+{
+    QFile remessa(arquivo);
+    if (!remessa.open(QIODevice::ReadOnly))
+        return -1;
+    int titulos = 0;
+    for (const QByteArray& linha : remessa.readAll().split('\n')) {
+        const bool cnab240 = linha.size() == 241;
+        if ((cnab240 && linha.mid(7, 1) == "3" && linha.mid(13, 1) == "P") ||
+            (!cnab240 && linha.startsWith('1')))
+            ++titulos;
+    }
+    return titulos;
+}
 
 void TstRemessaBancaria::initTestCase()
 {
@@ -77,7 +103,7 @@ void TstRemessaBancaria::init()
     Prepara(QStringLiteral("glebrano_remessa"));
     m_pasta = QDir::current().absoluteFilePath(QStringLiteral("remessa-teste"));
     QDir(m_pasta).removeRecursively();
-    ExecutaSQL(QStringLiteral("UPDATE BANCO_CONFIGURACAO SET CAMINHO_REMESSA = %1")
+    ExecutaSQL(QStringLiteral("UPDATE BANCO_CONFIGURACAO SET CAMINHO_REMESSA = %1 WHERE ID = 1")
                    .arg(fuQuotedStr(m_pasta)));
     DefineAbridorPdf([](const QString&) {});
 }
@@ -95,7 +121,7 @@ std::vector<int> TstRemessaBancaria::Emite(const QList<double>& valores)
         parcelas.push_back(
             NovaParcela(1, ++numero, QStringLiteral("CURDATE() + INTERVAL 20 DAY"), valor));
     std::vector<int> boletos;
-    for (const TBoletoEmitido& emitido : EmiteBoletos(parcelas, TModoEmissao::Normal))
+    for (const TBoletoEmitido& emitido : EmiteBoletos(parcelas, TModoEmissao::Normal).Emitidos)
         boletos.push_back(emitido.IdBoleto);
     return boletos;
 }
@@ -106,7 +132,7 @@ void TstRemessaBancaria::contadorNoveParaDez()
     TDmRemessaBancaria dm;
     dm.AbreBoletos();
     QCOMPARE(dm.QuBoleto->RecordCount(), 2);
-    const QString arquivo = dm.GerarArquivoRemessa(*dm.QuBoleto);
+    const QString arquivo = dm.GerarArquivoRemessa(*dm.QuBoleto).Arquivo;
     const QString nome = QStringLiteral("E%1%2.rem")
                              .arg(fuDataServidor().day(), 2, 10, QLatin1Char('0'))
                              .arg(QStringLiteral("00010"));
@@ -162,7 +188,7 @@ void TstRemessaBancaria::layoutPelaConfiguracao()
             9);
         return;
     }
-    QFile remessa(dm.GerarArquivoRemessa(*dm.QuBoleto));
+    QFile remessa(dm.GerarArquivoRemessa(*dm.QuBoleto).Arquivo);
     QVERIFY(remessa.open(QIODevice::ReadOnly));
     const QByteArray primeira = remessa.readLine();
     QCOMPARE(primeira.size(), tamanho + 2);
@@ -258,7 +284,7 @@ void TstRemessaBancaria::quedaNaConfirmacao()
     QString erro;
     QString arquivo;
     try {
-        arquivo = dm.GerarArquivoRemessa(*dm.QuBoleto);
+        arquivo = dm.GerarArquivoRemessa(*dm.QuBoleto).Arquivo;
     } catch (const EZfErro& e) {
         erro = e.Mensagem();
     }
@@ -283,20 +309,196 @@ void TstRemessaBancaria::quedaNaConfirmacao()
     }
 }
 
-void TstRemessaBancaria::validadeQueNaoCabeNoCnab400()
+// A remittance never takes the place of a file in its folder: another
+// company's sharing the folder (each company names its files with its own
+// prefix, and one prefix shared in one folder is refused), a file left from an
+// earlier day with the same name, or the temporary file of a remittance whose
+// confirmation was left in doubt.
+void TstRemessaBancaria::remessaNuncaSubstituiArquivo_data()
 {
-    ExecutaSQL(QStringLiteral("UPDATE BANCO_CONFIGURACAO SET TIPO_LAYOUT = 'CNAB400', "
-                              "DIAS_VALIDADE = 120 WHERE ID = 1"));
+    QTest::addColumn<QString>("prefixoDaOutra");
+    // A file left in the folder under this remittance's name followed by this (null: none).
+    QTest::addColumn<QString>("deixado");
+    QTest::addColumn<QString>("erro");
+    QTest::newRow("duas empresas, cada uma com seu prefixo") << "SERRA" << QString() << "";
+    QTest::newRow("duas empresas, o mesmo prefixo")
+        << "" << QString()
+        << "é usada também pela configuração bancária 1, com o mesmo prefixo de arquivo \"E\"";
+    QTest::newRow("arquivo de outro dia com o mesmo nome")
+        << ""
+        << ""
+        << "Já existe na pasta de remessa o arquivo";
+    QTest::newRow("remessa interrompida") << ""
+                                          << ".parcial"
+                                          << "Ficou na pasta de remessa o arquivo";
+}
+
+void TstRemessaBancaria::remessaNuncaSubstituiArquivo()
+{
+    QFETCH(QString, prefixoDaOutra);
+    QFETCH(QString, deixado);
+    QFETCH(QString, erro);
+    const QString nome = QStringLiteral("%1%2.rem")
+                             .arg(fuDataServidor().day(), 2, 10, QLatin1Char('0'))
+                             .arg(QStringLiteral("00010"));
+    const auto conteudo = [](const QString& arquivo) {
+        QFile f(arquivo);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
     Emite({100});
     TDmRemessaBancaria dm;
     dm.AbreBoletos();
+    if (!deixado.isNull()) {
+        QVERIFY(QDir().mkpath(m_pasta));
+        const QString anterior = QDir(m_pasta).filePath(QStringLiteral("E") + nome + deixado);
+        QFile arquivo(anterior);
+        QVERIFY(arquivo.open(QIODevice::WriteOnly));
+        arquivo.write("remessa anterior");
+        arquivo.close();
+        try {
+            dm.GerarArquivoRemessa(*dm.QuBoleto);
+            QFAIL("a remessa tomou o nome de um arquivo da pasta");
+        } catch (const EZfErro& e) {
+            QVERIFY2(e.Mensagem().contains(erro), qPrintable(e.Mensagem()));
+        }
+        QCOMPARE(ArquivosRemessa(), QStringList{QFileInfo(anterior).fileName()});
+        QCOMPARE(conteudo(anterior), QByteArray("remessa anterior"));
+        QCOMPARE(
+            Conta(QStringLiteral("SELECT SEQUENCIAL_ARQUIVO FROM BANCO_CONFIGURACAO WHERE ID = 1")),
+            9);
+        QCOMPARE(Conta(QStringLiteral("SELECT COUNT(*) FROM BOLETO WHERE ENVIADO_BANCO = '1'")), 0);
+        return;
+    }
+    const QString primeiro = dm.GerarArquivoRemessa(*dm.QuBoleto).Arquivo;
+    QCOMPARE(QFileInfo(primeiro).fileName(), QStringLiteral("E") + nome);
+    const QByteArray daPrimeira = conteudo(primeiro);
+
+    // The other company sends its boletos into the same folder with the same file number.
+    ExecutaSQL(QStringLiteral("UPDATE BANCO_CONFIGURACAO SET CAMINHO_REMESSA = %1, "
+                              "PREFIXO_ARQUIVO = %2, SEQUENCIAL_ARQUIVO = 9 WHERE ID = 2")
+                   .arg(fuQuotedStr(m_pasta), fuQuotedStr(prefixoDaOutra)));
+    EntraComo(2, 2);
+    const int parcela = NovaParcela(2, 1, QStringLiteral("CURDATE() + INTERVAL 20 DAY"), 300);
+    QCOMPARE(EmiteBoletos({parcela}, TModoEmissao::Normal).Emitidos.size(), std::size_t(1));
+    dm.AbreBoletos();
+    if (erro.isEmpty()) {
+        const QString segundo = dm.GerarArquivoRemessa(*dm.QuBoleto).Arquivo;
+        QCOMPARE(QFileInfo(segundo).fileName(), prefixoDaOutra + nome);
+        QCOMPARE(ArquivosRemessa(),
+                 (QStringList{QStringLiteral("E") + nome, prefixoDaOutra + nome}));
+        QCOMPARE(TitulosDoArquivo(segundo), 1);
+    } else {
+        try {
+            dm.GerarArquivoRemessa(*dm.QuBoleto);
+            QFAIL("duas empresas com o mesmo prefixo na mesma pasta");
+        } catch (const EZfErro& e) {
+            QVERIFY2(e.Mensagem().contains(erro), qPrintable(e.Mensagem()));
+        }
+        QCOMPARE(ArquivosRemessa(), QStringList{QStringLiteral("E") + nome});
+        QCOMPARE(
+            Conta(QStringLiteral("SELECT SEQUENCIAL_ARQUIVO FROM BANCO_CONFIGURACAO WHERE ID = 2")),
+            9);
+    }
+    QCOMPARE(conteudo(primeiro), daPrimeira);
+}
+
+// A boleto whose validity the layout cannot carry (CNAB 400: 99 days, NE025;
+// CNAB 240: 999, C029) stays out of the file, listed with its reason, and the
+// others go; cancelled and issued again after the configuration is mended, it
+// goes in the next remittance.
+void TstRemessaBancaria::validadeLongaFicaForaDaRemessa_data()
+{
+    QTest::addColumn<QString>("layout");
+    QTest::addColumn<int>("dias");
+    QTest::addColumn<bool>("fora");
+    QTest::newRow("CNAB 400, 120 dias") << "CNAB400" << 120 << true;
+    QTest::newRow("CNAB 400, 99 dias") << "CNAB400" << 99 << false;
+    QTest::newRow("CNAB 240, 1000 dias") << "CNAB240" << 1000 << true;
+    QTest::newRow("CNAB 240, 999 dias") << "CNAB240" << 999 << false;
+}
+
+void TstRemessaBancaria::validadeLongaFicaForaDaRemessa()
+{
+    QFETCH(QString, layout);
+    QFETCH(int, dias);
+    QFETCH(bool, fora);
+    const auto configura = [&](int validade) {
+        ExecutaSQL(QStringLiteral("UPDATE BANCO_CONFIGURACAO SET TIPO_LAYOUT = %1, "
+                                  "DIAS_VALIDADE = %2 WHERE ID = 1")
+                       .arg(fuQuotedStr(layout))
+                       .arg(validade));
+    };
+    configura(dias);
+    const int longo = Emite({100}).front();
+    configura(30);
+    const int curto = Emite({200}).front();
+    const QString parcelaLonga =
+        Valor(QStringLiteral("SELECT ID_TITULO FROM BOLETO_ASSOCIACAO WHERE ID_BOLETO = %1")
+                  .arg(longo))
+            .toString();
+
+    TDmRemessaBancaria dm;
+    dm.AbreBoletos();
+    const TRemessaGerada gerada = dm.GerarArquivoRemessa(*dm.QuBoleto);
+    QCOMPARE(gerada.Boletos, fora ? 1 : 2);
+    QCOMPARE(Conta(QStringLiteral("SELECT COUNT(*) FROM BOLETO WHERE ENVIADO_BANCO = '1' AND "
+                                  "ARQUIVO_REMESSA = '10'")),
+             fora ? 1 : 2);
+    QCOMPARE(
+        Conta(QStringLiteral("SELECT ENVIADO_BANCO FROM BOLETO WHERE ID_BOLETO = %1").arg(curto)),
+        1);
+    if (!fora) {
+        QVERIFY(gerada.ForaDaRemessa.empty());
+        QVERIFY(gerada.AvisoForaDaRemessa().isEmpty());
+        return;
+    }
+    QCOMPARE(gerada.ForaDaRemessa.size(), std::size_t(1));
+    QCOMPARE(gerada.ForaDaRemessa[0].IdBoleto, longo);
+    const QString texto = gerada.ForaDaRemessa[0].Texto;
+    QVERIFY2(texto.startsWith(QStringLiteral("Nosso número 0000000010 (quadra 5, lote 12, "
+                                             "parcela 1): vale %1 dias após o vencimento")
+                                  .arg(dias)),
+             qPrintable(texto));
+    QVERIFY2(gerada.AvisoForaDaRemessa().contains(QStringLiteral("\"Cancelar Boleto\"")),
+             qPrintable(gerada.AvisoForaDaRemessa()));
+    QCOMPARE(Conta(QStringLiteral("SELECT COALESCE(ENVIADO_BANCO, 0) FROM BOLETO WHERE "
+                                  "ID_BOLETO = %1")
+                       .arg(longo)),
+             0);
+    // It stays on the list; the file holds only the other one.
+    dm.AbreBoletos();
+    QCOMPARE(dm.QuBoleto->RecordCount(), 1);
+    QCOMPARE(TitulosDoArquivo(gerada.Arquivo), 1);
+
+    // Alone on the list, it is refused with the same notice and nothing is drawn.
     try {
         dm.GerarArquivoRemessa(*dm.QuBoleto);
-        QFAIL("gerou validade de 120 dias no CNAB 400");
+        QFAIL("gerou remessa sem boleto que caiba no layout");
     } catch (const EZfErro& e) {
-        QVERIFY2(e.Mensagem().contains(QStringLiteral("DIAS_VALIDADE")), qPrintable(e.Mensagem()));
+        QCOMPARE(e.Mensagem(), gerada.AvisoForaDaRemessa());
     }
-    QVERIFY(ArquivosRemessa().isEmpty());
+    QCOMPARE(
+        Conta(QStringLiteral("SELECT SEQUENCIAL_ARQUIVO FROM BANCO_CONFIGURACAO WHERE ID = 1")),
+        10);
+
+    // The clerk's mend: cancel it on the installment and issue it again.
+    TDmLote lote;
+    lote.QuBoletoEmitidos->ParamByName(QStringLiteral("ID_TITULO")).SetValue(parcelaLonga);
+    AbreQuery(*lote.QuBoletoEmitidos);
+    QVERIFY(lote.QuBoletoEmitidos->Locate(QStringLiteral("ID_BOLETO"), longo));
+    CancelaBoleto(*lote.QuBoletoEmitidos);
+    const TEmissao novo = EmiteBoletos({parcelaLonga.toInt()}, TModoEmissao::Normal);
+    QCOMPARE(novo.Emitidos.size(), std::size_t(1));
+    QVERIFY(novo.Emitidos[0].Novo);
+    dm.AbreBoletos();
+    QCOMPARE(dm.QuBoleto->RecordCount(), 1);
+    const TRemessaGerada seguinte = dm.GerarArquivoRemessa(*dm.QuBoleto);
+    QCOMPARE(seguinte.Boletos, 1);
+    QVERIFY(seguinte.ForaDaRemessa.empty());
+    QCOMPARE(Conta(QStringLiteral("SELECT ENVIADO_BANCO FROM BOLETO WHERE ID_BOLETO = %1")
+                       .arg(novo.Emitidos[0].IdBoleto)),
+             1);
+    QCOMPARE(ArquivosRemessa().size(), 2);
 }
 
 void TstRemessaBancaria::telaTotalizaEGeraUmaVez()
@@ -382,6 +584,85 @@ void TstRemessaBancaria::loteGeraBoletoENegociacao()
                                    QStringLiteral("boleto_quadra_5_lote_12_parcela_2.pdf"),
                                    QStringLiteral("boleto_quadra_5_lote_12_parcela_1.pdf"),
                                    QStringLiteral("boleto_quadra_5_lote_12_parcela_2.pdf")}));
+}
+
+// The remittance screen sends what it can and tells which boletos stayed and why.
+void TstRemessaBancaria::telaListaOsBoletosDeixadosDeFora()
+{
+    ExecutaSQL(QStringLiteral("UPDATE BANCO_CONFIGURACAO SET TIPO_LAYOUT = 'CNAB400', "
+                              "DIAS_VALIDADE = 120 WHERE ID = 1"));
+    Emite({100});
+    ExecutaSQL(QStringLiteral("UPDATE BANCO_CONFIGURACAO SET DIAS_VALIDADE = 30 WHERE ID = 1"));
+    Emite({200, 300});
+    TFrmRemessaBancaria tela;
+    tela.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&tela));
+    QCOMPARE(tela.GridZfForm->model()->rowCount(), 3);
+    TFechaMensagens mensagens;
+    // A picture of the notice, for a look at it.
+    QTimer captura;
+    const QString imagem = qEnvironmentVariable("GLEBRANO_CAPTURA_AVISO");
+    connect(&captura, &QTimer::timeout, this, [&] {
+        if (auto* aviso = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            aviso->grab().save(imagem);
+            captura.stop();
+        }
+    });
+    if (!imagem.isEmpty())
+        captura.start(5);
+    tela.AcGerarRemessa->trigger();
+    QCOMPARE(mensagens.Textos().size(), 1);
+    const QString aviso = mensagens.Textos().value(0);
+    QVERIFY2(aviso.startsWith(QStringLiteral("Arquivo gerado com sucesso!\n\nFicaram fora da "
+                                             "remessa, e continuam na lista sem envio, 1 "
+                                             "boleto(s):\nNosso número 0000000010 (quadra 5, "
+                                             "lote 12, parcela 1): vale 120 dias")),
+             qPrintable(aviso));
+    QCOMPARE(tela.GridZfForm->model()->rowCount(), 1);
+    QCOMPARE(tela.lbTotalValorTitulo->text(), QStringLiteral("100,00"));
+    QCOMPARE(ArquivosRemessa().size(), 1);
+}
+
+// "Marcar Todos" + "Gerar Boleto" on a lot with a paid installment: the open
+// one gets its boleto, the paid one is named and keeps what it had.
+void TstRemessaBancaria::loteRecusaParcelaPaga()
+{
+    const int paga = NovaParcela(1, 1, QStringLiteral("CURDATE() - INTERVAL 30 DAY"), 900);
+    NovaParcela(1, 2, QStringLiteral("CURDATE() + INTERVAL 1 DAY"), 900);
+    ExecutaSQL(QStringLiteral("UPDATE TITULO SET ID_TITULO_SITUACAO = 2, DATA_BAIXA = "
+                              "CURDATE() - INTERVAL 29 DAY, VALOR_PAGO = 900 WHERE ID = %1")
+                   .arg(paga));
+    QStringList abertos;
+    DefineAbridorPdf(
+        [&abertos](const QString& arquivo) { abertos << QFileInfo(arquivo).fileName(); });
+
+    TFrmLote tela;
+    tela.FcContrato->SetItens({QStringLiteral("1020")});
+    tela.AcPesquisar->trigger();
+    TFechaMensagens mensagens;
+    QVariant nossoNumeroNaGrade;
+    ExecutaQuandoModal([&](QWidget* janela) {
+        auto* d = qobject_cast<TFrmLoteEdit*>(janela);
+        QVERIFY(d);
+        d->S1Click();
+        d->btGerarBoleto->click();
+        TZfQuery* titulo = DmLote->QuTitulo;
+        QVERIFY(titulo->Locate(QStringLiteral("ID"), paga));
+        nossoNumeroNaGrade = titulo->FieldByName(QStringLiteral("NOSSO_NUMERO_BANCO")).Value();
+        d->btCancelar->click();
+    });
+    tela.AcAlterar->trigger();
+    QCOMPARE(mensagens.Textos(),
+             QStringList{QStringLiteral("Não foi gerado boleto para:\nParcela 1 já está paga.")});
+    QCOMPARE(abertos, QStringList{QStringLiteral("boleto_quadra_5_lote_12_parcela_2.pdf")});
+    QVERIFY(nossoNumeroNaGrade.isNull());
+    QCOMPARE(Conta(QStringLiteral("SELECT COUNT(*) FROM BOLETO_ASSOCIACAO WHERE ID_TITULO = %1")
+                       .arg(paga)),
+             0);
+    QCOMPARE(
+        Conta(
+            QStringLiteral("SELECT COALESCE(VALOR_JUROS, 0) FROM TITULO WHERE ID = %1").arg(paga)),
+        0);
 }
 
 QTEST_MAIN(TstRemessaBancaria)

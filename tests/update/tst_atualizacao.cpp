@@ -114,6 +114,8 @@ private Q_SLOTS:
     void janela_data();
     void janela();
     void ferramentaDoFabricante();
+    void modoDosArquivos_data();
+    void modoDosArquivos();
 
 private:
     TParChaves m_chaves;
@@ -157,8 +159,8 @@ void TstAtualizacao::informacaoAssinada()
 {
     TInformacaoAtualizacao informacao;
     informacao.Versao = QStringLiteral("1.2.3.4");
-    informacao.Arquivos = {{QStringLiteral("glebrano"), 5, Sha256("12345")},
-                           {QStringLiteral("pasta/ação; ok.txt"), 0, Sha256("")}};
+    informacao.Arquivos = {{QStringLiteral("glebrano"), 5, Sha256("12345"), 0755},
+                           {QStringLiteral("pasta/ação; ok.txt"), 0, Sha256(""), 0640}};
     const QByteArray texto = fuEscreveInformacaoAtualizacao(informacao, m_chaves.secreta);
     const TInformacaoAtualizacao lida = fuLeInformacaoAtualizacao(texto, m_chaves.publica);
     QCOMPARE(lida.Versao, informacao.Versao);
@@ -166,7 +168,23 @@ void TstAtualizacao::informacaoAssinada()
     QCOMPARE(lida.Arquivos.at(1).Caminho, QStringLiteral("pasta/ação; ok.txt"));
     QCOMPARE(lida.Arquivos.at(0).Tamanho, 5);
     QCOMPARE(lida.Arquivos.at(0).Sha256, Sha256("12345"));
-    QVERIFY(texto.startsWith("FORMATO=1\nVERSAO=1.2.3.4\nARQUIVO="));
+    QCOMPARE(lida.Arquivos.at(0).Modo, std::optional<int>(0755));
+    QCOMPARE(lida.Arquivos.at(1).Modo, std::optional<int>(0640));
+    QVERIFY(texto.startsWith("FORMATO=2\nVERSAO=1.2.3.4\nARQUIVO="));
+    QVERIFY(texto.contains(";5;755;glebrano\n"));
+
+    // A file of the first format, without modes, is still read.
+    const TInformacaoAtualizacao antiga = fuLeInformacaoAtualizacao(
+        Assina("FORMATO=1\nVERSAO=1.2.3.4\nARQUIVO=" + Sha256("12345").toHex() + ";5;glebrano\n",
+               m_chaves.secreta),
+        m_chaves.publica);
+    QCOMPARE(antiga.Arquivos.size(), 1);
+    QCOMPARE(antiga.Arquivos.at(0).Caminho, QStringLiteral("glebrano"));
+    QCOMPARE(antiga.Arquivos.at(0).Modo, std::optional<int>());
+
+    // A file without a mode is never signed in the format with modes.
+    informacao.Arquivos[0].Modo.reset();
+    QVERIFY_THROWS_EXCEPTION(EZfErro, fuEscreveInformacaoAtualizacao(informacao, m_chaves.secreta));
 }
 
 void TstAtualizacao::informacaoRecusada_data()
@@ -200,8 +218,16 @@ void TstAtualizacao::informacaoRecusada_data()
         << Assina("FORMATO=1\nVERSAO=2.x\nARQUIVO=" + digest + ";1;a\n", m_chaves.secreta)
         << "Versão inválida";
     QTest::newRow("formato desconhecido")
-        << Assina("FORMATO=2\nVERSAO=2\nARQUIVO=" + digest + ";1;a\n", m_chaves.secreta)
+        << Assina("FORMATO=3\nVERSAO=2\nARQUIVO=" + digest + ";1;755;a\n", m_chaves.secreta)
         << "formato";
+    const auto comModo = [&](const QByteArray& modo) {
+        return Assina("FORMATO=2\nVERSAO=2\nARQUIVO=" + digest + ";1;" + modo + "a\n",
+                      m_chaves.secreta);
+    };
+    QTest::newRow("formato 2 sem modo") << comModo("") << "modo";
+    QTest::newRow("modo com setuid") << comModo("4755;") << "modo";
+    QTest::newRow("modo não octal") << comModo("789;") << "modo";
+    QTest::newRow("modo sem escrita do dono") << comModo("444;") << "modo";
     QTest::newRow("sem arquivos") << Assina("FORMATO=1\nVERSAO=2\n", m_chaves.secreta)
                                   << "nenhum arquivo";
     QTest::newRow("digest curto") << Assina("FORMATO=1\nVERSAO=2\nARQUIVO=abcd;1;a\n",
@@ -346,8 +372,7 @@ void TstAtualizacao::janela()
     QTemporaryDir programa;
     for (auto arquivo = Instalados.cbegin(); arquivo != Instalados.cend(); ++arquivo)
         Grava(programa.filePath(arquivo.key()), arquivo.value());
-    const QFile::Permissions executavel =
-        QFile::permissions(programa.filePath("glebrano")) | QFile::ExeOwner | QFile::ExeUser;
+    const QFile::Permissions executavel = fuPermissoesDoModo(0755);
     QVERIFY(QFile::setPermissions(programa.filePath("glebrano"), executavel));
 
     TServidorHttpTeste servidor;
@@ -356,7 +381,8 @@ void TstAtualizacao::janela()
     for (const QString& caminho : {QStringLiteral("glebrano"), QStringLiteral("lib/dados.txt"),
                                    QStringLiteral("novo/leia me.txt")}) {
         const QByteArray conteudo = NovaVersao.value(caminho);
-        informacao.Arquivos.append({caminho, conteudo.size(), Sha256(conteudo)});
+        informacao.Arquivos.append({caminho, conteudo.size(), Sha256(conteudo),
+                                    caminho == QLatin1String("glebrano") ? 0755 : 0644});
         QByteArray servido = conteudo;
         if (defeito == TDefeito::DigestErrado && caminho.startsWith("novo"))
             servido[0] = 'A';
@@ -435,6 +461,8 @@ void TstAtualizacao::ferramentaDoFabricante()
     const QString versao = pasta.filePath("versao");
     Grava(versao + "/glebrano", "programa novo");
     Grava(versao + "/lib/dados.txt", "dados");
+    QVERIFY(QFile::setPermissions(versao + "/glebrano", fuPermissoesDoModo(0755)));
+    QVERIFY(QFile::setPermissions(versao + "/lib/dados.txt", fuPermissoesDoModo(0640)));
     const auto executa = [](const QStringList& argumentos, const QByteArray& entrada) {
         QProcess processo;
         processo.start(QStringLiteral(GLEBRANO_ADMIN), QStringList{"atualizacao"} + argumentos);
@@ -470,6 +498,77 @@ void TstAtualizacao::ferramentaDoFabricante()
     QCOMPARE(lida.Arquivos.at(0).Sha256, Sha256("programa novo"));
     QCOMPARE(lida.Arquivos.at(1).Caminho, QStringLiteral("lib/dados.txt"));
     QCOMPARE(lida.Arquivos.at(1).Tamanho, 5);
+    // Each file is signed with its mode as the maker's folder has it.
+    QCOMPARE(lida.Arquivos.at(0).Modo, std::optional<int>(0755));
+    QCOMPARE(lida.Arquivos.at(1).Modo, std::optional<int>(0640));
+}
+
+// The files of an update take the mode the information gives them, the files
+// it adds too: a new program arrives executable. Information of the first
+// format (no modes) leaves a replaced file's permissions and gives an added
+// file the folder's default ones.
+void TstAtualizacao::modoDosArquivos_data()
+{
+    QTest::addColumn<bool>("comModo");
+    QTest::newRow("informação com os modos") << true;
+    QTest::newRow("informação antiga, sem modos") << false;
+}
+
+void TstAtualizacao::modoDosArquivos()
+{
+    QFETCH(bool, comModo);
+    QTemporaryDir programa;
+    Grava(programa.filePath("glebrano"), "programa 1.0.0.1");
+    QVERIFY(QFile::setPermissions(programa.filePath("glebrano"), fuPermissoesDoModo(0750)));
+    Grava(programa.filePath("padrao"), "");
+    const QFile::Permissions padrao = QFile::permissions(programa.filePath("padrao"));
+
+    struct TNovo
+    {
+        QString Caminho;
+        QByteArray Conteudo;
+        int Modo;
+    };
+    const QList<TNovo> novos{{QStringLiteral("glebrano"), "programa 1.0.0.2", 0755},
+                             {QStringLiteral("bin/glebrano-banco"), "ferramenta nova", 0755},
+                             {QStringLiteral("lib/leia-me.txt"), "texto novo", 0640}};
+    TServidorHttpTeste servidor;
+    TInformacaoAtualizacao informacao;
+    informacao.Versao = QStringLiteral("1.0.0.2");
+    QByteArray semModos = "FORMATO=1\nVERSAO=1.0.0.2\n";
+    for (const TNovo& novo : novos) {
+        informacao.Arquivos.append(
+            {novo.Caminho, novo.Conteudo.size(), Sha256(novo.Conteudo), novo.Modo});
+        semModos += "ARQUIVO=" + Sha256(novo.Conteudo).toHex() + ';' +
+                    QByteArray::number(novo.Conteudo.size()) + ';' + novo.Caminho.toUtf8() + '\n';
+        servidor.Responde("/glebrano/update/" + novo.Caminho, novo.Conteudo);
+    }
+    servidor.Responde("/glebrano/update/glebrano.inf",
+                      comModo ? fuEscreveInformacaoAtualizacao(informacao, m_chaves.secreta)
+                              : Assina(semModos, m_chaves.secreta));
+
+    TConfiguracaoAtualizacao configuracao;
+    configuracao.Endereco = QUrl(servidor.Endereco("/glebrano/update/glebrano.inf"));
+    configuracao.ChavePublica = m_chaves.publica;
+    configuracao.PastaPrograma = programa.path();
+    configuracao.VersaoInstalada = QStringLiteral("1.0.0.1");
+    configuracao.ArquivoLog = programa.filePath("Logs/Atualizacao.log");
+    TZfAtualizador atualizador(configuracao);
+    bool concluido = false;
+    connect(&atualizador, &TZfAtualizador::Concluido, this, [&concluido] { concluido = true; });
+    atualizador.Inicia();
+    QTRY_VERIFY_WITH_TIMEOUT(concluido, 20000);
+    QVERIFY2(atualizador.Resultado() == TResultadoAtualizacao::Atualizado,
+             qPrintable(atualizador.Motivo()));
+
+    for (const TNovo& novo : novos) {
+        QCOMPARE(Le(programa.filePath(novo.Caminho)), novo.Conteudo);
+        QFile::Permissions esperadas = fuPermissoesDoModo(novo.Modo);
+        if (!comModo)
+            esperadas =
+                novo.Caminho == QLatin1String("glebrano") ? fuPermissoesDoModo(0750) : padrao;
+        QCOMPARE(QFile::permissions(programa.filePath(novo.Caminho)), esperadas);
+    }
 }
 
 QTEST_MAIN(TstAtualizacao)

@@ -144,6 +144,8 @@ TArquivoAtualizacao DescreveArquivo(const QDir& pasta, const QString& caminhoCom
     descricao.Caminho = pasta.relativeFilePath(caminhoCompleto);
     descricao.Tamanho = arquivo.size();
     descricao.Sha256 = sha256.result();
+    // The file arrives at the installations with the mode it has here (programs executable).
+    descricao.Modo = fuModoDasPermissoes(arquivo.permissions());
     return descricao;
 }
 

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -37,15 +38,23 @@ int ExecutarEmitir(const TArgumentos& argumentos)
         opcoes.Marcado("negociacao") ? TModoEmissao::Negociacao : TModoEmissao::Normal;
 
     TBancoProgresso progresso;
-    const std::vector<TBoletoEmitido> emitidos =
-        EmiteBoletos(fuParcelasDoContrato(contrato, parcelas), modo, &progresso);
+    const std::vector<int> idsTitulo = fuParcelasDoContrato(contrato, parcelas);
+    const TEmissao emissao = EmiteBoletos(idsTitulo, modo, &progresso);
     std::vector<int> ids;
-    for (const TBoletoEmitido& emitido : emitidos)
+    for (const TBoletoEmitido& emitido : emissao.Emitidos)
         ids.push_back(emitido.IdBoleto);
     const QString pasta = saida ? QString::fromStdString(*saida) : fuPastaBoletos();
     const std::vector<QString> arquivos = GerarPDFBoletos(ids, pasta, &progresso);
-    for (std::size_t i = 0; i < emitidos.size(); ++i)
-        std::printf("%d\t%s\t%s\n", emitidos[i].IdBoleto, qPrintable(emitidos[i].NossoNumero),
-                    qPrintable(arquivos[i]));
-    return 0;
+    for (std::size_t i = 0; i < emissao.Emitidos.size(); ++i)
+        std::printf("%d\t%s\t%s\n", emissao.Emitidos[i].IdBoleto,
+                    qPrintable(emissao.Emitidos[i].NossoNumero), qPrintable(arquivos[i]));
+    // The installments refused (paid, cancelled, deleted): named on standard error, status 3.
+    for (TParcelaRecusada recusada : emissao.Recusadas) {
+        if (recusada.Parcela == 0)
+            recusada.Parcela = parcelas[static_cast<std::size_t>(
+                std::find(idsTitulo.begin(), idsTitulo.end(), recusada.IdTitulo) -
+                idsTitulo.begin())];
+        std::fprintf(stderr, "%s\n", qPrintable(recusada.Texto()));
+    }
+    return emissao.Recusadas.empty() ? 0 : 3;
 }

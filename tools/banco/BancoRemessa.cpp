@@ -12,7 +12,11 @@ int ExecutarRemessa(const TArgumentos& argumentos)
     TDmRemessaBancaria dm;
     dm.AbreBoletos();
     TBancoProgresso progresso;
-    const QString arquivo = dm.GerarArquivoRemessa(*dm.QuBoleto, &progresso);
-    std::printf("%s\t%d\n", qPrintable(arquivo), dm.QuBoleto->RecordCount());
-    return 0;
+    const TRemessaGerada gerada = dm.GerarArquivoRemessa(*dm.QuBoleto, &progresso);
+    std::printf("%s\t%d\n", qPrintable(gerada.Arquivo), gerada.Boletos);
+    // The boletos left out, as the screen lists them: on standard error, status 3.
+    if (gerada.ForaDaRemessa.empty())
+        return 0;
+    std::fprintf(stderr, "%s\n", qPrintable(gerada.AvisoForaDaRemessa()));
+    return 3;
 }
