@@ -72,8 +72,24 @@ private:
     }
     // The titles of a remittance file: segments P (CNAB 240) or details (CNAB 400).
     static int TitulosDoArquivo(const QString& arquivo);
+    void CapturaAviso(QTimer& captura);
     QString m_pasta;
 };
+
+// With GLEBRANO_CAPTURA_AVISO set, a picture of the next message box, for a look at it.
+void TstRemessaBancaria::CapturaAviso(QTimer& captura)
+{
+    const QString imagem = qEnvironmentVariable("GLEBRANO_CAPTURA_AVISO");
+    if (imagem.isEmpty())
+        return;
+    connect(&captura, &QTimer::timeout, this, [&captura, imagem] {
+        if (auto* aviso = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            aviso->grab().save(imagem);
+            captura.stop();
+        }
+    });
+    captura.start(5);
+}
 
 int TstRemessaBancaria::TitulosDoArquivo(const QString& arquivo)
 {
@@ -598,18 +614,10 @@ void TstRemessaBancaria::telaListaOsBoletosDeixadosDeFora()
     tela.show();
     QVERIFY(QTest::qWaitForWindowExposed(&tela));
     QCOMPARE(tela.GridZfForm->model()->rowCount(), 3);
-    TFechaMensagens mensagens;
-    // A picture of the notice, for a look at it.
+    // Started before the helper that answers the message box, so that it sees the box first.
     QTimer captura;
-    const QString imagem = qEnvironmentVariable("GLEBRANO_CAPTURA_AVISO");
-    connect(&captura, &QTimer::timeout, this, [&] {
-        if (auto* aviso = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            aviso->grab().save(imagem);
-            captura.stop();
-        }
-    });
-    if (!imagem.isEmpty())
-        captura.start(5);
+    CapturaAviso(captura);
+    TFechaMensagens mensagens;
     tela.AcGerarRemessa->trigger();
     QCOMPARE(mensagens.Textos().size(), 1);
     const QString aviso = mensagens.Textos().value(0);
@@ -621,6 +629,9 @@ void TstRemessaBancaria::telaListaOsBoletosDeixadosDeFora()
     QCOMPARE(tela.GridZfForm->model()->rowCount(), 1);
     QCOMPARE(tela.lbTotalValorTitulo->text(), QStringLiteral("100,00"));
     QCOMPARE(ArquivosRemessa().size(), 1);
+    const QString imagem = qEnvironmentVariable("GLEBRANO_CAPTURA");
+    if (!imagem.isEmpty())
+        tela.grab().save(imagem);
 }
 
 // "Marcar Todos" + "Gerar Boleto" on a lot with a paid installment: the open
@@ -639,6 +650,9 @@ void TstRemessaBancaria::loteRecusaParcelaPaga()
     TFrmLote tela;
     tela.FcContrato->SetItens({QStringLiteral("1020")});
     tela.AcPesquisar->trigger();
+    // Started before the helper that answers the message box, so that it sees the box first.
+    QTimer captura;
+    CapturaAviso(captura);
     TFechaMensagens mensagens;
     QVariant nossoNumeroNaGrade;
     ExecutaQuandoModal([&](QWidget* janela) {
