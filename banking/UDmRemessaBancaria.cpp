@@ -330,7 +330,15 @@ TRemessaGerada TDmRemessaBancaria::GerarArquivoRemessa(TZfQuery& boletos,
                 TCobDateTime{fuDataCobranca(agora.date()), agora.time().hour(),
                              agora.time().minute(), agora.time().second()};
             temporario = QString::fromStdString(cobranca.GerarRemessa(numero));
-            MarcaEnviados(ids, numero);
+            // Gone before the rollback frees the number: the station that draws it next must not
+            // find it and take it for a remittance left in doubt.
+            try {
+                MarcaEnviados(ids, numero);
+            } catch (...) {
+                Remove(temporario);
+                temporario.clear();
+                throw;
+            }
         });
     } catch (const EZfConfirmacaoIncerta&) {
         confirmada = false;

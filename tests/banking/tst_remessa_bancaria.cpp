@@ -471,7 +471,7 @@ void TstRemessaBancaria::validadeLongaFicaForaDaRemessa()
     QCOMPARE(gerada.ForaDaRemessa.size(), std::size_t(1));
     QCOMPARE(gerada.ForaDaRemessa[0].IdBoleto, longo);
     const QString texto = gerada.ForaDaRemessa[0].Texto;
-    QVERIFY2(texto.startsWith(QStringLiteral("Nosso número 0000000010 (quadra 5, lote 12, "
+    QVERIFY2(texto.startsWith(QStringLiteral("Nosso número 000000000000010 (quadra 5, lote 12, "
                                              "parcela 1): vale %1 dias após o vencimento")
                                   .arg(dias)),
              qPrintable(texto));
@@ -623,7 +623,7 @@ void TstRemessaBancaria::telaListaOsBoletosDeixadosDeFora()
     const QString aviso = mensagens.Textos().value(0);
     QVERIFY2(aviso.startsWith(QStringLiteral("Arquivo gerado com sucesso!\n\nFicaram fora da "
                                              "remessa, e continuam na lista sem envio, 1 "
-                                             "boleto(s):\nNosso número 0000000010 (quadra 5, "
+                                             "boleto(s):\nNosso número 000000000000010 (quadra 5, "
                                              "lote 12, parcela 1): vale 120 dias")),
              qPrintable(aviso));
     QCOMPARE(tela.GridZfForm->model()->rowCount(), 1);
