@@ -74,7 +74,9 @@ TFrmDimob::TFrmDimob(QWidget* parent) : QDialog(parent)
     edRecibo->setObjectName(QStringLiteral("edRecibo"));
     edRecibo->setMaxLength(10);
     edRecibo->setEnabled(false);
-    edRecibo->setPlaceholderText(QStringLiteral("recibo da declaração retificada"));
+    edRecibo->setPlaceholderText(QStringLiteral("nº do recibo"));
+    edRecibo->setToolTip(QStringLiteral("Número do recibo da declaração que esta retifica"));
+    edRecibo->setFixedWidth(edRecibo->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 16);
     btDeclarante = new QPushButton(QStringLiteral("Dados do Declarante..."), this);
     btDeclarante->setObjectName(QStringLiteral("btDeclarante"));
     btDeclarante->setAutoDefault(false);
@@ -127,6 +129,7 @@ TFrmDimob::TFrmDimob(QWidget* parent) : QDialog(parent)
     btArquivo->setObjectName(QStringLiteral("btArquivo"));
     btArquivo->setToolTip(QStringLiteral("Escolher o arquivo"));
     btArquivo->setAutoDefault(false);
+    btArquivo->setFixedWidth(btArquivo->fontMetrics().horizontalAdvance(QStringLiteral("...")) * 3);
     btGravar = new QPushButton(QStringLiteral("Gravar Arquivo"), this);
     btGravar->setObjectName(QStringLiteral("btGravar"));
     btGravar->setAutoDefault(false);
