@@ -66,6 +66,8 @@ TFrmDimob::TFrmDimob(QWidget* parent) : QDialog(parent)
     edAno = new QSpinBox(this);
     edAno->setObjectName(QStringLiteral("edAno"));
     edAno->setRange(1900, 9999);
+    // Typing a year reads the declaration once, not at every digit.
+    edAno->setKeyboardTracking(false);
     // The declaration is filed for the year that ended.
     edAno->setValue(fuDataServidor().year() - 1);
     ckRetificadora = new QCheckBox(QStringLiteral("Declaração retificadora"), this);
