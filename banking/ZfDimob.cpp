@@ -57,18 +57,20 @@ public:
     }
 
     // A required text: missing, or with characters the file cannot carry.
+    // ondeCorrigir ("no lote") may be empty when the place is named already.
     void Texto(const QString& onde, const QString& texto, const QString& oQue,
                const QString& ondeCorrigir)
     {
+        const QString em = ondeCorrigir.isEmpty() ? QString() : QLatin1Char(' ') + ondeCorrigir;
         if (texto.trimmed().isEmpty()) {
-            Problema(onde, QStringLiteral("informe %1 %2.").arg(oQue, ondeCorrigir));
+            Problema(onde, QStringLiteral("informe %1%2.").arg(oQue, em));
             return;
         }
         const QString fora = fuForaDoArquivoDimob(texto);
         if (!fora.isEmpty())
             Problema(onde, QStringLiteral("%1 tem caracteres que o arquivo não aceita (%2): "
-                                          "troque-os %3.")
-                               .arg(oQue, fora, ondeCorrigir));
+                                          "troque-os%3.")
+                               .arg(oQue, fora, em));
     }
 
     void Dinheiro(const QString& onde, TCobMoney valor, const QString& oQue)
@@ -111,7 +113,6 @@ void ConfereDeclarante(const TDeclaranteDimob& declarante, TConferencia& confere
                              QStringLiteral("informe o estado (UF) da empresa %1.").arg(cadastro));
 
     const QString onde = QStringLiteral("Dados do declarante");
-    const QString nosDados = QStringLiteral("nos dados do declarante");
     const TDadosDeclaranteDimob& dados = declarante.Dados;
     if (dados.CpfResponsavel.isEmpty())
         conferencia.Problema(onde, QStringLiteral("informe o CPF do responsável pela empresa "
@@ -129,7 +130,7 @@ void ConfereDeclarante(const TDeclaranteDimob& declarante, TConferencia& confere
     };
     municipio(dados.Municipio, QStringLiteral("da empresa"));
     conferencia.Texto(onde, dados.EmpreendimentoEndereco,
-                      QStringLiteral("o endereço do empreendimento"), nosDados);
+                      QStringLiteral("o endereço do empreendimento"), QString());
     if (!SoDigitos(dados.EmpreendimentoCep, 8))
         conferencia.Problema(onde, QStringLiteral("informe o CEP do empreendimento (8 dígitos)."));
     if (dados.EmpreendimentoUf.isEmpty())
