@@ -2,6 +2,7 @@
 #ifndef Q_MOC_RUN
 #include "banking/ZfArquivoDimob.h"
 #include "banking/ZfDimob.h"
+#include "banking/ZfInformePagamentos.h"
 #endif
 #include "base/ZfException.h"
 #include "data/DMPrincipal.h"
@@ -356,6 +357,11 @@ void TstDimob::vendasDoAno()
     QCOMPARE(venda->CompradorDocumento, comprador);
     QCOMPARE(venda->RecebidoNoAno.Centavos(), recebido);
     QCOMPARE(venda->RecebidoNoAno.Centavos(), RecebidoEm2025(contrato));
+    // What the buyers' payment statements of the year add up to.
+    TCobMoney nosInformes;
+    for (const TInformePagamentos& informe : fuInformesPagamentos(venda->IdLote, 2025).Informes)
+        nosInformes += informe.TotalAno;
+    QCOMPARE(venda->RecebidoNoAno.Centavos(), nosInformes.Centavos());
 }
 
 void TstDimob::compradorComCpfInvalidoImpedeArquivo()
