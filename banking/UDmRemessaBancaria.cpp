@@ -96,6 +96,22 @@ bool MarcasConfirmadas(const std::vector<int>& ids, int numeroArquivo)
     return marcados == static_cast<qint64>(ids.size());
 }
 
+// The boleto of the row (the titles were created in row order) and why the
+// layout left it out, with the mend: the validity comes from the bank
+// configuration when the boleto is issued.
+QString BoletoForaDaRemessa(const TZfQuery& boletos, const TCobTituloForaDaRemessa& fora)
+{
+    const int linha = static_cast<int>(fora.Indice);
+    const auto campo = [&](const char* nome) {
+        return boletos.FieldByName(QString::fromLatin1(nome)).ValorNaLinha(linha).toString();
+    };
+    return QStringLiteral("Nosso número %1 (quadra %2, lote %3, parcela %4): %5. Ajuste "
+                          "DIAS_VALIDADE na configuração bancária, cancele o boleto e gere-o "
+                          "novamente.")
+        .arg(campo("NOSSO_NUMERO_BANCO"), campo("QUADRA"), campo("LOTE"), campo("PARCELA"),
+             QString::fromStdString(fora.Motivo));
+}
+
 void Remove(const QString& arquivo)
 {
     if (!arquivo.isEmpty())
@@ -209,6 +225,7 @@ QString TDmRemessaBancaria::GerarArquivoRemessa(TZfQuery& boletos, TProgressoBan
     if (!boletos.Active() || boletos.IsEmpty())
         throw EZfErro(QStringLiteral("Lista de Boletos está vazia"));
     ExigeValidadeNoLayout(boletos, cobranca.LayoutRemessa);
+    BoletosForaDaRemessa.clear();
 
     const TZfPosicao posicao = SalvaPosicao(boletos);
     boletos.DisableControls();
@@ -245,6 +262,13 @@ QString TDmRemessaBancaria::GerarArquivoRemessa(TZfQuery& boletos, TProgressoBan
                 TCobDateTime{fuDataCobranca(agora.date()), agora.time().hour(),
                              agora.time().minute(), agora.time().second()};
             temporario = QString::fromStdString(cobranca.GerarRemessa(numero));
+            // Only what went into the file is marked sent; the rest stays in the list.
+            BoletosForaDaRemessa.clear();
+            for (auto fora = cobranca.TitulosForaDaRemessa.rbegin();
+                 fora != cobranca.TitulosForaDaRemessa.rend(); ++fora) {
+                BoletosForaDaRemessa.prepend(BoletoForaDaRemessa(boletos, *fora));
+                ids.erase(ids.begin() + static_cast<std::ptrdiff_t>(fora->Indice));
+            }
             MarcaEnviados(ids, numero);
         });
     } catch (const EZfConfirmacaoIncerta&) {

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 class TDmBoleto;
 class TProgressoBanco;
@@ -31,8 +32,14 @@ public:
     // transaction; returns the file's full path. The file is written under a
     // temporary name and gets its final name only after the commit; when
     // anything fails no file stays and no boleto is marked. Stops when a
-    // boleto of the list was sent, cancelled or paid meanwhile.
+    // boleto of the list was sent, cancelled or paid meanwhile. A boleto the
+    // bank's layout refuses stays out of the file, unsent, and is named in
+    // BoletosForaDaRemessa; when every one is refused nothing is written.
     QString GerarArquivoRemessa(TZfQuery& boletos, TProgressoBanco* progresso = nullptr);
+
+    // The boletos the last remittance left out, one line each: nosso número,
+    // block, lot, installment, the reason and how to mend it.
+    QStringList BoletosForaDaRemessa;
 
     // The next remittance file number, inside the caller's transaction (the
     // configuration row stays locked until it ends).

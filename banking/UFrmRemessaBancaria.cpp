@@ -112,8 +112,14 @@ void TFrmRemessaBancaria::AcGerarRemessaExecute()
         TProgressoTela progresso(this);
         Dm->GerarArquivoRemessa(*FormQuery, &progresso);
     }
-    // The sent boletos leave the list at once: a second press never sends them again.
+    // The sent boletos leave the list at once: a second press never sends them again. Those
+    // the layout left out stay in it.
     AbreQuery(*FormQuery, QStringLiteral("BOLETO"));
     RefreshStatusBar();
-    MostraAviso(QStringLiteral("Arquivo gerado com sucesso!"));
+    if (Dm->BoletosForaDaRemessa.isEmpty())
+        MostraAviso(QStringLiteral("Arquivo gerado com sucesso!"));
+    else
+        MostraAviso(QStringLiteral("Arquivo gerado com sucesso, mas estes boletos ficaram fora "
+                                   "da remessa e continuam na lista:\n\n") +
+                    Dm->BoletosForaDaRemessa.join(QStringLiteral("\n\n")));
 }

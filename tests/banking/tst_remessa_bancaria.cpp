@@ -50,6 +50,9 @@ private Q_SLOTS:
     void quedaNaConfirmacao_data();
     void quedaNaConfirmacao();
     void validadeQueNaoCabeNoCnab400();
+    void textoDoBancoSemAcentos_data();
+    void textoDoBancoSemAcentos();
+    void semValidadeFicaForaDaRemessa();
     void telaTotalizaEGeraUmaVez();
     void telaSemBoletosAbreVazia();
     void loteGeraBoletoENegociacao();
@@ -297,6 +300,97 @@ void TstRemessaBancaria::validadeQueNaoCabeNoCnab400()
         QVERIFY2(e.Mensagem().contains(QStringLiteral("DIAS_VALIDADE")), qPrintable(e.Mensagem()));
     }
     QVERIFY(ArquivosRemessa().isEmpty());
+}
+
+void TstRemessaBancaria::textoDoBancoSemAcentos_data()
+{
+    QTest::addColumn<QString>("tipo");
+    QTest::addColumn<int>("linha"); // the payer's record
+    QTest::addColumn<int>("nome");  // 0-based positions of the name and the city
+    QTest::addColumn<int>("cidade");
+    QTest::newRow("CNAB240") << "CNAB240" << 3 << 33 << 136;
+    QTest::newRow("CNAB400") << "CNAB400" << 1 << 234 << 334;
+}
+
+// The payer of the boleto is "Maria da Silva", of Uberlândia: the file carries capitals
+// without accents, the database keeps the name as typed.
+void TstRemessaBancaria::textoDoBancoSemAcentos()
+{
+    QFETCH(QString, tipo);
+    QFETCH(int, linha);
+    QFETCH(int, nome);
+    QFETCH(int, cidade);
+    ExecutaSQL(QStringLiteral("UPDATE BANCO_CONFIGURACAO SET TIPO_LAYOUT = %1 WHERE ID = 1")
+                   .arg(fuQuotedStr(tipo)));
+    const int boleto = Emite({100}).front();
+    TDmRemessaBancaria dm;
+    dm.AbreBoletos();
+    QFile remessa(dm.GerarArquivoRemessa(*dm.QuBoleto));
+    QVERIFY(remessa.open(QIODevice::ReadOnly));
+    const QList<QByteArray> registros = remessa.readAll().split('\n');
+    QCOMPARE(registros.at(linha).mid(nome, 15), QByteArray("MARIA DA SILVA "));
+    QCOMPARE(registros.at(linha).mid(cidade, 11), QByteArray("UBERLANDIA "));
+    QCOMPARE(Valor(QStringLiteral("SELECT CONCAT(NOME_SACADO, '/', CIDADE) FROM BOLETO WHERE "
+                                  "ID_BOLETO = %1")
+                       .arg(boleto))
+                 .toString(),
+             QStringLiteral("Maria da Silva/Uberlândia"));
+}
+
+// A boleto without validity would be written off by the bank on its due date (C029): it stays
+// out of the file and in the list, named with its mend; the others go.
+void TstRemessaBancaria::semValidadeFicaForaDaRemessa()
+{
+    const std::vector<int> boletos = Emite({100, 200});
+    ExecutaSQL(QStringLiteral("UPDATE BOLETO SET DIAS_VALIDADE = 0 WHERE ID_BOLETO = %1")
+                   .arg(boletos.front()));
+    const QString semValidade =
+        Valor(QStringLiteral("SELECT NOSSO_NUMERO_BANCO FROM BOLETO WHERE ID_BOLETO = %1")
+                  .arg(boletos.front()))
+            .toString();
+    TFrmRemessaBancaria tela;
+    tela.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&tela));
+    TFechaMensagens mensagens;
+    tela.AcGerarRemessa->trigger();
+    QCOMPARE(mensagens.Textos().size(), 1);
+    const QString texto = mensagens.Textos().front();
+    QVERIFY2(texto.startsWith(QStringLiteral("Arquivo gerado com sucesso, mas estes boletos "
+                                             "ficaram fora da remessa e continuam na lista:\n\n"
+                                             "Nosso número ") +
+                              semValidade + QStringLiteral(" (quadra ")),
+             qPrintable(texto));
+    QVERIFY2(texto.endsWith(QStringLiteral("não tem prazo de validade depois do vencimento: sem "
+                                           "ele o banco baixaria o boleto no próprio dia do "
+                                           "vencimento. Ajuste DIAS_VALIDADE na configuração "
+                                           "bancária, cancele o boleto e gere-o novamente.")),
+             qPrintable(texto));
+    const QString imagem = qEnvironmentVariable("GLEBRANO_CAPTURA");
+    if (!imagem.isEmpty())
+        tela.grab().save(imagem);
+    QCOMPARE(tela.GridZfForm->model()->rowCount(), 1);
+    QCOMPARE(Conta(QStringLiteral("SELECT COUNT(*) FROM BOLETO WHERE ENVIADO_BANCO = '1'")), 1);
+    QCOMPARE(Conta(QStringLiteral("SELECT COUNT(*) FROM BOLETO WHERE ID_BOLETO = %1 AND "
+                                  "(ENVIADO_BANCO = '0' OR ENVIADO_BANCO IS NULL)")
+                       .arg(boletos.front())),
+             1);
+    QFile remessa(QDir(m_pasta).filePath(ArquivosRemessa().value(0)));
+    QVERIFY(remessa.open(QIODevice::ReadOnly));
+    QStringList nossosNumeros; // P 43-57 of each boleto in the file
+    for (const QByteArray& registro : remessa.readAll().split('\n'))
+        if (registro.mid(13, 1) == "P")
+            nossosNumeros << QString::fromLatin1(registro.mid(42, 15));
+    QCOMPARE(nossosNumeros.size(), 1);
+    QVERIFY(nossosNumeros.front() != semValidade.rightJustified(15, QLatin1Char('0')));
+
+    // Alone in the list: nothing is written, nothing marked, and the reason is given.
+    mensagens.Limpa();
+    tela.AcGerarRemessa->trigger();
+    QVERIFY2(
+        mensagens.UltimoTexto().startsWith(QStringLiteral("Nenhum título pôde ir para a remessa:")),
+        qPrintable(mensagens.UltimoTexto()));
+    QCOMPARE(ArquivosRemessa().size(), 1);
+    QCOMPARE(Conta(QStringLiteral("SELECT COUNT(*) FROM BOLETO WHERE ENVIADO_BANCO = '1'")), 1);
 }
 
 void TstRemessaBancaria::telaTotalizaEGeraUmaVez()

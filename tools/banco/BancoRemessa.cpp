@@ -13,6 +13,9 @@ int ExecutarRemessa(const TArgumentos& argumentos)
     dm.AbreBoletos();
     TBancoProgresso progresso;
     const QString arquivo = dm.GerarArquivoRemessa(*dm.QuBoleto, &progresso);
-    std::printf("%s\t%d\n", qPrintable(arquivo), dm.QuBoleto->RecordCount());
+    const int foraDaRemessa = static_cast<int>(dm.BoletosForaDaRemessa.size());
+    std::printf("%s\t%d\n", qPrintable(arquivo), dm.QuBoleto->RecordCount() - foraDaRemessa);
+    for (const QString& boleto : dm.BoletosForaDaRemessa)
+        std::fprintf(stderr, "Fora da remessa: %s\n", qPrintable(boleto));
     return 0;
 }
