@@ -21,15 +21,17 @@
 #include "tests/support/ZfTesteModal.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTableView>
 #include <QTest>
-
+#include <QTimer>
 #include <QToolButton>
 
 using namespace BancoTeste;
@@ -351,6 +353,17 @@ void TstRemessaBancaria::semValidadeFicaForaDaRemessa()
     TFrmRemessaBancaria tela;
     tela.show();
     QVERIFY(QTest::qWaitForWindowExposed(&tela));
+    // The picture of the message, taken before the helper below answers it.
+    const QString imagem = qEnvironmentVariable("GLEBRANO_CAPTURA");
+    QTimer captura;
+    QObject::connect(&captura, &QTimer::timeout, [&] {
+        if (auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            caixa->grab().save(imagem);
+            captura.stop();
+        }
+    });
+    if (!imagem.isEmpty())
+        captura.start(1);
     TFechaMensagens mensagens;
     tela.AcGerarRemessa->trigger();
     QCOMPARE(mensagens.Textos().size(), 1);
@@ -365,9 +378,8 @@ void TstRemessaBancaria::semValidadeFicaForaDaRemessa()
                                            "vencimento. Ajuste DIAS_VALIDADE na configuração "
                                            "bancária, cancele o boleto e gere-o novamente.")),
              qPrintable(texto));
-    const QString imagem = qEnvironmentVariable("GLEBRANO_CAPTURA");
     if (!imagem.isEmpty())
-        tela.grab().save(imagem);
+        tela.grab().save(imagem + QStringLiteral("-tela.png"));
     QCOMPARE(tela.GridZfForm->model()->rowCount(), 1);
     QCOMPARE(Conta(QStringLiteral("SELECT COUNT(*) FROM BOLETO WHERE ENVIADO_BANCO = '1'")), 1);
     QCOMPARE(Conta(QStringLiteral("SELECT COUNT(*) FROM BOLETO WHERE ID_BOLETO = %1 AND "
