@@ -46,7 +46,6 @@ public:
     void GerarRegistroHeader400(int numeroRemessa, std::vector<std::string>& remessa) override;
     void GerarRegistroTransacao400(TCobTitulo& titulo, std::vector<std::string>& remessa) override;
     void GerarRegistroTrailler400(std::vector<std::string>& remessa) override;
-    std::string MotivoForaDaRemessa(const TCobTitulo& titulo) const override;
 
     // Return side (CobCaixaRetorno.cpp).
     std::string TipoOcorrenciaToDescricao(TCobTipoOcorrencia tipo) const override;

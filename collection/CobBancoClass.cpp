@@ -266,11 +266,6 @@ void TCobBancoClass::LerRetorno400(const std::vector<std::string>& linhas)
     LerRetorno400(std::span<const std::string_view>(vistas));
 }
 
-std::string TCobBancoClass::MotivoForaDaRemessa(const TCobTitulo&) const
-{
-    return {};
-}
-
 std::string TCobBancoClass::CalcularNomeArquivoRemessa() const
 {
     const TCobBoleto& boleto = Boleto();

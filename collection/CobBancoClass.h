@@ -90,10 +90,6 @@ public:
     virtual void GerarRegistroHeader400(int numeroRemessa, std::vector<std::string>& remessa);
     virtual void GerarRegistroTransacao400(TCobTitulo& titulo, std::vector<std::string>& remessa);
     virtual void GerarRegistroTrailler400(std::vector<std::string>& remessa);
-    // Why the title cannot go into a remittance as it stands, in the clerk's words; empty when it
-    // can (base: always). A title refused here is left out of the file and listed in
-    // TCobBoleto::TitulosForaDaRemessa; the others are sent.
-    virtual std::string MotivoForaDaRemessa(const TCobTitulo& titulo) const;
 
     // 10. Return reading: the lines of a recognised file (UTF-8, without line ends) into titles.
     // The lines are views into the decoded file.

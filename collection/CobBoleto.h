@@ -52,7 +52,7 @@ public:
     TCobDate DataCreditoLanc; // read from a return file
     // Set when the return file read is the bank's pre-critique of a remittance.
     TCobRejeicaoRemessa RejeicaoRemessa;
-    // The titles the last remittance left out (MotivoForaDaRemessa of the layout), in list order.
+    // The titles the last remittance left out (MotivoForaDaRemessa), in list order.
     std::vector<TCobTituloForaDaRemessa> TitulosForaDaRemessa;
     // Clock of the remittance header and of the default file name; not set: the workstation clock.
     TCobDateTime DataHoraGeracao;

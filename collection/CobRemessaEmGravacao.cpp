@@ -3,6 +3,7 @@
 #include "collection/CobBoleto.h"
 #include "collection/CobEncoding.h"
 #include "collection/CobException.h"
+#include "collection/CobForaDaRemessa.h"
 #include "collection/CobTitulo.h"
 #include "collection/CobUtil.h"
 
@@ -36,7 +37,7 @@ TCobRemessaEmGravacao::TCobRemessaEmGravacao(TCobBoleto& boleto, int numeroRemes
 bool TCobRemessaEmGravacao::Acrescentar(TCobTitulo& titulo)
 {
     const std::size_t indice = FOferecidos++;
-    std::string motivo = FBanco.MotivoForaDaRemessa(titulo);
+    std::string motivo = MotivoForaDaRemessa(titulo, FBoleto.LayoutRemessa);
     if (!motivo.empty()) {
         FBoleto.TitulosForaDaRemessa.push_back(
             {indice, titulo.NossoNumero(), titulo.NumeroDocumento, std::move(motivo)});

@@ -21,8 +21,8 @@ public:
     // Checks the beneficiary, makes the folder and writes the header.
     TCobRemessaEmGravacao(TCobBoleto& boleto, int numeroRemessa);
 
-    // Writes the title's records; false when the layout refuses the title (then listed in the
-    // collection's TitulosForaDaRemessa and left out of the file).
+    // Writes the title's records; false when MotivoForaDaRemessa refuses the title (then listed
+    // in the collection's TitulosForaDaRemessa and left out of the file).
     bool Acrescentar(TCobTitulo& titulo);
     // Writes the trailers and gives the file its name; returns its full path. Raises when no title
     // went into the file, naming why each one was left out.

@@ -10,5 +10,5 @@ struct TCobTituloForaDaRemessa
     std::size_t Indice = 0; // 0-based place among the titles handed to the remittance
     std::string NossoNumero;
     std::string NumeroDocumento;
-    std::string Motivo; // TCobBancoClass::MotivoForaDaRemessa
+    std::string Motivo; // MotivoForaDaRemessa
 };
