@@ -652,19 +652,22 @@ void TstRetorno::ocorrenciasDoManual400()
     m_dm->CarregaBanco(QStringLiteral("104"));
     const auto detalhe = [](const std::string& codigo, const std::string& nosso,
                             const std::string& seu) {
-        return Detalhe400({{32, seu + std::string(25 - seu.size(), ' ')},
-                           {59, nosso},
-                           {109, codigo},
-                           {189, "0060"},
-                           {254, "0000000050920"}});
+        std::vector<TCampo> campos = Beneficiario400DaEmpresa;
+        campos.insert(campos.end(), {{32, seu + std::string(25 - seu.size(), ' ')},
+                                     {59, nosso},
+                                     {109, codigo},
+                                     {189, "0060"},
+                                     {254, "0000000050920"}});
+        return Detalhe400(campos);
     };
     Escreve(QStringLiteral("RET41.RET"),
-            Retorno400({// paid on-line
-                        detalhe("35", "140000000000101", "0001234001"),
-                        // returned to the beneficiary: written off
-                        detalhe("23", "140000000000104", "0001234004"),
-                        // the bank's "Pagador DDA" in the occurrence field
-                        detalhe("A4", Nosso("54"), "0001234006")}));
+            Arquivo({Header400DaEmpresa(),
+                     // paid on-line
+                     detalhe("35", "140000000000101", "0001234001"),
+                     // returned to the beneficiary: written off
+                     detalhe("23", "140000000000104", "0001234004"),
+                     // the bank's "Pagador DDA" in the occurrence field
+                     detalhe("A4", Nosso("54"), "0001234006"), Trailer400()}));
     const auto resumos = Processa({QStringLiteral("RET41.RET")});
     QCOMPARE(resumos.front().ParcelasBaixadas, 1);
     QCOMPARE(Parcela(9001, 1, "VALOR_PAGO"), QStringLiteral("509.2"));
