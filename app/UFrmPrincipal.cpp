@@ -208,6 +208,8 @@ void TFrmPrincipal::MontaBotoes()
     Botao(relatorios, QStringLiteral("btInformePagamentos"),
           QStringLiteral("Informe de Pagamentos"), QStyle::SP_FileIcon, true,
           relatorio("TFrmInformePagamentos", false));
+    Botao(relatorios, QStringLiteral("btDimob"), QStringLiteral("DIMOB"), QStyle::SP_FileIcon, true,
+          relatorio("TFrmDimob", false));
 }
 
 void TFrmPrincipal::AplicaSkin()

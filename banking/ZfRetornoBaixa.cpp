@@ -244,6 +244,7 @@ const QStringList ColunasRetorno{QStringLiteral("ARQUIVO_RETORNO"),
                                  QStringLiteral("IMPORTADO"),
                                  QStringLiteral("ID_EMPRESA"),
                                  QStringLiteral("LIQUIDACAO"),
+                                 QStringLiteral("REJEICAO"),
                                  QStringLiteral("ID_TITULO"),
                                  QStringLiteral("SITUACAO_ANTERIOR"),
                                  QStringLiteral("DATA_BAIXA_ANTERIOR"),
@@ -414,12 +415,26 @@ TResumoArquivoRetorno GravaArquivo(const TArquivoRetornoLido& arquivo, const TPa
                 ++resumo.BoletosBaixados;
             }
         }
-        linhas.push_back(QVariantList{arquivo.Nome, Nulo(e.Ocorrencia), Nulo(e.NossoNumero),
-                                      Nulo(e.MeuNumero), Nulo(e.Contrato), parcela, Nulo(e.Sacado),
-                                      Nulo(e.CpfCnpj), quadra, lote, Nulo(e.Vencimento),
-                                      Nulo(e.DataBaixa), e.ValorTitulo, e.ValorPago, e.ValorJuros,
-                                      e.ValorDesconto, importado, p.IdEmpresa,
-                                      e.Liquidacao ? QVariant(QStringLiteral("1")) : QVariant()} +
+        linhas.push_back(QVariantList{arquivo.Nome,
+                                      Nulo(e.Ocorrencia),
+                                      Nulo(e.NossoNumero),
+                                      Nulo(e.MeuNumero),
+                                      Nulo(e.Contrato),
+                                      parcela,
+                                      Nulo(e.Sacado),
+                                      Nulo(e.CpfCnpj),
+                                      quadra,
+                                      lote,
+                                      Nulo(e.Vencimento),
+                                      Nulo(e.DataBaixa),
+                                      e.ValorTitulo,
+                                      e.ValorPago,
+                                      e.ValorJuros,
+                                      e.ValorDesconto,
+                                      importado,
+                                      p.IdEmpresa,
+                                      e.Liquidacao ? QVariant(QStringLiteral("1")) : QVariant(),
+                                      Nulo(e.Rejeicao)} +
                          anterior);
         ++resumo.Eventos;
         progresso.Titulo();

@@ -27,15 +27,20 @@ QDate Data(const TCobDate& data)
     return QDate(data.Ano(), static_cast<int>(data.Mes()), static_cast<int>(data.Dia()));
 }
 
-bool EhLiquidacao(TCobTipoOcorrencia tipo)
+// The reasons the bank gave, each with its description: "8 Nosso Número Inválido; A4 Pagador
+// DDA", cut to the column's 250 characters.
+QString Rejeicao(const TCobTituloRetorno& retorno)
 {
-    return tipo == toRetornoLiquidado || tipo == toRetornoLiquidadoEmCartorio;
-}
-
-bool EhBaixa(TCobTipoOcorrencia tipo)
-{
-    return tipo == toRetornoBaixado || tipo == toRetornoBaixadoPorDevolucao ||
-           tipo == toRetornoBaixaManualConfirmada;
+    QStringList motivos;
+    for (std::size_t i = 0; i < retorno.MotivoRejeicaoComando.size(); ++i) {
+        QString motivo = QString::fromStdString(retorno.MotivoRejeicaoComando[i]);
+        if (i < retorno.DescricaoMotivoRejeicaoComando.size() &&
+            !retorno.DescricaoMotivoRejeicaoComando[i].empty())
+            motivo += QLatin1Char(' ') +
+                      QString::fromStdString(retorno.DescricaoMotivoRejeicaoComando[i]);
+        motivos << motivo;
+    }
+    return motivos.join(QStringLiteral("; ")).left(250);
 }
 
 // The digits as a number without leading zeros; empty when there are none.
@@ -146,7 +151,6 @@ TArquivoRetornoLido LeArquivoRetorno(const QString& caminho, const QString& tipo
     boleto.DirArqRetorno = QFileInfo(caminho).absolutePath().toStdString();
     boleto.NomeArqRetorno = lido.Nome.toStdString();
     boleto.LeCedenteRetorno = true;
-    TCobBancoClass& banco = boleto.Banco().BancoClass();
     QStringList avisos;
     // Each title becomes its event as the reader hands it over, and is then freed.
     boleto.AoLerTituloRetorno = [&](const TCobTitulo& titulo) {
@@ -168,10 +172,10 @@ TArquivoRetornoLido LeArquivoRetorno(const QString& caminho, const QString& tipo
         evento.ValorDesconto =
             (titulo.ValorAbatimento + titulo.ValorDesconto + titulo.ValorDesconto2).ToDouble();
         evento.NossoNumero = fuNossoNumero15(Texto(titulo.NossoNumero()));
-        const TCobTipoOcorrencia tipo = titulo.OcorrenciaOriginal.Tipo;
-        evento.Ocorrencia = QString::fromStdString(banco.TipoOCorrenciaToCod(tipo));
-        evento.Liquidacao = EhLiquidacao(tipo);
-        evento.Baixa = EhBaixa(tipo);
+        evento.Ocorrencia = QString::fromStdString(titulo.Retorno->CodigoOcorrencia);
+        evento.Liquidacao = titulo.Retorno->Efeito == efLiquidacao;
+        evento.Baixa = titulo.Retorno->Efeito == efBaixa;
+        evento.Rejeicao = Rejeicao(*titulo.Retorno);
         if (evento.Liquidacao)
             for (const std::string& aviso : titulo.Retorno->Avisos)
                 avisos << QString::fromStdString(aviso);

@@ -146,9 +146,10 @@ void TCobBoleto::LerRetornoBytes(std::string_view bytes, const std::string& cami
     const std::size_t tamanho = Utf8Length(primeira);
     std::string bancoArquivo;
     if (tamanho == 240) {
-        // "2" is a return; "5" is the bank's pre-critique of a remittance, read as a return too.
+        // "2" is a return; "3", "4" and "5" are the bank's pre-critique of a remittance
+        // (processed, processed in part, refused: G015), read as a return too.
         const std::string codigo = Copy(primeira, 143, 1);
-        if (codigo != "2" && codigo != "5")
+        if (codigo != "2" && codigo != "3" && codigo != "4" && codigo != "5")
             throw ECobException(caminho + "\r\n" +
                                 "Não é um arquivo de Retorno de cobrança com layout CNAB240");
         bancoArquivo = Copy(primeira, 1, 3);

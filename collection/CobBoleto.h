@@ -7,6 +7,7 @@
 #include "collection/CobListaBoletos.h"
 #include "collection/CobRejeicaoRemessa.h"
 #include "collection/CobTipos.h"
+#include "collection/CobTituloForaDaRemessa.h"
 
 #include <functional>
 #include <iosfwd>
@@ -51,6 +52,8 @@ public:
     TCobDate DataCreditoLanc; // read from a return file
     // Set when the return file read is the bank's pre-critique of a remittance.
     TCobRejeicaoRemessa RejeicaoRemessa;
+    // The titles the last remittance left out (MotivoForaDaRemessa), in list order.
+    std::vector<TCobTituloForaDaRemessa> TitulosForaDaRemessa;
     // Clock of the remittance header and of the default file name; not set: the workstation clock.
     TCobDateTime DataHoraGeracao;
     // Set by a caller that takes the titles of a return one at a time: the readers hand each
@@ -70,8 +73,10 @@ public:
     // For the return readers, after the last record: hands over the last title.
     void ConcluirTitulosDoRetorno();
 
-    // Writes the remittance file of all titles in LayoutRemessa (Windows-1252, CR LF after every
-    // record) and returns its full path. Raises ECobException; nothing is written on failure.
+    // Writes the remittance file of the titles in LayoutRemessa (Windows-1252, CR LF after every
+    // record) and returns its full path. A title the layout refuses is left out and listed in
+    // TitulosForaDaRemessa. Raises ECobException (also when every title is refused); nothing is
+    // written on failure.
     std::string GerarRemessa(int numeroRemessa);
 
     // Fills the title list from the return file NomeArqRetorno (full path, or in DirArqRetorno);

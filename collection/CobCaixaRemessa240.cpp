@@ -49,6 +49,16 @@ const char* CodigoEmissao(TCobResponEmissao respon)
     return "20";
 }
 
+// Positions 61-62 of segment P. An alteration of other data, of the face value or of the
+// minimum/maximum (movements 31, 47 and 48) must say whether the bank issues the boleto again:
+// "4" (reissues) or "5" (does not), C004 and C009; the bank reissues only what it prints.
+const char* CodigoEmissao(TCobResponEmissao respon, std::string_view movimento)
+{
+    if (movimento != "31" && movimento != "47" && movimento != "48")
+        return CodigoEmissao(respon);
+    return respon == tbBancoEmite || respon == tbBancoReemite ? "41" : "50";
+}
+
 std::string CodigoEspecie(const std::string& especie)
 {
     static constexpr std::string_view Especies[] = {
@@ -88,7 +98,7 @@ std::string TCobCaixaRemessa240::Header(int numeroRemessa)
     arquivo.Literal(TipoInscricao(cedente.TipoInscricao)).Zeros(documento, 14).ZerosFixos(20);
     arquivo.Zeros(agencia, 5).Zeros(DigitoAgencia(cedente), 1);
     arquivo.Literal(PadRight(b, 7, '0')).ZerosFixos(6).Literal("0");
-    arquivo.Texto(cedente.Nome, 30).Texto("CAIXA ECONOMICA FEDERAL", 30).Brancos(10);
+    arquivo.Alfanumerico(cedente.Nome, 30).Texto("CAIXA ECONOMICA FEDERAL", 30).Brancos(10);
     arquivo.Literal("1").DataDDMMAAAA(agora.Data).Literal(agora.HHMMSS());
     arquivo.Numero(numeroRemessa, 6).Numero(FBanco.LayoutVersaoArquivo, 3).ZerosFixos(5);
     arquivo.Brancos(20).Texto(boleto.Homologacao ? "REMESSA-TESTE" : "REMESSA-PRODUCAO", 20);
@@ -101,7 +111,7 @@ std::string TCobCaixaRemessa240::Header(int numeroRemessa)
     lote.Literal(PadRight(b, 7, '0')).ZerosFixos(13);
     lote.Zeros(agencia, 5).Zeros(DigitoAgencia(cedente), 1);
     lote.Literal(b.size() == 6 ? b : std::string("000000")).ZerosFixos(7).Literal("0");
-    lote.Texto(cedente.Nome, 30).Brancos(40).Brancos(40);
+    lote.Alfanumerico(cedente.Nome, 30).Brancos(40).Brancos(40);
     lote.Numero(numeroRemessa, 8).DataDDMMAAAA(agora.Data).ZerosFixos(8).Brancos(33);
 
     return arquivo.Fin() + "\r\n" + lote.Fin();
@@ -133,7 +143,8 @@ std::string TCobCaixaRemessa240::Transacao(TCobTitulo& titulo)
             p.ZerosFixos(15);
         else
             p.Literal(std::string_view(n).substr(2, 15));
-        p.Literal("1").Literal("1").Literal("2").Literal(CodigoEmissao(cedente.ResponEmissao));
+        p.Literal("1").Literal("1").Literal("2");
+        p.Literal(CodigoEmissao(cedente.ResponEmissao, movimento));
         p.Texto(titulo.NumeroDocumento, 11).Brancos(4).DataDDMMAAAA(vencimento);
         p.Numero(Centavos(titulo.ValorDocumento(), titulo), 15).ZerosFixos(5).Literal("0");
         p.Literal(CodigoEspecie(titulo.EspecieDoc)).Literal(titulo.Aceite == atSim ? "A" : "N");
@@ -176,15 +187,15 @@ std::string TCobCaixaRemessa240::Transacao(TCobTitulo& titulo)
         TCobRegistro q(Tamanho);
         InicioSegmento(q, FBanco.Numero, FQtdRegLote + 1, 'Q', movimento);
         q.Literal(sacado.TipoPessoa == pJuridica ? "2" : "1").Zeros(OnlyNumber(sacado.CNPJCPF), 15);
-        q.Texto(sacado.NomeSacado, 40);
-        q.Texto(sacado.Logradouro + " " + sacado.Numero + " " + sacado.Complemento, 40);
-        q.Texto(sacado.Bairro, 15).Zeros(OnlyNumber(sacado.CEP), 8).Texto(sacado.Cidade, 15);
-        q.Texto(sacado.UF, 2);
+        q.Alfanumerico(sacado.NomeSacado, 40);
+        q.Alfanumerico(sacado.Logradouro + " " + sacado.Numero + " " + sacado.Complemento, 40);
+        q.Alfanumerico(sacado.Bairro, 15).Zeros(OnlyNumber(sacado.CEP), 8);
+        q.Alfanumerico(sacado.Cidade, 15).Alfanumerico(sacado.UF, 2);
         if (avalista.NomeAvalista.empty())
             q.Literal("0");
         else
             q.Literal(avalista.TipoPessoa == pJuridica ? "2" : "1");
-        q.Zeros(OnlyNumber(avalista.CNPJCPF), 15).Texto(avalista.NomeAvalista, 40);
+        q.Zeros(OnlyNumber(avalista.CNPJCPF), 15).Alfanumerico(avalista.NomeAvalista, 40);
         if (FBanco.LayoutVersaoArquivo == 50)
             q.Brancos(3);
         else
@@ -218,12 +229,13 @@ std::string TCobCaixaRemessa240::Transacao(TCobTitulo& titulo)
         InicioSegmento(s, FBanco.Numero, FQtdRegLote + 1, 'S', movimento);
         if (linhas.size() < 3) {
             s.Literal("2").Literal("00");
-            s.Texto(linhas.size() == 1 ? linhas[0] : linhas[0] + " / " + linhas[1], 140);
+            s.Alfanumerico(linhas.size() == 1 ? linhas[0] : linhas[0] + " / " + linhas[1], 140);
             s.Literal("00").Brancos(78);
         } else {
             s.Literal("3");
             for (std::size_t i = 2; i < 7; ++i)
-                s.Texto(i < linhas.size() ? std::string_view(linhas[i]) : std::string_view(), 40);
+                s.Alfanumerico(i < linhas.size() ? std::string_view(linhas[i]) : std::string_view(),
+                               40);
             s.Brancos(22);
         }
         texto.append("\r\n").append(s.Fin());

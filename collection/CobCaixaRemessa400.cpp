@@ -90,7 +90,7 @@ void TCobCaixaRemessa400::Header(int numeroRemessa, std::vector<std::string>& re
     const TCobCedente& cedente = boleto.Cedente();
     TCobRegistro r(Tamanho);
     r.Literal("01REMESSA01").Texto("COBRANCA", 15).Texto(RightStr(cedente.Agencia(), 4), 4);
-    r.Texto(FBanco.CodigoBeneficiario(), 7).Brancos(9).Texto(cedente.Nome, 30);
+    r.Texto(FBanco.CodigoBeneficiario(), 7).Brancos(9).Alfanumerico(cedente.Nome, 30);
     r.Numero(FBanco.Numero, 3).Texto("C ECON FEDERAL", 15).DataDDMMAA(boleto.AgoraGeracao().Data);
     r.Brancos(3).Brancos(286).Numero(numeroRemessa, 5);
     Acrescenta(r, remessa);
@@ -143,11 +143,11 @@ void TCobCaixaRemessa400::Transacao(TCobTitulo& titulo, std::vector<std::string>
     r.Numero(Centavos(titulo.ValorIOF, titulo), 13);
     r.Numero(Centavos(titulo.ValorAbatimento, titulo), 13);
     r.Literal(sacado.TipoPessoa == pFisica ? "01" : "02").Zeros(OnlyNumber(sacado.CNPJCPF), 14);
-    r.Texto(sacado.NomeSacado, 40);
-    r.Texto(Trim(sacado.Logradouro) + ", " + Trim(sacado.Numero) + " " + Trim(sacado.Complemento),
-            40);
-    r.Texto(sacado.Bairro, 12).Zeros(OnlyNumber(sacado.CEP), 8).Texto(Trim(sacado.Cidade), 15);
-    r.Texto(sacado.UF, 2);
+    r.Alfanumerico(sacado.NomeSacado, 40);
+    r.Alfanumerico(
+        Trim(sacado.Logradouro) + ", " + Trim(sacado.Numero) + " " + Trim(sacado.Complemento), 40);
+    r.Alfanumerico(sacado.Bairro, 12).Zeros(OnlyNumber(sacado.CEP), 8);
+    r.Alfanumerico(Trim(sacado.Cidade), 15).Alfanumerico(sacado.UF, 2);
     if (!temMulta)
         r.Literal("000000");
     else
@@ -156,7 +156,7 @@ void TCobCaixaRemessa400::Transacao(TCobTitulo& titulo, std::vector<std::string>
     const double multaCentavos =
         temMulta ? titulo.PercentualMulta * titulo.ValorDocumento().ToDouble() : 0;
     r.Arredondado(multaCentavos, 10);
-    r.Texto(sacado.SacadoAvalista->NomeAvalista, 22);
+    r.Alfanumerico(sacado.SacadoAvalista->NomeAvalista, 22);
     const auto instrucao3 = ParseInt(adicionais.Instrucao3);
     if (instrucao3 && *instrucao3 >= 0)
         r.Numero(*instrucao3, 2);
@@ -181,7 +181,7 @@ void TCobCaixaRemessa400::Transacao(TCobTitulo& titulo, std::vector<std::string>
     m.Literal(std::string_view(n).substr(0, 2)).Literal(NumeroBanco(n)).Brancos(33);
     m.Literal("01").Literal(ocorrencia).Brancos(29).Numero(FBanco.Numero, 3);
     for (std::size_t i = 0; i < 6; ++i)
-        m.Texto(i < linhas.size() ? std::string_view(linhas[i]) : std::string_view(), 40);
+        m.Alfanumerico(i < linhas.size() ? std::string_view(linhas[i]) : std::string_view(), 40);
     m.Brancos(12);
     Acrescenta(m, remessa);
 }

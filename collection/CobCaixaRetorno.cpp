@@ -169,8 +169,11 @@ struct TCodigoOcorrencia
     int Codigo;
     TCobTipoOcorrencia Tipo;
     const char* Descricao;
+    TCobEfeitoOcorrencia Efeito = efNenhum;
 };
 
+// CNAB 240 return movement codes (C044). Money received: 06, 17 (liquidation after write-off or
+// of a title not registered) and 46 (on-line); written off: 09 and 25 (protested and written off).
 constexpr TCodigoOcorrencia Ocorrencias240[] = {
     {1, toRetornoSolicitacaoImpressaoTituloConfirmada,
      "Solicitação de Impressão de Títulos Confirmada"},
@@ -178,12 +181,12 @@ constexpr TCodigoOcorrencia Ocorrencias240[] = {
     {3, toRetornoRegistroRecusado, "Entrada Rejeitada"},
     {4, toRetornoTransferenciaCarteiraEntrada, "Transferência de Carteira/Entrada"},
     {5, toRetornoTransferenciaCarteiraBaixa, "Transferência de Carteira/Baixa"},
-    {6, toRetornoLiquidado, "Liquidação"},
+    {6, toRetornoLiquidado, "Liquidação", efLiquidacao},
     {7, toRetornoRecebimentoInstrucaoConcederDesconto,
      "Confirmação do Recebimento da Instrução de Desconto"},
     {8, toRetornoRecebimentoInstrucaoCancelarDesconto,
      "Confirmação do Recebimento do Cancelamento do Desconto"},
-    {9, toRetornoBaixado, "Baixa"},
+    {9, toRetornoBaixado, "Baixa", efBaixa},
     {12, toRetornoRecebimentoInstrucaoConcederAbatimento,
      "Confirmação Recebimento Instrução de Abatimento"},
     {13, toRetornoRecebimentoInstrucaoCancelarAbatimento,
@@ -191,13 +194,14 @@ constexpr TCodigoOcorrencia Ocorrencias240[] = {
     {14, toRetornoRecebimentoInstrucaoAlterarVencimento,
      "Confirmação Recebimento Instrução Alteração de Vencimento"},
     {17, toRetornoLiquidadoAposBaixaOuNaoRegistro,
-     "Liquidação Após Baixa ou Liquidação Título Não Registrado"},
+     "Liquidação Após Baixa ou Liquidação Título Não Registrado", efLiquidacao},
     {19, toRetornoRecebimentoInstrucaoProtestar, "Confirmação Recebimento Instrução de Protesto"},
     {20, toRetornoRecebimentoInstrucaoSustarProtesto,
      "Confirmação Recebimento Instrução de Sustação/Cancelamento de Protesto"},
     {23, toRetornoEncaminhadoACartorio, "Remessa a Cartório"},
-    {24, toRetornoRetiradoDeCartorio, "Retirada de Cartório e Manutenção em Carteira"},
-    {25, toRetornoBaixaPorProtesto, "Protestado e Baixado"},
+    {24, toRetornoRetiradoDeCartorio, "Retirada de Cartório"},
+    {25, toRetornoBaixaPorProtesto, "Protestado e Baixado (Baixa por Ter Sido Protestado)",
+     efBaixa},
     {26, toRetornoInstrucaoRejeitada, "Instrução Rejeitada"},
     {27, toRetornoAlteracaoUsoCedente, "Confirmação do Pedido de Alteração de Outros Dados"},
     {28, toRetornoDebitoTarifas, "Débito de Tarifas/Custas"},
@@ -212,7 +216,7 @@ constexpr TCodigoOcorrencia Ocorrencias240[] = {
     {41, toRetornoManutencaoBancoSacadoRejeitada, "Manutenção de Banco de Pagador Rejeitada"},
     {44, toRetornoBaixaOuLiquidacaoEstornada, "Estorno de Baixa/Liquidação"},
     {45, toRetornoRecebimentoInstrucaoAlterarDados, "Alteração de Dados"},
-    {46, toRetornoLiquidadoOnLine, "Liquidação On-line"},
+    {46, toRetornoLiquidadoOnLine, "Liquidação On-line", efLiquidacao},
     {47, toRetornoEstornoLiquidacaoOnLine, "Estorno de Liquidação On-line"},
     {51, toRetornoTituloDDAReconhecidoPagador, "Título DDA Reconhecido pelo Pagador"},
     {52, toRetornoTituloDDANaoReconhecidoPagador, "Título DDA Não Reconhecido pelo Pagador"},
@@ -223,9 +227,11 @@ constexpr TCodigoOcorrencia Ocorrencias240[] = {
      "Confirmação de Alteração do Valor ou Percentual Mínimo/Máximo"},
 };
 
+// CNAB 400 return occurrence codes (NE033). Money received: 21, 22 (at the notary's office) and
+// 35 (on-line); written off: 02 (on the beneficiary's request), 23 (returned) and 25 (protested).
 constexpr TCodigoOcorrencia Ocorrencias400[] = {
     {1, toRetornoRegistroConfirmado, "Entrada Confirmada"},
-    {2, toRetornoBaixaManualConfirmada, "Baixa Manual Confirmada"},
+    {2, toRetornoBaixaManualConfirmada, "Baixa Manual Confirmada", efBaixa},
     {3, toRetornoAbatimentoConcedido, "Abatimento Concedido"},
     {4, toRetornoAbatimentoCancelado, "Abatimento Cancelado"},
     {5, toRetornoVencimentoAlterado, "Vencimento Alterado"},
@@ -240,10 +246,10 @@ constexpr TCodigoOcorrencia Ocorrencias400[] = {
     {12, toRetornoAlteracaoOpcaoDevolucaoParaProtestoConfirmada,
      "Alteração da Opção de Devolução para Protesto Confirmada"},
     {20, toRetornoTituloEmSer, "Em Ser"},
-    {21, toRetornoLiquidado, "Liquidação"},
-    {22, toRetornoLiquidadoEmCartorio, "Liquidação em Cartório"},
-    {23, toRetornoBaixadoPorDevolucao, "Baixa por Devolução"},
-    {25, toRetornoBaixaPorProtesto, "Baixa por Protesto"},
+    {21, toRetornoLiquidado, "Liquidação", efLiquidacao},
+    {22, toRetornoLiquidadoEmCartorio, "Liquidação em Cartório", efLiquidacao},
+    {23, toRetornoBaixadoPorDevolucao, "Baixa por Devolução", efBaixa},
+    {25, toRetornoBaixaPorProtesto, "Baixa por Protesto", efBaixa},
     {26, toRetornoEncaminhadoACartorio, "Título Enviado para Cartório"},
     {27, toRetornoProtestoSustado, "Sustação de Protesto"},
     {28, toRetornoEstornoProtesto, "Estorno de Protesto"},
@@ -253,6 +259,13 @@ constexpr TCodigoOcorrencia Ocorrencias400[] = {
     {32, toRetornoOutrasTarifasAlteracao, "Outras Tarifas de Alteração"},
     {33, toRetornoEstornoBaixaLiquidacao, "Estorno de Baixa/Liquidação"},
     {34, toRetornoDebitoTarifas, "Tarifas Diversas"},
+    {35, toRetornoLiquidadoOnLine, "Liquidação On-line", efLiquidacao},
+    {36, toRetornoEstornoLiquidacaoOnLine, "Estorno de Liquidação On-line"},
+    {37, toRetornoTransferenciaCarteiraEntrada, "Transferência para a Cobrança Simples"},
+    {38, toRetornoTransferenciaCarteiraBaixa, "Transferência para a Cobrança Descontada"},
+    {51, toRetornoTituloDDAReconhecidoPagador, "Reconhecido pelo Pagador DDA"},
+    {52, toRetornoTituloDDANaoReconhecidoPagador, "Não Reconhecido pelo Pagador DDA"},
+    {53, toRetornoTituloDDARecusadoCIP, "Recusado no DDA"},
     {99, toRetornoRegistroRecusado, "Rejeição do Título"},
 };
 
@@ -262,75 +275,272 @@ struct TDescricaoCodigo
     const char* Descricao;
 };
 
-// Reasons of codes 02, 03, 26 and 30 of CNAB 240 (FEBRABAN table, followed by Caixa).
-constexpr TDescricaoCodigo Motivos240[] = {
-    {1, "Código do Banco Inválido"},
-    {2, "Código do Registro Detalhe Inválido"},
-    {3, "Código do Segmento Inválido"},
-    {4, "Código de Movimento Não Permitido para Carteira"},
-    {5, "Código de Movimento Inválido"},
-    {6, "Tipo/Número de Inscrição do Beneficiário Inválidos"},
-    {7, "Agência/Conta/DV Inválido"},
-    {8, "Nosso Número Inválido"},
-    {9, "Nosso Número Duplicado"},
-    {10, "Carteira Inválida"},
-    {11, "Forma de Cadastramento do Título Inválido"},
-    {12, "Tipo de Documento Inválido"},
-    {13, "Identificação da Emissão do Boleto Inválida"},
-    {14, "Identificação da Distribuição do Boleto Inválida"},
-    {15, "Características da Cobrança Incompatíveis"},
-    {16, "Data de Vencimento Inválida"},
-    {17, "Data de Vencimento Anterior a Data de Emissão"},
-    {18, "Vencimento Fora do Prazo de Operação"},
-    {19, "Título a Cargo de Bancos Correspondentes com Vencimento Inferior a XX Dias"},
-    {20, "Valor do Título Inválido"},
-    {21, "Espécie do Título Inválida"},
-    {22, "Espécie do Título Não Permitida para a Carteira"},
-    {23, "Aceite Inválido"},
-    {24, "Data da Emissão Inválida"},
-    {25, "Data da Emissão Posterior a Data de Entrada"},
-    {26, "Código de Juros de Mora Inválido"},
-    {27, "Valor/Taxa de Juros de Mora Inválido"},
-    {28, "Código do Desconto Inválido"},
-    {29, "Valor do Desconto Maior ou Igual ao Valor do Título"},
-    {30, "Desconto a Conceder Não Confere"},
-    {31, "Concessão de Desconto - Já Existe Desconto Anterior"},
-    {32, "Valor do IOF Inválido"},
-    {33, "Valor do Abatimento Inválido"},
-    {34, "Valor do Abatimento Maior ou Igual ao Valor do Título"},
-    {35, "Valor a Conceder Não Confere"},
-    {36, "Concessão de Abatimento - Já Existe Abatimento Anterior"},
-    {37, "Código para Protesto Inválido"},
-    {38, "Prazo para Protesto Inválido"},
-    {39, "Pedido de Protesto Não Permitido para o Título"},
-    {40, "Título com Ordem de Protesto Emitida"},
-    {41, "Pedido de Cancelamento/Sustação para Títulos sem Instrução de Protesto"},
-    {42, "Código para Baixa/Devolução Inválido"},
-    {43, "Prazo para Baixa/Devolução Inválido"},
-    {44, "Código da Moeda Inválido"},
-    {45, "Nome do Pagador Não Informado"},
-    {46, "Tipo/Número de Inscrição do Pagador Inválidos"},
-    {47, "Endereço do Pagador Não Informado"},
-    {48, "CEP Inválido"},
-    {49, "CEP Sem Praça de Cobrança"},
-    {50, "CEP Referente a um Banco Correspondente"},
-    {51, "CEP Incompatível com a Unidade da Federação"},
-    {52, "Unidade da Federação Inválida"},
-    {53, "Tipo/Número de Inscrição do Sacador/Avalista Inválidos"},
-    {54, "Sacador/Avalista Não Informado"},
-    {55, "Nosso Número no Banco Correspondente Não Informado"},
-    {56, "Código do Banco Correspondente Não Informado"},
-    {57, "Código da Multa Inválido"},
-    {58, "Data da Multa Inválida"},
-    {59, "Valor/Percentual da Multa Inválido"},
-    {60, "Movimento para Título Não Cadastrado"},
-    {61, "Alteração da Agência Cobradora/DV Inválida"},
-    {62, "Tipo de Impressão Inválido"},
-    {63, "Entrada para Título já Cadastrado"},
-    {64, "Número da Linha Inválido"},
-    {79, "Data Juros de Mora Inválida"},
-    {80, "Data do Desconto Inválida"},
-    {86, "Seu Número Inválido"},
+struct TDescricaoMotivo
+{
+    std::string_view Codigo;
+    const char* Descricao;
+};
+
+// Reasons of the movement codes 02, 03, 26 and 30 of CNAB 240 (C047 A), letter codes included,
+// in the manual's order and words.
+constexpr TDescricaoMotivo Motivos240[] = {
+    {"AA", "Cód Desconto Preenchido, Obrig Data e Valor/Perc"},
+    {"AB", "Cod Desconto Obrigatório p/ Cód Mov = 7"},
+    {"AC", "Forma de Cadastramento Inválida"},
+    {"AD", "Data de Desconto deve estar em Ordem Crescente"},
+    {"AE", "Data de Desconto é Posterior a Data de Vencimento"},
+    {"AF", "Título não está com situação \"Em Aberto\""},
+    {"AG", "Título já está Vencido / Vencendo"},
+    {"AH", "Não existe desconto a ser cancelado"},
+    {"AI", "Data solicitada p/ Prot/Dev é anterior à data atual"},
+    {"AJ", "Código do Pagador Inválido"},
+    {"AK", "Número da Parcela Invalida ou Fora de Sequencia"},
+    {"AL", "Estorno de Envio Não Permitido"},
+    {"AM", "Nosso Numero Fora de Sequencia"},
+    {"A4", "Pagador DDA"},
+    {"B2", "Valor Nominal do Título Conflitante"},
+    {"CA", "Autorização de pagamento parcial inválida"},
+    {"CB", "Identificação do tipo de pagamento inválida"},
+    {"CC", "Quantidade de pagamentos possíveis inválida"},
+    {"CD", "Tipo de valor máximo inválido"},
+    {"CE", "Valor/percentual máximo inválido"},
+    {"CF", "Tipo de valor mínimo inválido"},
+    {"CG", "Valor/percentual mínimo inválido"},
+    {"CH", "Segmento Y53 não informado"},
+    {"CI",
+     "Alteração do valor/percentual mínimo/máximo inválida para o tipo de pagamento do título"},
+    {"CJ", "Valor/percentual mínimo/máximo igual ao cadastrado"},
+    {"CK", "Título autorizado para pagamentos parciais não pode ser desautorizado"},
+    {"CL", "Quantidade de pagamentos possíveis menor que a quantidade de pagamentos realizados"},
+    {"VA", "Arq.Ret.Inexis. P/ Redisp. Nesta Dt/Nro"},
+    {"VB", "Registro Duplicado"},
+    {"VC", "Beneficiário deve ser padrão CNAB240"},
+    {"VD", "Ident. Banco Pagador Inválida"},
+    {"VE", "Num Docto Cobr Inválido"},
+    {"VF", "Vlr/Perc a ser concedido inválido"},
+    {"VG", "Data de Inscrição Inválida"},
+    {"VH", "Data Movto Inválida"},
+    {"VI", "Data Inicial Inválida"},
+    {"VJ", "Data Final Inválida"},
+    {"VK", "Banco de Pagador já cadastrado"},
+    {"VL", "Beneficiário não cadastrado"},
+    {"VM", "Número de Lote Duplicado"},
+    {"VN", "Forma de Emissão de Boleto Inválida"},
+    {"VO", "Forma Entrega Boleto Inválida p/ Emissão via Banco"},
+    {"VP", "Forma Entrega Boleto Invalida p/ Emissão via Beneficiário"},
+    {"VQ", "Opção para Endosso Inválida"},
+    {"VR", "Tipo de Juros ao Mês Inválido"},
+    {"VS", "Percentual de Juros ao Mês Inválido"},
+    {"VT", "Percentual / Valor de Desconto Inválido"},
+    {"VU", "Prazo de Desconto Inválido"},
+    {"VV", "Preencher Somente Percentual ou Valor"},
+    {"VW", "Prazo de Multa Invalido"},
+    {"VX", "Perc. Desconto tem que estar em ordem decrescente"},
+    {"VY", "Valor Desconto tem que estar em ordem decrescente"},
+    {"VZ", "Dias/Data desconto tem que estar em ordem decrescente"},
+    {"WA", "Vlr Contr p/ aquisição de Bens Inválid"},
+    {"WB", "Vlr Contr p/ Fundo de Reserva Inválid"},
+    {"WC", "Vlr Rend. Aplicações Financ Inválido"},
+    {"WD", "Valor Multa/Juros Monetários Inválido"},
+    {"WE", "Valor Prêmios de Seguro Inválido"},
+    {"WF", "Valor Custas Judiciais Inválido"},
+    {"WG", "Valor Reembolso de Despesas Inválido"},
+    {"WH", "Valor Outros Inválido"},
+    {"WI", "Valor de Aquisição de Bens Inválido"},
+    {"WJ", "Valor Devolvido ao Consorciado Inválido"},
+    {"WK", "Vlr Desp. Registro de Contrato Inválido"},
+    {"WL", "Valor de Rendimentos Pagos Inválido"},
+    {"WM", "Data de Descrição Inválida"},
+    {"WN", "Valor do Seguro Inválido"},
+    {"WO", "Data de Vencimento Inválida"},
+    {"WP", "Data de Nascimento Inválida"},
+    {"WQ", "CPF/CNPJ do Aluno Inválido"},
+    {"WR", "Data de Avaliação Inválida"},
+    {"WS", "CPF/CNPJ do Locatário Inválido"},
+    {"WT", "Literal da Remessa Inválida"},
+    {"WU", "Tipo de Registro Inválido"},
+    {"WV", "Modelo Inválido"},
+    {"WW", "Código do Banco de Pagadores Inválido"},
+    {"WX", "Banco de Pagadores não Cadastrado"},
+    {"WY", "Qtde dias para Protesto tem que estar entre 2 e 90"},
+    {"WZ", "Não existem Pagadores para este Banco"},
+    {"XA", "Preço Unitário do Produto Inválido"},
+    {"XB", "Preço Total do Produto Inválido"},
+    {"XC", "Valor Atual do Bem Inválido"},
+    {"XD", "Quantidade de Bens Entregues Inválido"},
+    {"XE", "Quantidade de Bens Distribuídos Inválido"},
+    {"XF", "Quantidade de Bens não Distribuídos Inválido"},
+    {"XG", "Número da Próxima Assembleia Inválido"},
+    {"XH", "Horário da Próxima Assembleia Inválido"},
+    {"XI", "Data da Próxima Assembleia Inválida"},
+    {"XJ", "Número de Ativos Inválido"},
+    {"XK", "Número de Desistentes Excluídos Inválido"},
+    {"XL", "Número de Quitados Inválido"},
+    {"XM", "Número de Contemplados Inválido"},
+    {"XN", "Número de não Contemplados Inválido"},
+    {"XO", "Data da Última Assembleia Inválida"},
+    {"XP", "Quantidade de Prestações Inválida"},
+    {"XQ", "Data de Vencimento da Parcela Inválida"},
+    {"XR", "Valor da Amortização Inválida"},
+    {"XS", "Código do Personalizado Inválido"},
+    {"XT", "Valor da Contribuição Inválida"},
+    {"XU", "Percentual da Contribuição Inválido"},
+    {"XV", "Valor do Fundo de Reserva Inválido"},
+    {"XW", "Número Parcela Inválido ou Fora de Sequência"},
+    {"XX", "Percentual Fundo de Reserva Inválido"},
+    {"XY", "Prz Desc/Multa Preenchido, Obrigat.Perc. ou Valor"},
+    {"XZ", "Valor Taxa de Administração Inválida"},
+    {"YA", "Data de Juros Inválida ou Não Informada"},
+    {"YB", "Data Desconto Inválida ou Não Informada"},
+    {"YC", "E-mail Inválido"},
+    {"YD", "Código de Ocorrência Inválido"},
+    {"YE", "Pagador já Cadastrado (Banco de Pagadores)"},
+    {"YF", "Pagador não Cadastrado (Banco de Pagadores)"},
+    {"YG", "Remessa Sem Registro Tipo 9"},
+    {"YH", "Identificação da Solicitação Inválida"},
+    {"YI", "Quantidade Boletos Solicitada Inválida"},
+    {"YJ", "Trailer do Arquivo não Encontrado"},
+    {"YK", "Tipo Inscrição do Responsável Inválido"},
+    {"YL", "Número Inscrição do Responsável Inválido"},
+    {"YM", "Ajuste de Vencimento Inválido"},
+    {"YN", "Ajuste de Emissão Inválido"},
+    {"YO", "Código de Modelo Inválido"},
+    {"YP", "Vía de Entrega Inválido"},
+    {"YQ", "Espécie Banco de Pagador Inválido"},
+    {"YR", "Aceite Banco de Pagador Inválido"},
+    {"YS", "Pagador já Cadastrado"},
+    {"YT", "Pagador não Cadastrado"},
+    {"YU", "Número do Telefone Inválido"},
+    {"YV", "CNPJ do Condomínio Inválido"},
+    {"YW", "Indicador de Registro de Título Inválido"},
+    {"YX", "Valor da Nota Inválido"},
+    {"YY", "Qtde de dias para Devolução tem que estar entre 1 e 999"},
+    {"YZ", "Quantidade de Produtos Inválida"},
+    {"ZA", "Perc. Taxa de Administração Inválido"},
+    {"ZB", "Valor do Seguro Inválido"},
+    {"ZC", "Percentual do Seguro Inválido"},
+    {"ZD", "Valor da Diferença da Parcela Inválido"},
+    {"ZE", "Perc. Da Diferença da Parcela Inválido"},
+    {"ZF", "Valor Reajuste do Saldo de Caixa Inválido"},
+    {"ZG", "Perc. Reajuste do Saldo de Caixa Inválido"},
+    {"ZH", "Valor Total a Pagar Inválido"},
+    {"ZI", "Percentual ao Total a Pagar Inválido"},
+    {"ZJ", "Valor de Outros Acréscimos Inválido"},
+    {"ZK", "Perc. De Outros Acréscimos Inválido"},
+    {"ZL", "Valor de Outras Deduções Inválido"},
+    {"ZM", "Perc. De Outras Deduções Inválido"},
+    {"ZN", "Valor da Contribuição Inválida"},
+    {"ZO", "Percentual da Contribuição Inválida"},
+    {"ZP", "Valor de Juros/Multa Inválido"},
+    {"ZQ", "Percentual de Juros/Multa Inválido"},
+    {"ZR", "Valor Cobrado Inválido"},
+    {"ZS", "Percentual Cobrado Inválido"},
+    {"ZT", "Valor Disponibilizado em Caixa Inválido"},
+    {"ZU", "Valor Depósito Bancário Inválido"},
+    {"ZV", "Valor Aplicações Financeiras Inválido"},
+    {"ZW", "Data/Valor Preenchidos, Obrigatório Código Desconto"},
+    {"ZX", "Valor Cheques em Cobrança Inválido"},
+    {"ZY", "Desconto c/ valor Fixo, Obrigatório Valor do Título"},
+    {"ZZ", "Código Movimento Inválido p/ Segmento Y8"},
+    {"01", "Código do Banco Inválido"},
+    {"02", "Código do Registro Inválido"},
+    {"03", "Código do Segmento Inválido"},
+    {"04", "Código do Movimento não Permitido p/ Carteira"},
+    {"05", "Código do Movimento Inválido"},
+    {"06", "Tipo Número Inscrição Beneficiário Inválido"},
+    {"07", "Agencia/Conta/DV Inválidos"},
+    {"08", "Nosso Número Inválido"},
+    {"09", "Nosso Número Duplicado"},
+    {"10", "Carteira Inválida"},
+    {"11", "Data de Geração Inválida"},
+    {"12", "Tipo de Documento Inválido"},
+    {"13", "Identif. Da Emissão do Boleto Inválida"},
+    {"14", "Identif. Da Distribuição do Boleto Inválida"},
+    {"15", "Características Cobrança Incompatíveis"},
+    {"16", "Data de Vencimento Inválida"},
+    {"17", "Data de Vencimento Anterior à Data de Emissão"},
+    {"18", "Vencimento fora do prazo de operação"},
+    {"19", "Título a Cargo de Bco Correspondentes c/ Vencto Inferior a XX Dias"},
+    {"20", "Valor do Título Inválido"},
+    {"21", "Espécie do Título Inválida"},
+    {"22", "Espécie do Título Não Permitida para a Carteira"},
+    {"23", "Aceite Inválido"},
+    {"24", "Data da Emissão Inválida"},
+    {"25", "Data da Emissão Posterior a Data de Entrada"},
+    {"26", "Código de Juros de Mora Inválido"},
+    {"27", "Valor/Taxa de Juros de Mora Inválido"},
+    {"28", "Código do Desconto Inválido"},
+    {"29", "Valor do Desconto Maior ou Igual ao Valor do Título"},
+    {"30", "Desconto a Conceder Não Confere"},
+    {"31", "Concessão de Desconto - Já Existe Desconto Anterior"},
+    {"32", "Valor do IOF Inválido"},
+    {"33", "Valor do Abatimento Inválido"},
+    {"34", "Valor do Abatimento Maior ou Igual ao Valor do Título"},
+    {"35", "Valor Abatimento a Conceder Não Confere"},
+    {"36", "Concessão de Abatimento - Já Existe Abatimento Anterior"},
+    {"37", "Código para Protesto Inválido"},
+    {"38", "Prazo para Protesto Inválido"},
+    {"39", "Pedido de Protesto Não Permitido para o Título"},
+    {"40", "Título com Ordem de Protesto Emitida"},
+    {"41", "Pedido Cancelamento/Sustação p/ Títulos sem Instrução Protesto"},
+    {"42", "Código para Baixa/Devolução Inválido"},
+    {"43", "Prazo para Baixa/Devolução Inválido"},
+    {"44", "Código da Moeda Inválido"},
+    {"45", "Nome do Pagador Não Informado"},
+    {"46", "Tipo/Número de Inscrição do Pagador Inválidos"},
+    {"47", "Endereço do Pagador Não Informado"},
+    {"48", "CEP Inválido"},
+    {"49", "CEP Sem Praça de Cobrança (Não Localizado)"},
+    {"50", "CEP Referente a um Banco Correspondente"},
+    {"51", "CEP incompatível com a Unidade da Federação"},
+    {"52", "Unidade da Federação Inválida"},
+    {"53", "Tipo/Número de Inscrição do Sacador/Avalista Inválidos"},
+    {"54", "Sacador/Avalista Não Informado"},
+    {"55", "Nosso número no Banco Correspondente Não Informado"},
+    {"56", "Código do Banco Correspondente Não Informado"},
+    {"57", "Código da Multa Inválido"},
+    {"58", "Data da Multa Inválida"},
+    {"59", "Valor/Percentual da Multa Inválido"},
+    {"60", "Movimento para Título Não Cadastrado"},
+    {"61", "Alteração da Agência Cobradora/DV Inválida"},
+    {"62", "Tipo de Impressão Inválido"},
+    {"63", "Entrada para Título já Cadastrado"},
+    {"64", "Entrada Inválida para Cobrança Caucionada"},
+    {"65", "CEP do Pagador não encontrado"},
+    {"66", "Agencia Cobradora não encontrada"},
+    {"67", "Agencia Beneficiário não encontrada"},
+    {"68", "Movimentação inválida para título"},
+    {"69", "Alteração de dados inválida"},
+    {"70", "Apelido do cliente não cadastrado"},
+    {"71", "Erro na composição do arquivo"},
+    {"72", "Lote de serviço inválido"},
+    {"73", "Código do Beneficiário inválido"},
+    {"74", "Beneficiário não pertencente a Cobrança Eletrônica"},
+    {"75", "Nome da Empresa inválido"},
+    {"76", "Nome do Banco inválido"},
+    {"77", "Código da Remessa inválido"},
+    {"78", "Data/Hora Geração do arquivo inválida"},
+    {"79", "Número Sequencial do arquivo inválido"},
+    {"80", "Versão do Lay out do arquivo inválido"},
+    {"81", "Literal REMESSA-TESTE - Válido só p/ fase testes"},
+    {"82", "Literal REMESSA-TESTE - Obrigatório p/ fase testes"},
+    {"83", "Tp Número Inscrição Empresa inválido"},
+    {"84", "Tipo de Operação inválido"},
+    {"85", "Tipo de serviço inválido"},
+    {"86", "Forma de lançamento inválido"},
+    {"87", "Número da remessa inválido"},
+    {"88", "Número da remessa menor/igual remessa anterior"},
+    {"89", "Lote de serviço divergente"},
+    {"90", "Número sequencial do registro inválido"},
+    {"91", "Erro seq de segmento do registro detalhe"},
+    {"92", "Cod movto divergente entre grupo de segm"},
+    {"93", "Qtde registros no lote inválido"},
+    {"94", "Qtde registros no lote divergente"},
+    {"95", "Qtde lotes no arquivo inválido"},
+    {"96", "Qtde lotes no arquivo divergente"},
+    {"97", "Qtde registros no arquivo inválido"},
+    {"98", "Qtde registros no arquivo divergente"},
+    {"99", "Código de DDD inválido"},
 };
 
 // Channels of a liquidation (codes 06 and 17) and reasons of a write-off (code 09), CNAB 240.
@@ -349,6 +559,19 @@ constexpr TDescricaoCodigo Liquidacoes240[] = {
     {13, "Decurso Prazo - Banco"},
     {14, "Protestado"},
     {15, "Título Excluído"},
+};
+
+// Channels of a liquidation and of a write-off, CNAB 400 (NE035): three digits at 189-191.
+constexpr TDescricaoCodigo Canais400[] = {
+    {2, "Unidade Lotérica"},
+    {3, "Agências CAIXA"},
+    {4, "Compensação Eletrônica"},
+    {6, "Internet Banking"},
+    {7, "Correspondente CAIXA Aqui"},
+    {8, "Em Cartório"},
+    {9, "Comandada Banco"},
+    {10, "Comandada Cliente via Arquivo"},
+    {11, "Comandada Cliente On-line"},
 };
 
 // Reasons of a refused title (code 99), CNAB 400.
@@ -395,21 +618,68 @@ const char* Descricao(std::span<const TDescricaoCodigo> tabela, int codigo)
     return "";
 }
 
+const char* DescricaoMotivo240(std::string_view codigo)
+{
+    for (const TDescricaoMotivo& item : Motivos240)
+        if (item.Codigo == codigo)
+            return item.Descricao;
+    return "";
+}
+
+// The line of the layout's table for a code, or null for a code the manual does not give.
+const TCodigoOcorrencia* LinhaDaTabela(TCobLayoutRemessa layout, std::string_view codigo)
+{
+    const auto numero = ParseInt(codigo);
+    if (!numero || codigo.size() != 2)
+        return nullptr;
+    for (const TCodigoOcorrencia& item : TabelaOcorrencias(layout))
+        if (item.Codigo == *numero)
+            return &item;
+    return nullptr;
+}
+
+// The event's code as the file has it, its occurrence, description and effect: a code the
+// tables do not know is kept with its number, so that it is never lost from sight.
+TCobTipoOcorrencia LerOcorrencia(TCobLayoutRemessa layout, std::string_view campo,
+                                 TCobTitulo& titulo)
+{
+    TCobTituloRetorno& retorno = titulo.Retorno.Editar();
+    retorno.CodigoOcorrencia = Trim(campo);
+    const TCodigoOcorrencia* linha = LinhaDaTabela(layout, campo);
+    retorno.DescricaoOcorrencia =
+        linha ? std::string(linha->Descricao) : "Ocorrência " + retorno.CodigoOcorrencia;
+    retorno.Efeito = linha ? linha->Efeito : efNenhum;
+    titulo.OcorrenciaOriginal.Tipo = linha ? linha->Tipo : toTipoOcorrenciaNenhum;
+    return titulo.OcorrenciaOriginal.Tipo;
+}
+
 bool EhLiquidacaoOuBaixa240(TCobTipoOcorrencia tipo)
 {
     return tipo == toRetornoLiquidado || tipo == toRetornoBaixado ||
            tipo == toRetornoLiquidadoAposBaixaOuNaoRegistro;
 }
 
-bool EhLiquidacao400(TCobTipoOcorrencia tipo)
+// Liquidations and write-offs carry their channel at 189-191 (NE035).
+bool TemCanal400(TCobTipoOcorrencia tipo)
 {
-    return tipo == toRetornoLiquidado || tipo == toRetornoLiquidadoEmCartorio;
+    for (const TCodigoOcorrencia& item : Ocorrencias400)
+        if (item.Tipo == tipo)
+            return item.Efeito != efNenhum;
+    return false;
 }
 
+// The movement codes whose reasons are those of C047 A.
 bool AceitaMotivoRejeicao240(TCobTipoOcorrencia tipo)
 {
     return tipo == toRetornoRegistroConfirmado || tipo == toRetornoRegistroRecusado ||
            tipo == toRetornoInstrucaoRejeitada || tipo == toRetornoAlteracaoOutrosDadosRejeitada;
+}
+
+// Refusals among them: the title, or the instruction on it, was not accepted.
+bool EhRecusa240(TCobTipoOcorrencia tipo)
+{
+    return tipo == toRetornoRegistroRecusado || tipo == toRetornoInstrucaoRejeitada ||
+           tipo == toRetornoAlteracaoOutrosDadosRejeitada;
 }
 
 // Lines that count: blank lines and end-of-file marks after the last record are dropped.
@@ -441,12 +711,14 @@ void ConfereRegistros(std::span<const std::string_view> linhas, std::size_t tota
                           "está incompleto.");
 }
 
-// The bank's pre-critique of a remittance: a header with code "5" at 143, or detail records
-// that are only "W" segments (the reasons as text at 16-57), no title among them.
+// The bank's pre-critique of a remittance: a header with code "3" (processed), "4" (processed in
+// part) or "5" (refused) at 143 (G015), or detail records that are only "W" segments (the reasons
+// as text at 16-57), no title among them.
 bool EhPreCritica240(const TCobRegistroRetorno& header, std::span<const std::string_view> linhas,
                      std::size_t total, bool cp1252)
 {
-    if (header.Campo(143, 1) == "5")
+    const std::string_view codigo = header.Campo(143, 1);
+    if (codigo == "3" || codigo == "4" || codigo == "5")
         return true;
     bool algumW = false;
     for (std::size_t i = 1; i + 1 < total; ++i) {
@@ -460,13 +732,54 @@ bool EhPreCritica240(const TCobRegistroRetorno& header, std::span<const std::str
     return algumW;
 }
 
+// A reason code of C047 A: two digits or capital letters ("08", "A4"); "00" and blanks are none.
+bool EhMotivo240(std::string_view codigo)
+{
+    return codigo.size() == 2 && codigo != "00" &&
+           std::all_of(codigo.begin(), codigo.end(),
+                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z'); });
+}
+
+// A title the pre-critique refused, as the clerk reads it: "Entrada Rejeitada do nosso número N
+// (seu número S): 08 Nosso Número Inválido; A4 Pagador DDA".
+std::string TituloRecusado(const TCobRegistroRetorno& t, const TCobTitulo& titulo)
+{
+    std::string texto = titulo.Retorno->DescricaoOcorrencia + " do nosso número " +
+                        titulo.NossoNumero() + " (seu número " + titulo.SeuNumero + ")";
+    const char* separador = ": ";
+    const TCobTituloRetorno& retorno = *titulo.Retorno;
+    std::size_t motivo = 0;
+    for (std::size_t posicao = 214; posicao < 224; posicao += 2) {
+        const std::string_view codigo = t.Campo(posicao, 2);
+        if (!EhMotivo240(codigo))
+            continue;
+        texto += separador + std::string(codigo);
+        if (motivo < retorno.DescricaoMotivoRejeicaoComando.size() &&
+            !retorno.DescricaoMotivoRejeicaoComando[motivo].empty())
+            texto += " " + retorno.DescricaoMotivoRejeicaoComando[motivo];
+        ++motivo;
+        separador = "; ";
+    }
+    return texto;
+}
+
+// The reason `motivo` as the title keeps it, with the description of its `codigo`.
 void AdicionaMotivo(TCobTitulo& titulo, const TCobBancoClass& banco, TCobTipoOcorrencia tipo,
-                    std::string motivo, int codigo)
+                    std::string motivo, std::string_view codigo)
 {
     TCobTituloRetorno& retorno = titulo.Retorno.Editar();
     retorno.MotivoRejeicaoComando.push_back(std::move(motivo));
     retorno.DescricaoMotivoRejeicaoComando.push_back(
         banco.CodMotivoRejeicaoToDescricao(tipo, codigo));
+}
+
+// A CNAB 240 reason as the title keeps it: a number without its leading zeros, a letter code
+// as it stands.
+void AdicionaMotivo240(TCobTitulo& titulo, const TCobBancoClass& banco, TCobTipoOcorrencia tipo,
+                       std::string_view codigo)
+{
+    const auto numero = ParseInt(codigo);
+    AdicionaMotivo(titulo, banco, tipo, numero ? std::to_string(*numero) : Trim(codigo), codigo);
 }
 
 // Restores the Caixa nosso-número width however the reading ends.
@@ -564,6 +877,14 @@ std::string FormaPagamento(std::string_view codigo)
     return codigo == "01" ? "Dinheiro" : codigo == "02" ? "Cheque" : "";
 }
 
+// CNAB 400 reads the form of payment at 192, one digit, as the record's field table gives it:
+// NE036 places it at "191 a 192" with the codes "01"/"02", which would overlap the channel's last
+// digit (189-191, NE035). The field table is the reading that fits the record.
+std::string FormaPagamento400(std::string_view codigo)
+{
+    return codigo == "1" ? "Dinheiro" : codigo == "2" ? "Cheque" : "";
+}
+
 // The settlement bank: -1 when not a number, 0 for the Caixa itself.
 int BancoLiquidacao(const TCobRegistroRetorno& r, std::size_t inicio)
 {
@@ -574,9 +895,7 @@ int BancoLiquidacao(const TCobRegistroRetorno& r, std::size_t inicio)
 void LerSegmentoT(const TCobCaixaEconomica& caixa, const TCobRegistroRetorno& t, TCobTitulo& titulo)
 {
     TCobTituloRetorno& retorno = titulo.Retorno.Editar();
-    const int codigo = static_cast<int>(t.Inteiro(16, 2).value_or(0));
-    const TCobTipoOcorrencia tipo = caixa.CodOcorrenciaToTipo(codigo);
-    titulo.OcorrenciaOriginal.Tipo = tipo;
+    const TCobTipoOcorrencia tipo = LerOcorrencia(c240, t.Campo(16, 2), titulo);
     titulo.SetCarteira(t.Campo(40, 2));
     LerNossoNumero(t, titulo, 42);
     titulo.NumeroDocumento.assign(t.Campo(59, 11));
@@ -594,15 +913,16 @@ void LerSegmentoT(const TCobCaixaEconomica& caixa, const TCobRegistroRetorno& t,
     titulo.Sacado.NomeSacado.assign(t.Campo(149, 40));
     retorno.ValorDespesaCobranca = Valor(t, titulo, 199, 15);
 
-    if (codigo == 6 || codigo == 9 || codigo == 17) {
+    if (EhLiquidacaoOuBaixa240(tipo)) {
         retorno.CodigoLiquidacao.assign(t.Campo(214, 2));
         retorno.CodigoLiquidacaoDescricao =
             caixa.CodMotivoRejeicaoToDescricao(tipo, retorno.CodigoLiquidacao);
         retorno.Liquidacao.FormaPagto = FormaPagamento(t.Campo(216, 2));
     } else if (AceitaMotivoRejeicao240(tipo)) {
-        const int motivo = static_cast<int>(t.Inteiro(214, 2).value_or(0));
-        if (motivo != 0)
-            AdicionaMotivo(titulo, caixa, tipo, std::to_string(motivo), motivo);
+        // Up to five reasons, two characters each, at 214-223 (C047).
+        for (std::size_t posicao = 214; posicao < 224; posicao += 2)
+            if (EhMotivo240(t.Campo(posicao, 2)))
+                AdicionaMotivo240(titulo, caixa, tipo, t.Campo(posicao, 2));
     }
 }
 
@@ -628,27 +948,25 @@ void LerDetalhe400(const TCobCaixaEconomica& caixa, const TCobRegistroRetorno& d
     titulo.SeuNumero.assign(d.Campo(32, 25));
     titulo.SetCarteira(d.Campo(57, 2));
     LerNossoNumero(d, titulo, 59);
-    const TCobTipoOcorrencia tipo =
-        caixa.CodOcorrenciaToTipo(static_cast<int>(d.Inteiro(109, 2).value_or(0)));
-    titulo.OcorrenciaOriginal.Tipo = tipo;
+    const TCobTipoOcorrencia tipo = LerOcorrencia(c400, d.Campo(109, 2), titulo);
     if (tipo == toRetornoRegistroRecusado) {
         const int motivo = static_cast<int>(d.Inteiro(80, 2).value_or(0));
         if (motivo != 0)
-            AdicionaMotivo(titulo, caixa, tipo, d.Texto(80, 2), motivo);
+            AdicionaMotivo(titulo, caixa, tipo, d.Texto(80, 2), d.Campo(80, 2));
     }
     retorno.DataOcorrencia = DataDMA(d, titulo, 111, 113, 115);
     titulo.NumeroDocumento.assign(d.Campo(117, 10));
     titulo.SetVencimento(DataDMA(d, titulo, 147, 149, 151));
     titulo.SetValorDocumento(Valor(d, titulo, 153, 13));
     // Where and how it was paid, as the CNAB 240 reader fills it: the collecting bank and agency,
-    // and the channel and form of payment (the same two codes as T 214-217).
+    // the channel of the liquidation or write-off (three digits, NE035) and the form of payment.
     retorno.Liquidacao.Banco = BancoLiquidacao(d, 166);
     retorno.Liquidacao.Agencia.assign(d.Campo(169, 5));
-    if (EhLiquidacao400(tipo)) {
-        retorno.CodigoLiquidacao.assign(d.Campo(189, 2));
+    if (TemCanal400(tipo)) {
+        retorno.CodigoLiquidacao.assign(d.Campo(189, 3));
         retorno.CodigoLiquidacaoDescricao =
             caixa.CodMotivoRejeicaoToDescricao(tipo, retorno.CodigoLiquidacao);
-        retorno.Liquidacao.FormaPagto = FormaPagamento(d.Campo(191, 2));
+        retorno.Liquidacao.FormaPagto = FormaPagamento400(d.Campo(192, 1));
     }
     retorno.ValorDespesaCobranca = Valor(d, titulo, 176, 13);
     titulo.ValorIOF = Valor(d, titulo, 215, 13);
@@ -697,18 +1015,22 @@ std::string TCobCaixaEconomica::CodMotivoRejeicaoToDescricao(TCobTipoOcorrencia 
                                                              int motivo) const
 {
     if (Boleto().LayoutRemessa == c400)
-        return EhLiquidacao400(tipo) ? Descricao(Liquidacoes240, motivo)
-                                     : Descricao(Motivos400, motivo);
+        return TemCanal400(tipo) ? Descricao(Canais400, motivo) : Descricao(Motivos400, motivo);
     if (EhLiquidacaoOuBaixa240(tipo))
         return Descricao(Liquidacoes240, motivo);
-    return Descricao(Motivos240, motivo);
+    return motivo > 0 && motivo < 100 ? DescricaoMotivo240(IntToStrZero(motivo, 2)) : "";
 }
 
 std::string TCobCaixaEconomica::CodMotivoRejeicaoToDescricao(TCobTipoOcorrencia tipo,
                                                              std::string_view motivo) const
 {
     const auto codigo = ParseInt(motivo);
-    return codigo ? CodMotivoRejeicaoToDescricao(tipo, static_cast<int>(*codigo)) : std::string();
+    if (codigo)
+        return CodMotivoRejeicaoToDescricao(tipo, static_cast<int>(*codigo));
+    // Letter codes ("A4") exist only among the reasons of CNAB 240 (C047 A).
+    if (Boleto().LayoutRemessa == c240 && !EhLiquidacaoOuBaixa240(tipo))
+        return DescricaoMotivo240(Trim(motivo));
+    return {};
 }
 
 void TCobCaixaEconomica::LerRetorno240(std::span<const std::string_view> linhas)
@@ -723,11 +1045,14 @@ void TCobCaixaEconomica::LerRetorno240(std::span<const std::string_view> linhas)
     const TCobRegistroRetorno lote(linhas[1], 2, cp1252);
     TCobRejeicaoRemessa& rejeicao = boleto.RejeicaoRemessa;
     rejeicao = {};
-    rejeicao.Rejeitada = EhPreCritica240(header, linhas, total, cp1252);
-    if (header.Campo(143, 1) == "5")
+    const bool preCritica = EhPreCritica240(header, linhas, total, cp1252);
+    // Refused in whole or in part; a pre-critique that processed the remittance is refused only
+    // when it refuses a title (below).
+    rejeicao.Rejeitada = preCritica && header.Campo(143, 1) != "3";
+    if (preCritica)
         rejeicao.Situacao = header.Aparado(172, 20);
     const bool temLote = lote.Campo(8, 1) == "1";
-    if (!temLote && !rejeicao.Rejeitada)
+    if (!temLote && !preCritica)
         throw lote.Erro("o segundo registro não é o header de lote (tipo 1).");
 
     const std::string nome = header.Aparado(73, 30);
@@ -773,20 +1098,24 @@ void TCobCaixaEconomica::LerRetorno240(std::span<const std::string_view> linhas)
         if (segmento == "T") {
             titulo = &boleto.CriarTituloDoRetorno();
             LerSegmentoT(*this, registro, *titulo);
-        } else if (segmento == "W" && rejeicao.Rejeitada) {
+            if (preCritica && EhRecusa240(titulo->OcorrenciaOriginal.Tipo)) {
+                rejeicao.Rejeitada = true;
+                rejeicao.Motivos.push_back({registro.Numero(), TituloRecusado(registro, *titulo)});
+            }
+        } else if (segmento == "W" && preCritica) {
             rejeicao.Motivos.push_back({registro.Numero(), registro.Aparado(16, 42)});
         } else if (titulo == nullptr) {
             continue;
         } else if (segmento == "U") {
             LerSegmentoU(registro, *titulo);
         } else if (segmento == "W") {
-            const auto motivo = ParseInt(registro.Campo(29, 2));
-            if (!motivo)
+            const std::string_view motivo = registro.Campo(29, 2);
+            if (!EhMotivo240(motivo) && !ParseInt(motivo))
                 throw registro.Erro("o motivo \"" + registro.Texto(29, 2) +
-                                    "\" do segmento W não é um número.");
+                                    "\" do segmento W não é um código de motivo.");
             const TCobTipoOcorrencia tipo =
                 CodOcorrenciaToTipo(static_cast<int>(registro.Inteiro(16, 2).value_or(0)));
-            AdicionaMotivo(*titulo, *this, tipo, registro.Texto(29, 2), static_cast<int>(*motivo));
+            AdicionaMotivo(*titulo, *this, tipo, registro.Texto(29, 2), motivo);
         }
     }
     boleto.ConcluirTitulosDoRetorno();

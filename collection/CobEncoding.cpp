@@ -208,6 +208,31 @@ void Utf8ValidoNoLugar(std::string& texto)
     texto = std::move(valido);
 }
 
+std::string TextoParaBanco(std::string_view texto)
+{
+    const std::string simples = RemoverAcentos(texto);
+    std::string saida;
+    saida.reserve(simples.size());
+    std::size_t pos = 0;
+    while (pos < simples.size()) {
+        const TCobCaractere c = Utf8Caractere(simples, pos);
+        pos += c.Bytes;
+        const char32_t p = c.CodePoint;
+        if (p >= 'a' && p <= 'z')
+            saida.push_back(static_cast<char>(p - 'a' + 'A'));
+        else if ((p >= 'A' && p <= 'Z') || (p >= '0' && p <= '9') || p == ' ' || p == '.' ||
+                 p == ',' || p == '-' || p == '/')
+            saida.push_back(static_cast<char>(p));
+        else if (p == U'º') // masculine ordinal, "Nº"
+            saida.push_back('O');
+        else if (p == U'ª') // feminine ordinal
+            saida.push_back('A');
+        else
+            saida.push_back(' ');
+    }
+    return saida;
+}
+
 std::string RemoverAcentos(std::string_view texto)
 {
     // Plain letters of U+00C0..U+00FF ('\0' where the character is not an accented letter).

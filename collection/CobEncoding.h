@@ -19,6 +19,11 @@ std::string Cp1252ToUtf8(std::string_view texto);
 void Utf8ValidoNoLugar(std::string& texto);
 // Accented Latin letters as their plain letters ("ç" -> "c", "Ã" -> "A"); the rest unchanged.
 std::string RemoverAcentos(std::string_view texto);
+// An alphanumeric field as the bank reads it (CNAB 240 item 3.2, CNAB 400 the same): capitals
+// without accents or "ç" ("Uberlândia" -> "UBERLANDIA", "º" -> "O"); letters, digits, blanks and
+// the punctuation of addresses and dates (". , - /") kept; any other character becomes a blank,
+// so that the field keeps its width.
+std::string TextoParaBanco(std::string_view texto);
 
 // One character of UTF-8 text starting at `pos`: its code point and its length in bytes. A byte
 // that does not start a well-formed sequence is one character of its own with code point

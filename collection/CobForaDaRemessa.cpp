@@ -24,9 +24,25 @@ std::string ValidadeForaDoLayout(const TCobTitulo& titulo, TCobLayoutRemessa lay
                            : "CNAB 240 aceita até 999 dias (nota C029 do manual da Caixa)");
 }
 
+// A registration without a write-off date after the due date would ask the bank, with "000" days
+// at P 225-227, to write the boleto off on the due date itself (C029); CNAB 400 would ask for 99
+// days (NE025) that nobody chose. A protest after the due date asks the bank not to write the
+// boleto off (C028, code 2): its days do not count then.
+std::string SemValidade(const TCobTitulo& titulo)
+{
+    const TCobDate vencimento = titulo.Vencimento();
+    if (titulo.OcorrenciaOriginal.Tipo != toRemessaRegistrar || !vencimento.IsSet() ||
+        titulo.DataBaixa > vencimento || titulo.DataProtesto() > vencimento)
+        return {};
+    return "não tem prazo de validade depois do vencimento: sem ele o banco baixaria o boleto no "
+           "próprio dia do vencimento";
+}
+
 } // namespace
 
 std::string MotivoForaDaRemessa(const TCobTitulo& titulo, TCobLayoutRemessa layout)
 {
+    if (std::string motivo = SemValidade(titulo); !motivo.empty())
+        return motivo;
     return ValidadeForaDoLayout(titulo, layout);
 }

@@ -158,6 +158,15 @@ std::string_view TipoOcorrenciaNome(TCobTipoOcorrencia tipo);
 // The member named so (exact spelling), or nothing.
 std::optional<TCobTipoOcorrencia> TipoOcorrenciaPorNome(std::string_view nome);
 
+// What a returned event means for the money, by the bank's code tables: money received (the
+// installment is settled), the boleto written off by the bank, or neither.
+enum TCobEfeitoOcorrencia
+{
+    efNenhum,
+    efLiquidacao,
+    efBaixa
+};
+
 // The occurrence of one title: what the remittance asks or what the return reports.
 struct TCobOcorrencia
 {

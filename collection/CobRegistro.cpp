@@ -13,6 +13,11 @@ TCobRegistro::TCobRegistro(std::size_t tamanho) : FTamanho(tamanho)
     FTexto.reserve(tamanho + tamanho / 4);
 }
 
+TCobRegistro& TCobRegistro::Alfanumerico(std::string_view texto, std::size_t largura)
+{
+    return Texto(TextoParaBanco(texto), largura);
+}
+
 TCobRegistro& TCobRegistro::Texto(std::string_view texto, std::size_t largura)
 {
     std::size_t escritos = 0;

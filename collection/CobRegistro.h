@@ -17,6 +17,8 @@ public:
 
     // Left-aligned, blank-filled, cut to the width (PadRight).
     TCobRegistro& Texto(std::string_view texto, std::size_t largura);
+    // An alphanumeric field the bank reads (names, address, messages): TextoParaBanco, then Texto.
+    TCobRegistro& Alfanumerico(std::string_view texto, std::size_t largura);
     // Right-aligned, zero-filled; a longer value is cut to its leftmost characters (PadLeft).
     TCobRegistro& Zeros(std::string_view digitos, std::size_t largura);
     TCobRegistro& Numero(std::int64_t n, std::size_t largura);

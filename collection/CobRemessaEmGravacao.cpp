@@ -2,6 +2,9 @@
 
 #include "collection/CobBoleto.h"
 #include "collection/CobEncoding.h"
+#include "collection/CobException.h"
+#include "collection/CobForaDaRemessa.h"
+#include "collection/CobTitulo.h"
 #include "collection/CobUtil.h"
 
 namespace {
@@ -23,6 +26,7 @@ TCobRemessaEmGravacao::TCobRemessaEmGravacao(TCobBoleto& boleto, int numeroRemes
     : FBoleto(boleto), FBanco(boleto.Banco().BancoClass()), FCaminho(CaminhoDaRemessa(boleto)),
       FArquivo(FCaminho)
 {
+    FBoleto.TitulosForaDaRemessa.clear();
     if (FBoleto.LayoutRemessa == c240)
         FRegistros.push_back(FBanco.GerarRegistroHeader240(numeroRemessa));
     else
@@ -30,17 +34,32 @@ TCobRemessaEmGravacao::TCobRemessaEmGravacao(TCobBoleto& boleto, int numeroRemes
     GravarNovosRegistros();
 }
 
-void TCobRemessaEmGravacao::Acrescentar(TCobTitulo& titulo)
+bool TCobRemessaEmGravacao::Acrescentar(TCobTitulo& titulo)
 {
+    const std::size_t indice = FOferecidos++;
+    std::string motivo = MotivoForaDaRemessa(titulo, FBoleto.LayoutRemessa);
+    if (!motivo.empty()) {
+        FBoleto.TitulosForaDaRemessa.push_back(
+            {indice, titulo.NossoNumero(), titulo.NumeroDocumento, std::move(motivo)});
+        return false;
+    }
+    ++FTitulos;
     if (FBoleto.LayoutRemessa == c240)
         FRegistros.push_back(FBanco.GerarRegistroTransacao240(titulo));
     else
         FBanco.GerarRegistroTransacao400(titulo, FRegistros);
     GravarNovosRegistros();
+    return true;
 }
 
 std::string TCobRemessaEmGravacao::Concluir()
 {
+    if (FTitulos == 0) {
+        std::string mensagem = "Nenhum título pôde ir para a remessa:";
+        for (const TCobTituloForaDaRemessa& fora : FBoleto.TitulosForaDaRemessa)
+            mensagem += "\r\nNosso número " + fora.NossoNumero + ": " + fora.Motivo;
+        throw ECobException(mensagem);
+    }
     if (FBoleto.LayoutRemessa == c240)
         FRegistros.push_back(FBanco.GerarRegistroTrailler240(FRegistros));
     else

@@ -21,8 +21,11 @@ public:
     // Checks the beneficiary, makes the folder and writes the header.
     TCobRemessaEmGravacao(TCobBoleto& boleto, int numeroRemessa);
 
-    void Acrescentar(TCobTitulo& titulo);
-    // Writes the trailers and gives the file its name; returns its full path.
+    // Writes the title's records; false when MotivoForaDaRemessa refuses the title (then listed
+    // in the collection's TitulosForaDaRemessa and left out of the file).
+    bool Acrescentar(TCobTitulo& titulo);
+    // Writes the trailers and gives the file its name; returns its full path. Raises when no title
+    // went into the file, naming why each one was left out.
     std::string Concluir();
 
 private:
@@ -36,5 +39,7 @@ private:
     // Once written, a record's text is freed and only its place stays.
     std::vector<std::string> FRegistros;
     std::size_t FGravados = 0;
-    std::string FBytes; // converted records waiting to be written
+    std::size_t FOferecidos = 0; // titles handed to Acrescentar
+    std::size_t FTitulos = 0;    // titles written
+    std::string FBytes;          // converted records waiting to be written
 };

@@ -39,6 +39,12 @@ struct TCobTituloAdicionais
 // What the return readers fill in.
 struct TCobTituloRetorno
 {
+    // The event's code as the file has it ("17", "A4"), known to the tables or not, its
+    // description (for a code the tables do not know, "Ocorrência " and the code) and what it
+    // means for the money.
+    std::string CodigoOcorrencia;
+    std::string DescricaoOcorrencia;
+    TCobEfeitoOcorrencia Efeito = efNenhum;
     TCobMoney ValorRecebido;
     TCobMoney ValorPago;
     TCobMoney ValorDespesaCobranca;

@@ -2,6 +2,7 @@
 
 #include "base/ZfException.h"
 #include "forms/ZfRegistroTelas.h"
+#include "reports/UFrmDimob.h"
 #include "reports/UFrmInformePagamentos.h"
 #include "reports/UFrmRelPrevia.h"
 #include "reports/URelBoletoEmitido.h"
@@ -70,4 +71,5 @@ void RegistraRelatorios()
         });
     RegistraTela(QStringLiteral("TFrmInformePagamentos"),
                  [](QWidget* dono) { return new TFrmInformePagamentos(dono); });
+    RegistraTela(QStringLiteral("TFrmDimob"), [](QWidget* dono) { return new TFrmDimob(dono); });
 }

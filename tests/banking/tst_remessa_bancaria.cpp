@@ -33,7 +33,6 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
-
 #include <QToolButton>
 
 using namespace BancoTeste;
@@ -57,6 +56,9 @@ private Q_SLOTS:
     void remessaNuncaSubstituiArquivo();
     void validadeLongaFicaForaDaRemessa_data();
     void validadeLongaFicaForaDaRemessa();
+    void textoDoBancoSemAcentos_data();
+    void textoDoBancoSemAcentos();
+    void semValidadeFicaForaDaRemessa();
     void telaTotalizaEGeraUmaVez();
     void telaSemBoletosAbreVazia();
     void loteGeraBoletoENegociacao();
@@ -515,6 +517,105 @@ void TstRemessaBancaria::validadeLongaFicaForaDaRemessa()
                        .arg(novo.Emitidos[0].IdBoleto)),
              1);
     QCOMPARE(ArquivosRemessa().size(), 2);
+}
+
+void TstRemessaBancaria::textoDoBancoSemAcentos_data()
+{
+    QTest::addColumn<QString>("tipo");
+    QTest::addColumn<int>("linha"); // the payer's record
+    QTest::addColumn<int>("nome");  // 0-based positions of the name and the city
+    QTest::addColumn<int>("cidade");
+    QTest::newRow("CNAB240") << "CNAB240" << 3 << 33 << 136;
+    QTest::newRow("CNAB400") << "CNAB400" << 1 << 234 << 334;
+}
+
+// The payer of the boleto is "Maria da Silva", of Uberlândia: the file carries capitals
+// without accents, the database keeps the name as typed.
+void TstRemessaBancaria::textoDoBancoSemAcentos()
+{
+    QFETCH(QString, tipo);
+    QFETCH(int, linha);
+    QFETCH(int, nome);
+    QFETCH(int, cidade);
+    ExecutaSQL(QStringLiteral("UPDATE BANCO_CONFIGURACAO SET TIPO_LAYOUT = %1 WHERE ID = 1")
+                   .arg(fuQuotedStr(tipo)));
+    const int boleto = Emite({100}).front();
+    TDmRemessaBancaria dm;
+    dm.AbreBoletos();
+    QFile remessa(dm.GerarArquivoRemessa(*dm.QuBoleto).Arquivo);
+    QVERIFY(remessa.open(QIODevice::ReadOnly));
+    const QList<QByteArray> registros = remessa.readAll().split('\n');
+    QCOMPARE(registros.at(linha).mid(nome, 15), QByteArray("MARIA DA SILVA "));
+    QCOMPARE(registros.at(linha).mid(cidade, 11), QByteArray("UBERLANDIA "));
+    QCOMPARE(Valor(QStringLiteral("SELECT CONCAT(NOME_SACADO, '/', CIDADE) FROM BOLETO WHERE "
+                                  "ID_BOLETO = %1")
+                       .arg(boleto))
+                 .toString(),
+             QStringLiteral("Maria da Silva/Uberlândia"));
+}
+
+// A boleto without validity would be written off by the bank on its due date (C029): it stays
+// out of the file and in the list, named with its mend; the others go.
+void TstRemessaBancaria::semValidadeFicaForaDaRemessa()
+{
+    const std::vector<int> boletos = Emite({100, 200});
+    ExecutaSQL(QStringLiteral("UPDATE BOLETO SET DIAS_VALIDADE = 0 WHERE ID_BOLETO = %1")
+                   .arg(boletos.front()));
+    const QString semValidade =
+        Valor(QStringLiteral("SELECT NOSSO_NUMERO_BANCO FROM BOLETO WHERE ID_BOLETO = %1")
+                  .arg(boletos.front()))
+            .toString();
+    TFrmRemessaBancaria tela;
+    tela.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&tela));
+    // The picture of the message, taken before the helper below answers it.
+    const QString imagem = qEnvironmentVariable("GLEBRANO_CAPTURA");
+    QTimer captura;
+    QObject::connect(&captura, &QTimer::timeout, [&] {
+        if (auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            caixa->grab().save(imagem);
+            captura.stop();
+        }
+    });
+    if (!imagem.isEmpty())
+        captura.start(1);
+    TFechaMensagens mensagens;
+    tela.AcGerarRemessa->trigger();
+    QCOMPARE(mensagens.Textos().size(), 1);
+    const QString texto = mensagens.Textos().front();
+    QVERIFY2(texto.startsWith(QStringLiteral("Arquivo gerado com sucesso!\n\nFicaram fora da "
+                                             "remessa, e continuam na lista sem envio, 1 "
+                                             "boleto(s):\nNosso número ") +
+                              semValidade + QStringLiteral(" (quadra ")),
+             qPrintable(texto));
+    QVERIFY2(texto.contains(QStringLiteral("não tem prazo de validade depois do vencimento: sem "
+                                           "ele o banco baixaria o boleto no próprio dia do "
+                                           "vencimento")),
+             qPrintable(texto));
+    if (!imagem.isEmpty())
+        tela.grab().save(imagem + QStringLiteral("-tela.png"));
+    QCOMPARE(tela.GridZfForm->model()->rowCount(), 1);
+    QCOMPARE(Conta(QStringLiteral("SELECT COUNT(*) FROM BOLETO WHERE ENVIADO_BANCO = '1'")), 1);
+    QCOMPARE(Conta(QStringLiteral("SELECT COUNT(*) FROM BOLETO WHERE ID_BOLETO = %1 AND "
+                                  "(ENVIADO_BANCO = '0' OR ENVIADO_BANCO IS NULL)")
+                       .arg(boletos.front())),
+             1);
+    QFile remessa(QDir(m_pasta).filePath(ArquivosRemessa().value(0)));
+    QVERIFY(remessa.open(QIODevice::ReadOnly));
+    QStringList nossosNumeros; // P 43-57 of each boleto in the file
+    for (const QByteArray& registro : remessa.readAll().split('\n'))
+        if (registro.mid(13, 1) == "P")
+            nossosNumeros << QString::fromLatin1(registro.mid(42, 15));
+    QCOMPARE(nossosNumeros.size(), 1);
+    QVERIFY(nossosNumeros.front() != semValidade.rightJustified(15, QLatin1Char('0')));
+
+    // Alone in the list: nothing is written, nothing marked, and the reason is given.
+    mensagens.Limpa();
+    tela.AcGerarRemessa->trigger();
+    QVERIFY2(mensagens.UltimoTexto().startsWith(QStringLiteral("Ficaram fora da remessa")),
+             qPrintable(mensagens.UltimoTexto()));
+    QCOMPARE(ArquivosRemessa().size(), 1);
+    QCOMPARE(Conta(QStringLiteral("SELECT COUNT(*) FROM BOLETO WHERE ENVIADO_BANCO = '1'")), 1);
 }
 
 void TstRemessaBancaria::telaTotalizaEGeraUmaVez()

@@ -48,6 +48,8 @@ private Q_SLOTS:
     void conflitoDeGravacaoRepeteORetornoInteiro();
     void parcelaDeOutraEmpresaIntocada();
     void cnab400LiquidaPelaOcorrencia();
+    void ocorrenciasDoManual240();
+    void ocorrenciasDoManual400();
     void configuracaoExigida();
     void preCriticaDoBancoNoResumo();
     void pagamentoComValorIlegivelRecusaOArquivo();
@@ -611,6 +613,70 @@ void TstRetorno::cnab400LiquidaPelaOcorrencia()
                                   "COALESCE(LIQUIDACAO, '-')) ORDER BY ID) FROM TITULO_RETORNO"))
                  .toString(),
              QStringLiteral("21:1,06:-,09:-,02:-"));
+}
+
+void TstRetorno::ocorrenciasDoManual240()
+{
+    auto recusa = Evento240("03", Nosso("51"), "0001234008", Valor15(0));
+    recusa[0].replace(213, 10, "08A4      ");
+    Escreve(QStringLiteral("RET40.RET"),
+            Arquivo240({// paid after the write-off: money received all the same
+                        Evento240("17", "140000000000101", "0001234001", Valor15(50920)),
+                        // paid on-line
+                        Evento240("46", Nosso("52"), "0001234005", Valor15(50100)),
+                        // protested and written off
+                        Evento240("25", "140000000000104", "0001234004", Valor15(0)),
+                        // a code the manual does not give
+                        Evento240("98", Nosso("53"), "0001234006", Valor15(0)), recusa}));
+    const auto resumos = Processa({QStringLiteral("RET40.RET")});
+    QCOMPARE(resumos.front().Pagamentos, 2);
+    QCOMPARE(resumos.front().ParcelasBaixadas, 2);
+    QCOMPARE(resumos.front().BoletosBaixados, 1);
+    QCOMPARE(Parcela(9001, 1, "VALOR_PAGO"), QStringLiteral("509.2"));
+    QCOMPARE(Parcela(9001, 5, "VALOR_PAGO"), QStringLiteral("501"));
+    QCOMPARE(Parcela(9001, 6, "ID_TITULO_SITUACAO"), QStringLiteral("1"));
+    QCOMPARE(SituacaoBoleto(9101), QStringLiteral("2"));
+    QCOMPARE(SituacaoBoleto(9103), QStringLiteral("4"));
+    QCOMPARE(Valor(QStringLiteral("SELECT GROUP_CONCAT(CONCAT_WS(':', OCORRENCIA, "
+                                  "COALESCE(LIQUIDACAO, '-'), COALESCE(IMPORTADO, '-'), "
+                                  "COALESCE(REJEICAO, '-')) ORDER BY ID SEPARATOR '|') "
+                                  "FROM TITULO_RETORNO"))
+                 .toString(),
+             QStringLiteral("17:1:1:-|46:1:1:-|25:-:-:-|98:-:-:-|"
+                            "03:-:-:8 Nosso Número Inválido; A4 Pagador DDA"));
+}
+
+void TstRetorno::ocorrenciasDoManual400()
+{
+    DMPrincipal->Executa(QStringLiteral("UPDATE BANCO_CONFIGURACAO SET TIPO_LAYOUT = 'CNAB400'"));
+    m_dm->CarregaBanco(QStringLiteral("104"));
+    const auto detalhe = [](const std::string& codigo, const std::string& nosso,
+                            const std::string& seu) {
+        std::vector<TCampo> campos = Beneficiario400DaEmpresa;
+        campos.insert(campos.end(), {{32, seu + std::string(25 - seu.size(), ' ')},
+                                     {59, nosso},
+                                     {109, codigo},
+                                     {189, "0060"},
+                                     {254, "0000000050920"}});
+        return Detalhe400(campos);
+    };
+    Escreve(QStringLiteral("RET41.RET"),
+            Arquivo({Header400DaEmpresa(),
+                     // paid on-line
+                     detalhe("35", "140000000000101", "0001234001"),
+                     // returned to the beneficiary: written off
+                     detalhe("23", "140000000000104", "0001234004"),
+                     // the bank's "Pagador DDA" in the occurrence field
+                     detalhe("A4", Nosso("54"), "0001234006"), Trailer400()}));
+    const auto resumos = Processa({QStringLiteral("RET41.RET")});
+    QCOMPARE(resumos.front().ParcelasBaixadas, 1);
+    QCOMPARE(Parcela(9001, 1, "VALOR_PAGO"), QStringLiteral("509.2"));
+    QCOMPARE(SituacaoBoleto(9101), QStringLiteral("2"));
+    QCOMPARE(SituacaoBoleto(9103), QStringLiteral("4"));
+    QCOMPARE(Valor(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(OCORRENCIA, ':', "
+                                  "COALESCE(LIQUIDACAO, '-')) ORDER BY ID) FROM TITULO_RETORNO"))
+                 .toString(),
+             QStringLiteral("35:1,23:-,A4:-"));
 }
 
 void TstRetorno::configuracaoExigida()

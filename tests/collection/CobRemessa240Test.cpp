@@ -6,7 +6,8 @@
 
 namespace {
 
-const std::string NomeCedente = "Loteadora São José Ltda";
+// As the file carries it: capitals without accents.
+const std::string NomeCedente = "LOTEADORA SAO JOSE LTDA";
 
 // Writes the CNAB 240 remittance number 42 of the collection and returns its records.
 std::vector<std::string> Gerar240(TCobBoleto& boleto, TPastaTemporaria& pasta)
@@ -120,11 +121,11 @@ TEST(CobRemessa240, UmTituloComMensagemRegistroARegistro)
                      {16, "01"},
                      {18, "1"},
                      {19, "000052998224725"},
-                     {34, T("José da Silva Conceição", 40)},
-                     {74, T("Rua das Acácias 10 Casa 2", 40)},
-                     {114, T("Centro", 15)},
+                     {34, T("JOSE DA SILVA CONCEICAO", 40)},
+                     {74, T("RUA DAS ACACIAS 10 CASA 2", 40)},
+                     {114, T("CENTRO", 15)},
                      {129, "01001000"},
-                     {137, T("São Paulo", 15)},
+                     {137, T("SAO PAULO", 15)},
                      {152, "SP"},
                      {154, "0"},
                      {155, Z(15)},
@@ -162,7 +163,7 @@ TEST(CobRemessa240, UmTituloComMensagemRegistroARegistro)
                      {16, "01"},
                      {18, "2"},
                      {19, "00"},
-                     {21, T("Parcela 1/60 / Lote 5 quadra B", 140)},
+                     {21, T("PARCELA 1/60 / LOTE 5 QUADRA B", 140)},
                      {161, "00"},
                      {163, B(78)}});
 
@@ -192,15 +193,35 @@ TEST(CobRemessa240, UmTituloComMensagemRegistroARegistro)
                      {36, B(205)}});
 }
 
-TEST(CobRemessa240, AcentosEmWindows1252)
+// Every alphanumeric field the bank reads in capitals, without accents, "ç" or special characters
+// (item 3.2 of the manual); the title keeps its own text.
+TEST(CobRemessa240, TextoDoBancoEmMaiusculasSemAcentos)
 {
     TCobBoleto boleto;
     ConfiguraCaixa(boleto);
-    TituloPadrao(boleto).Sacado.NomeSacado = "Ângela Conceição Müller €";
+    boleto.Cedente().Nome = "Açaí & Cia. Loteamentos";
+    TCobTitulo& t = TituloPadrao(boleto);
+    t.Sacado.NomeSacado = "Ângela Conceição Müller €";
+    t.Sacado.Logradouro = "Av. João Naves d'Ávila";
+    t.Sacado.Numero = "nº 1.200";
+    t.Sacado.Complemento = "(fundos)";
+    t.Sacado.Bairro = "Jardim Karaíba";
+    t.Sacado.Cidade = "Uberlândia";
+    t.Sacado.UF = "mg";
+    t.Sacado.Email = "Angela@Example.com";
+    t.Mensagem = {"Juros: R$ 0,50 ao dia", "Não receber após 30/04/2026"};
     TPastaTemporaria pasta;
     const std::vector<std::string> r = Gerar240(boleto, pasta);
-    EXPECT_EQ(r[3].substr(33, 25), "\xC2ngela Concei\xE7\xE3o M\xFCller \x80");
-    EXPECT_EQ(r[0].substr(72, 23), "Loteadora S\xE3o Jos\xE9 Ltda");
+    EXPECT_EQ(r[0].substr(72, 30), T("ACAI   CIA. LOTEAMENTOS", 30));
+    EXPECT_EQ(r[1].substr(73, 30), T("ACAI   CIA. LOTEAMENTOS", 30));
+    EXPECT_EQ(r[3].substr(33, 40), T("ANGELA CONCEICAO MULLER", 40));
+    EXPECT_EQ(r[3].substr(73, 40), T("AV. JOAO NAVES D AVILA NO 1.200  FUNDOS", 40));
+    EXPECT_EQ(r[3].substr(113, 15), T("JARDIM KARAIBA", 15));
+    EXPECT_EQ(r[3].substr(136, 17), T("UBERLANDIA", 15) + "MG");
+    EXPECT_EQ(r[4].substr(179, 50), T("Angela@Example.com", 50)) << "an e-mail keeps its text";
+    EXPECT_EQ(r[5].substr(20, 140), T("JUROS  R  0,50 AO DIA / NAO RECEBER APOS 30/04/2026", 140));
+    EXPECT_EQ(t.Sacado.Cidade, "Uberlândia");
+    EXPECT_EQ(boleto.Cedente().Nome, "Açaí & Cia. Loteamentos");
 }
 
 TEST(CobRemessa240, DoisTitulosSemMensagemSomamNoTrailerDoLote)
@@ -258,14 +279,14 @@ TEST_P(CobRemessa240SegmentoS, TipoETextoDaMensagem)
 
 INSTANTIATE_TEST_SUITE_P(
     Mensagem, CobRemessa240SegmentoS,
-    testing::Values(TCasoMensagem{{"Uma linha"}, "2", "00Uma linha" + B(131) + "00"},
+    testing::Values(TCasoMensagem{{"Uma linha"}, "2", "00UMA LINHA" + B(131) + "00"},
                     TCasoMensagem{{"A", "B"}, "2", "00A / B" + B(135) + "00"},
-                    TCasoMensagem{{"L1", "L2", "Terceira"}, "3", "Terceira"},
+                    TCasoMensagem{{"L1", "L2", "Terceira"}, "3", "TERCEIRA"},
                     TCasoMensagem{{"1", "2", "3", "4", "5", "6", "7", "8"},
                                   "3",
                                   T("3", 40) + T("4", 40) + T("5", 40) + T("6", 40) + "7"},
                     TCasoMensagem{
-                        {"Quebra\r\nno meio"}, "2", "00Quebra  no meio" + B(125) + "00"}));
+                        {"Quebra\r\nno meio"}, "2", "00QUEBRA  NO MEIO" + B(125) + "00"}));
 
 TEST(CobRemessa240, ProtestoBaixaEVersao101)
 {
@@ -306,19 +327,98 @@ TEST(CobRemessa240, BeneficiarioDeSeteDigitosEmLayout107067)
     EXPECT_EQ(r[2].substr(23, 7), "1234567");
 }
 
-TEST(CobRemessa240, SemJurosMultaNemValidade)
+TEST(CobRemessa240, SemJurosNemMulta)
 {
     TCobBoleto boleto;
     ConfiguraCaixa(boleto);
     TCobTitulo& t = TituloPadrao(boleto);
     t.ValorMoraJuros = TCobMoney();
     t.PercentualMulta = 0;
-    t.DataBaixa = TCobDate();
     TPastaTemporaria pasta;
     const std::vector<std::string> r = Gerar240(boleto, pasta);
     EXPECT_EQ(r[2].substr(117, 24), "3" + Z(23));
-    EXPECT_EQ(r[2].substr(223, 4), "1000");
+    EXPECT_EQ(r[2].substr(223, 4), "1030");
     EXPECT_EQ(r[4].substr(65, 24), "0" + Z(23));
+}
+
+// "000" days at P 225-227 would have the bank write the boleto off on its due date (C029): a
+// registration without a write-off date after the due date stays out of the file, named.
+TEST(CobRemessa240, SemValidadeFicaForaDaRemessa)
+{
+    TCobBoleto boleto;
+    ConfiguraCaixa(boleto);
+    TCobTitulo& semValidade = TituloPadrao(boleto);
+    semValidade.DataBaixa = TCobDate();
+    TCobTitulo& noVencimento = TituloPadrao(boleto);
+    noVencimento.SetNossoNumero("2");
+    noVencimento.DataBaixa = noVencimento.Vencimento();
+    TCobTitulo& valido = TituloPadrao(boleto);
+    valido.SetNossoNumero("3");
+    TCobTitulo& protestado = TituloPadrao(boleto);
+    protestado.SetNossoNumero("4");
+    protestado.DataBaixa = TCobDate();
+    protestado.SetDataProtesto(protestado.Vencimento().AddDays(10));
+    TPastaTemporaria pasta;
+    const std::vector<std::string> r = Gerar240(boleto, pasta);
+    ASSERT_EQ(r.size(), 2u + 4 + 4 + 2u);
+    EXPECT_EQ(r[2].substr(42, 15), "000000000000003");
+    EXPECT_EQ(r[2].substr(223, 4), "1030");
+    EXPECT_EQ(r[6].substr(42, 15), "000000000000004");
+    EXPECT_EQ(r[6].substr(220, 7), "1102000") << "protest: not written off, days do not count";
+    EXPECT_EQ(r[10].substr(23, 6), "000002") << "two titles in the batch";
+    ASSERT_EQ(boleto.TitulosForaDaRemessa.size(), 2u);
+    EXPECT_EQ(boleto.TitulosForaDaRemessa[0].Indice, 0u);
+    EXPECT_EQ(boleto.TitulosForaDaRemessa[0].NossoNumero, "000000000000001");
+    EXPECT_EQ(boleto.TitulosForaDaRemessa[0].NumeroDocumento, "000123");
+    EXPECT_EQ(boleto.TitulosForaDaRemessa[0].Motivo,
+              "não tem prazo de validade depois do vencimento: sem ele o banco baixaria o boleto "
+              "no próprio dia do vencimento");
+    EXPECT_EQ(boleto.TitulosForaDaRemessa[1].Indice, 1u);
+
+    // Nothing left to send: no file, and the reason of each title.
+    TCobBoleto nenhum;
+    ConfiguraCaixa(nenhum);
+    TituloPadrao(nenhum).DataBaixa = TCobDate();
+    nenhum.LayoutRemessa = c240;
+    nenhum.DirArqRemessa = pasta.Caminho().string();
+    nenhum.NomeArqRemessa = "E1300043.rem";
+    try {
+        nenhum.GerarRemessa(43);
+        ADD_FAILURE() << "remessa sem títulos gerada";
+    } catch (const ECobException& e) {
+        EXPECT_STREQ(e.what(), "Nenhum título pôde ir para a remessa:\r\nNosso número "
+                               "000000000000001: não tem prazo de validade depois do vencimento: "
+                               "sem ele o banco baixaria o boleto no próprio dia do vencimento");
+    }
+    EXPECT_FALSE(std::filesystem::exists(pasta.Caminho() / "E1300043.rem"));
+}
+
+// Alterations of other data (31), of the face value (47) and of the minimum/maximum (48) say at
+// P 61 whether the bank issues the boleto again: "4" or "5" (C004, C009).
+TEST(CobRemessa240, Posicao61DasAlteracoes)
+{
+    const struct
+    {
+        TCobTipoOcorrencia Movimento;
+        TCobResponEmissao Emissao;
+        std::string Codigo;   // P 16-17
+        std::string Posicoes; // P 61-62
+    } casos[] = {{toRemessaRegistrar, tbCliEmite, "01", "20"},
+                 {toRemessaAlterarNomeEnderecoSacado, tbCliEmite, "31", "50"},
+                 {toRemessaAlterarValorTitulo, tbCliEmite, "47", "50"},
+                 {toRemessaAlterarNomeEnderecoSacado, tbBancoEmite, "31", "41"},
+                 {toRemessaAlterarValorTitulo, tbBancoReemite, "47", "41"},
+                 {toRemessaAlterarVencimento, tbCliEmite, "06", "20"}};
+    for (const auto& caso : casos) {
+        TCobBoleto boleto;
+        ConfiguraCaixa(boleto);
+        boleto.Cedente().ResponEmissao = caso.Emissao;
+        TituloPadrao(boleto).OcorrenciaOriginal.Tipo = caso.Movimento;
+        TPastaTemporaria pasta;
+        const std::vector<std::string> r = Gerar240(boleto, pasta);
+        EXPECT_EQ(r[2].substr(15, 2), caso.Codigo);
+        EXPECT_EQ(r[2].substr(60, 2), caso.Posicoes) << caso.Codigo;
+    }
 }
 
 } // namespace

@@ -21,14 +21,14 @@ TEST(CobRemessa400, UmTituloComMensagemRegistroARegistro)
     const std::vector<std::string> r = Gerar400(boleto, pasta);
     ASSERT_EQ(r.size(), 4u);
 
-    // Letters a-z only go to capitals: accented letters stay as they are.
+    // Names, address and messages in capitals without accents or "ç".
     ConfereRegistro(r[0], 400,
                     {{1, "01REMESSA01"},
                      {12, T("COBRANCA", 15)},
                      {27, "0284"},
                      {31, "123456 "},
                      {38, B(9)},
-                     {47, T("LOTEADORA SãO JOSé LTDA", 30)},
+                     {47, T("LOTEADORA SAO JOSE LTDA", 30)},
                      {77, "104"},
                      {80, T("C ECON FEDERAL", 15)},
                      {95, "131226"},
@@ -72,11 +72,11 @@ TEST(CobRemessa400, UmTituloComMensagemRegistroARegistro)
                      {206, Z(13)},
                      {219, "01"},
                      {221, "00052998224725"},
-                     {235, T("JOSé DA SILVA CONCEIçãO", 40)},
-                     {275, T("RUA DAS ACáCIAS, 10 CASA 2", 40)},
+                     {235, T("JOSE DA SILVA CONCEICAO", 40)},
+                     {275, T("RUA DAS ACACIAS, 10 CASA 2", 40)},
                      {315, T("CENTRO", 12)},
                      {327, "01001000"},
-                     {335, T("SãO PAULO", 15)},
+                     {335, T("SAO PAULO", 15)},
                      {350, "SP"},
                      {352, "100326"},
                      {358, "0000001000"},
@@ -133,6 +133,43 @@ TEST(CobRemessa400, ProtestoDescontoAntigoEBancoEmite)
     EXPECT_EQ(r[1].substr(173, 19), "7777770000000000150");
     EXPECT_EQ(r[1].substr(389, 4), "0715");
     EXPECT_EQ(r[2].substr(394, 6), "000003");
+}
+
+// Names, address, guarantor and messages as the bank reads them (the manual's text rules).
+TEST(CobRemessa400, TextoDoBancoEmMaiusculasSemAcentos)
+{
+    TCobBoleto boleto;
+    ConfiguraCaixa(boleto);
+    TCobTitulo& t = TituloPadrao(boleto);
+    t.Sacado.Cidade = "Uberlândia";
+    t.Sacado.Bairro = "Santa Mônica";
+    t.Sacado.SacadoAvalista.Editar().NomeAvalista = "Conceição";
+    t.Mensagem = {"Atenção: pagável até 30/04"};
+    TPastaTemporaria pasta;
+    const std::vector<std::string> r = Gerar400(boleto, pasta);
+    EXPECT_EQ(r[1].substr(314, 12), T("SANTA MONICA", 12));
+    EXPECT_EQ(r[1].substr(334, 15), T("UBERLANDIA", 15));
+    EXPECT_EQ(r[1].substr(367, 22), T("CONCEICAO", 22));
+    EXPECT_EQ(r[2].substr(142, 40), T("ATENCAO  PAGAVEL ATE 30/04", 40));
+}
+
+TEST(CobRemessa400, SemValidadeFicaForaDaRemessa)
+{
+    TCobBoleto boleto;
+    ConfiguraCaixa(boleto);
+    TituloPadrao(boleto).Mensagem.clear();
+    TCobTitulo& semValidade = TituloPadrao(boleto);
+    semValidade.SetNossoNumero("2");
+    semValidade.Mensagem.clear();
+    semValidade.DataBaixa = TCobDate();
+    TPastaTemporaria pasta;
+    const std::vector<std::string> r = Gerar400(boleto, pasta);
+    ASSERT_EQ(r.size(), 3u) << "header, the title with validity, trailer";
+    EXPECT_EQ(r[1].substr(58, 15), "000000000000001");
+    EXPECT_EQ(r[1].substr(391, 2), "30");
+    ASSERT_EQ(boleto.TitulosForaDaRemessa.size(), 1u);
+    EXPECT_EQ(boleto.TitulosForaDaRemessa[0].Indice, 1u);
+    EXPECT_EQ(boleto.TitulosForaDaRemessa[0].NossoNumero, "000000000000002");
 }
 
 TEST(CobRemessa400, BeneficiarioDeSeteDigitos)

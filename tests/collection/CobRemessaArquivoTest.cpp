@@ -97,8 +97,8 @@ TEST(CobRemessaArquivo, ArquivoExistenteEhSubstituidoERemoveAcentos)
     std::ofstream(pasta.Caminho() / "E1300001.rem") << std::string(5000, 'x');
     const std::vector<std::string> r = Registros(LerBytes(boleto.GerarRemessa(1)));
     ASSERT_EQ(r.size(), 8u);
-    EXPECT_EQ(r[0].substr(72, 23), "Loteadora Sao Jose Ltda");
-    EXPECT_EQ(r[3].substr(33, 23), "Jose da Silva Conceicao");
+    EXPECT_EQ(r[0].substr(72, 23), "LOTEADORA SAO JOSE LTDA");
+    EXPECT_EQ(r[3].substr(33, 23), "JOSE DA SILVA CONCEICAO");
 }
 
 TEST(CobRemessaArquivo, FalhaAoGravarMantemOArquivoAnterior)

@@ -85,9 +85,9 @@ INSTANTIATE_TEST_SUITE_P(
         TCasoQuebrado{"BinarioCurto240", Retorno240({T240, Binario(77)}),
                       "Linha 4 do arquivo de retorno: o registro tem 77 caracteres; o layout "
                       "CNAB 240 exige 240."},
-        TCasoQuebrado{"MotivoWNaoNumero", Retorno240({T240, SegmentoW("03", "X1")}),
-                      "Linha 4 do arquivo de retorno: o motivo \"X1\" do segmento W não é um "
-                      "número."},
+        TCasoQuebrado{"MotivoWNaoCodigo", Retorno240({T240, SegmentoW("03", "x#")}),
+                      "Linha 4 do arquivo de retorno: o motivo \"x#\" do segmento W não é um "
+                      "código de motivo."},
         TCasoQuebrado{"ValoresEDatasLixo240",
                       Retorno240({SegmentoT({{74, "ABCDEFGH"}, {82, std::string(15, '\xFF')}}),
                                   SegmentoU({{18, std::string(120, '#')}, {138, "99999999"}})}),

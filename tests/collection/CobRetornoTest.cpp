@@ -294,7 +294,7 @@ TEST(CobRetorno240, PareamentoDeSegmentos)
         Retorno240({SegmentoU({{93, "000000000099999"}}), // before any T: ignored
                     SegmentoW("03", "08"),                // before any T: ignored
                     SegmentoT({{42, "000000000000001"}}), SegmentoU({{93, "000000000000100"}}),
-                    SegmentoT({{42, "000000000000002"}, {16, "02"}, {214, "00"}}),
+                    SegmentoT({{42, "000000000000002"}, {16, "02"}, {214, "00        "}}),
                     SegmentoT({{42, "000000000000003"}}), SegmentoU({{93, "000000000000300"}}),
                     Registro(240, {{1, "104"}, {8, "3"}, {14, "Y"}, {93, "7"}})}));
     const TListadeBoletos& lista = boleto.ListadeBoletos();
@@ -341,82 +341,108 @@ TEST_P(CobRetorno240Motivos, MotivosELiquidacao)
     EXPECT_EQ(t.Retorno->Liquidacao.FormaPagto, caso.FormaPagto);
 }
 
-INSTANTIATE_TEST_SUITE_P(Codigos, CobRetorno240Motivos,
-                         testing::Values(TCasoMotivo{"Recusado08",
-                                                     {SegmentoT({{16, "03"}, {214, "08"}})},
-                                                     toRetornoRegistroRecusado,
-                                                     {"8"},
-                                                     {"Nosso Número Inválido"},
-                                                     "",
-                                                     "",
-                                                     ""},
-                                         TCasoMotivo{"Confirmado00",
-                                                     {SegmentoT({{16, "02"}, {214, "00"}})},
-                                                     toRetornoRegistroConfirmado,
-                                                     {},
-                                                     {},
-                                                     "",
-                                                     "",
-                                                     ""},
-                                         TCasoMotivo{"InstrucaoRejeitada48",
-                                                     {SegmentoT({{16, "26"}, {214, "48"}})},
-                                                     toRetornoInstrucaoRejeitada,
-                                                     {"48"},
-                                                     {"CEP Inválido"},
-                                                     "",
-                                                     "",
-                                                     ""},
-                                         TCasoMotivo{"AlteracaoRejeitadaNaoNumero",
-                                                     {SegmentoT({{16, "30"}, {214, "A1"}})},
-                                                     toRetornoAlteracaoOutrosDadosRejeitada,
-                                                     {},
-                                                     {},
-                                                     "",
-                                                     "",
-                                                     ""},
-                                         TCasoMotivo{"VencimentoAlteradoIgnoraMotivo",
-                                                     {SegmentoT({{16, "14"}, {214, "08"}})},
-                                                     toRetornoRecebimentoInstrucaoAlterarVencimento,
-                                                     {},
-                                                     {},
-                                                     "",
-                                                     "",
-                                                     ""},
-                                         TCasoMotivo{"LiquidadoCheque",
-                                                     {SegmentoT({{16, "06"}, {214, "0402"}})},
-                                                     toRetornoLiquidado,
-                                                     {},
-                                                     {},
-                                                     "04",
-                                                     "Compensação Eletrônica",
-                                                     "Cheque"},
-                                         TCasoMotivo{"LiquidadoAposBaixa",
-                                                     {SegmentoT({{16, "17"}, {214, "0699"}})},
-                                                     toRetornoLiquidadoAposBaixaOuNaoRegistro,
-                                                     {},
-                                                     {},
-                                                     "06",
-                                                     "Internet Banking",
-                                                     ""},
-                                         TCasoMotivo{"Baixado",
-                                                     {SegmentoT({{16, "09"}, {214, "10  "}})},
-                                                     toRetornoBaixado,
-                                                     {},
-                                                     {},
-                                                     "10",
-                                                     "Comandada Cliente via Arquivo",
-                                                     ""},
-                                         TCasoMotivo{"SegmentoW",
-                                                     {SegmentoT({{16, "03"}, {214, "09"}}),
-                                                      SegmentoW("03", "45"), SegmentoW("26", "99")},
-                                                     toRetornoRegistroRecusado,
-                                                     {"9", "45", "99"},
-                                                     {"Nosso Número Duplicado",
-                                                      "Nome do Pagador Não Informado", ""},
-                                                     "",
-                                                     "",
-                                                     ""}),
-                         [](const auto& info) { return std::string(info.param.Nome); });
+INSTANTIATE_TEST_SUITE_P(
+    Codigos, CobRetorno240Motivos,
+    testing::Values(TCasoMotivo{"Recusado08",
+                                {SegmentoT({{16, "03"}, {214, "08        "}})},
+                                toRetornoRegistroRecusado,
+                                {"8"},
+                                {"Nosso Número Inválido"},
+                                "",
+                                "",
+                                ""},
+                    TCasoMotivo{"Confirmado00",
+                                {SegmentoT({{16, "02"}, {214, "00        "}})},
+                                toRetornoRegistroConfirmado,
+                                {},
+                                {},
+                                "",
+                                "",
+                                ""},
+                    TCasoMotivo{"InstrucaoRejeitada48",
+                                {SegmentoT({{16, "26"}, {214, "48        "}})},
+                                toRetornoInstrucaoRejeitada,
+                                {"48"},
+                                {"CEP Inválido"},
+                                "",
+                                "",
+                                ""},
+                    TCasoMotivo{"AlteracaoRejeitadaCodigoDeLetras",
+                                {SegmentoT({{16, "30"}, {214, "A4        "}})},
+                                toRetornoAlteracaoOutrosDadosRejeitada,
+                                {"A4"},
+                                {"Pagador DDA"},
+                                "",
+                                "",
+                                ""},
+                    TCasoMotivo{"CincoMotivos",
+                                {SegmentoT({{16, "03"}, {214, "08A400B299"}})},
+                                toRetornoRegistroRecusado,
+                                {"8", "A4", "B2", "99"},
+                                {"Nosso Número Inválido", "Pagador DDA",
+                                 "Valor Nominal do Título Conflitante", "Código de DDD inválido"},
+                                "",
+                                "",
+                                ""},
+                    TCasoMotivo{"ConfirmadoComMotivoNaoImpeditivo",
+                                {SegmentoT({{16, "02"}, {214, "  A4      "}})},
+                                toRetornoRegistroConfirmado,
+                                {"A4"},
+                                {"Pagador DDA"},
+                                "",
+                                "",
+                                ""},
+                    TCasoMotivo{"CodigoForaDoManual",
+                                {SegmentoT({{16, "03"}, {214, "X1        "}})},
+                                toRetornoRegistroRecusado,
+                                {"X1"},
+                                {""},
+                                "",
+                                "",
+                                ""},
+                    TCasoMotivo{"VencimentoAlteradoIgnoraMotivo",
+                                {SegmentoT({{16, "14"}, {214, "08"}})},
+                                toRetornoRecebimentoInstrucaoAlterarVencimento,
+                                {},
+                                {},
+                                "",
+                                "",
+                                ""},
+                    TCasoMotivo{"LiquidadoCheque",
+                                {SegmentoT({{16, "06"}, {214, "0402"}})},
+                                toRetornoLiquidado,
+                                {},
+                                {},
+                                "04",
+                                "Compensação Eletrônica",
+                                "Cheque"},
+                    TCasoMotivo{"LiquidadoAposBaixa",
+                                {SegmentoT({{16, "17"}, {214, "0699"}})},
+                                toRetornoLiquidadoAposBaixaOuNaoRegistro,
+                                {},
+                                {},
+                                "06",
+                                "Internet Banking",
+                                ""},
+                    TCasoMotivo{"Baixado",
+                                {SegmentoT({{16, "09"}, {214, "10  "}})},
+                                toRetornoBaixado,
+                                {},
+                                {},
+                                "10",
+                                "Comandada Cliente via Arquivo",
+                                ""},
+                    TCasoMotivo{
+                        "SegmentoW",
+                        {SegmentoT({{16, "03"}, {214, "09        "}}), SegmentoW("03", "45"),
+                         SegmentoW("26", "A4")},
+                        toRetornoRegistroRecusado,
+                        {"9", "45", "A4"},
+                        {"Nosso Número Duplicado", "Nome do Pagador Não Informado", "Pagador DDA"},
+                        "",
+                        "",
+                        ""}),
+    [](const auto& info) { return std::string(info.param.Nome); });
 
 TEST(CobRetorno240, TipoDoPagadorEBancoDaLiquidacao)
 {
@@ -537,6 +563,13 @@ const std::map<int, TCobTipoOcorrencia> Tabela400 = {
     {32, toRetornoOutrasTarifasAlteracao},
     {33, toRetornoEstornoBaixaLiquidacao},
     {34, toRetornoDebitoTarifas},
+    {35, toRetornoLiquidadoOnLine},
+    {36, toRetornoEstornoLiquidacaoOnLine},
+    {37, toRetornoTransferenciaCarteiraEntrada},
+    {38, toRetornoTransferenciaCarteiraBaixa},
+    {51, toRetornoTituloDDAReconhecidoPagador},
+    {52, toRetornoTituloDDANaoReconhecidoPagador},
+    {53, toRetornoTituloDDARecusadoCIP},
     {99, toRetornoRegistroRecusado}};
 
 struct TCasoTabela
@@ -605,6 +638,80 @@ TEST(CobRetornoOcorrencias, DescricoesDosMotivos)
     EXPECT_EQ(banco.TipoOcorrenciaToDescricao(toRetornoRegistroRecusado), "Rejeição do Título");
     EXPECT_EQ(banco.TipoOcorrenciaToDescricao(toTipoOcorrenciaNenhum), "");
 }
+
+// What each event means for the money, by the manual's tables (C044, NE033), and the code as the
+// file has it, also when the tables do not know it.
+struct TCasoEfeito
+{
+    const char* Nome;
+    std::string Arquivo;
+    TCobTipoOcorrencia Tipo;
+    TCobEfeitoOcorrencia Efeito;
+    std::string Codigo;
+    std::string Descricao;
+};
+
+class CobRetornoEfeito : public testing::TestWithParam<TCasoEfeito>
+{};
+
+TEST_P(CobRetornoEfeito, CodigoDescricaoEEfeito)
+{
+    const TCasoEfeito& caso = GetParam();
+    TCobBoleto boleto;
+    LerRetornoDe(boleto, caso.Arquivo);
+    ASSERT_EQ(boleto.ListadeBoletos().Count(), 1u);
+    const TCobTitulo& t = boleto.ListadeBoletos()[0];
+    EXPECT_EQ(t.OcorrenciaOriginal.Tipo, caso.Tipo);
+    EXPECT_EQ(t.Retorno->Efeito, caso.Efeito);
+    EXPECT_EQ(t.Retorno->CodigoOcorrencia, caso.Codigo);
+    EXPECT_EQ(t.Retorno->DescricaoOcorrencia, caso.Descricao);
+}
+
+TCasoEfeito Efeito240(const char* nome, const std::string& codigo, TCobTipoOcorrencia tipo,
+                      TCobEfeitoOcorrencia efeito, const std::string& descricao)
+{
+    return {nome,   Retorno240({SegmentoT({{16, codigo}}), SegmentoU({{16, codigo}})}),
+            tipo,   efeito,
+            codigo, descricao};
+}
+
+TCasoEfeito Efeito400(const char* nome, const std::string& codigo, TCobTipoOcorrencia tipo,
+                      TCobEfeitoOcorrencia efeito, const std::string& descricao)
+{
+    return {nome, Retorno400({Detalhe400({{109, codigo}})}), tipo, efeito, codigo, descricao};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Codigos, CobRetornoEfeito,
+    testing::Values(
+        Efeito240("Liquidacao06", "06", toRetornoLiquidado, efLiquidacao, "Liquidação"),
+        Efeito240("LiquidacaoAposBaixa17", "17", toRetornoLiquidadoAposBaixaOuNaoRegistro,
+                  efLiquidacao, "Liquidação Após Baixa ou Liquidação Título Não Registrado"),
+        Efeito240("LiquidacaoOnLine46", "46", toRetornoLiquidadoOnLine, efLiquidacao,
+                  "Liquidação On-line"),
+        Efeito240("Baixa09", "09", toRetornoBaixado, efBaixa, "Baixa"),
+        Efeito240("Protestado25", "25", toRetornoBaixaPorProtesto, efBaixa,
+                  "Protestado e Baixado (Baixa por Ter Sido Protestado)"),
+        Efeito240("Confirmado02", "02", toRetornoRegistroConfirmado, efNenhum,
+                  "Entrada Confirmada"),
+        Efeito240("EstornoOnLine47", "47", toRetornoEstornoLiquidacaoOnLine, efNenhum,
+                  "Estorno de Liquidação On-line"),
+        Efeito240("ForaDoManual99", "99", toTipoOcorrenciaNenhum, efNenhum, "Ocorrência 99"),
+        Efeito400("Liquidacao21", "21", toRetornoLiquidado, efLiquidacao, "Liquidação"),
+        Efeito400("EmCartorio22", "22", toRetornoLiquidadoEmCartorio, efLiquidacao,
+                  "Liquidação em Cartório"),
+        Efeito400("LiquidacaoOnLine35", "35", toRetornoLiquidadoOnLine, efLiquidacao,
+                  "Liquidação On-line"),
+        Efeito400("BaixaManual02", "02", toRetornoBaixaManualConfirmada, efBaixa,
+                  "Baixa Manual Confirmada"),
+        Efeito400("Devolucao23", "23", toRetornoBaixadoPorDevolucao, efBaixa,
+                  "Baixa por Devolução"),
+        Efeito400("Protesto25", "25", toRetornoBaixaPorProtesto, efBaixa, "Baixa por Protesto"),
+        Efeito400("Liquidacao240NaoE06", "06", toRetornoAlteracaoUsoCedente, efNenhum,
+                  "Uso da Empresa Alterado"),
+        Efeito400("DDA53", "53", toRetornoTituloDDARecusadoCIP, efNenhum, "Recusado no DDA"),
+        Efeito400("PagadorDDAA4", "A4", toTipoOcorrenciaNenhum, efNenhum, "Ocorrência A4")),
+    [](const auto& info) { return std::string(info.param.Nome); });
 
 // --- CNAB 400 ---
 
@@ -726,6 +833,7 @@ void TresTitulos(TCobBoleto& boleto)
     b.NumeroDocumento = "77";
     b.SeuNumero = "PARCELA 2/60";
     b.SetVencimento(D(2027, 1, 31));
+    b.DataBaixa = b.Vencimento().AddDays(30);
     b.SetValorDocumento(M("1234.56"));
     b.Sacado.NomeSacado = "Ana Lúcia Gonçalves de Albuquerque e Vasconcelos";
     TCobTitulo& c = TituloPadrao(boleto);
@@ -792,7 +900,8 @@ TEST(CobRetornoIdaEVolta, Cnab240)
         EXPECT_EQ(r.Retorno->ValorRecebido, o.ValorDocumento());
         EXPECT_EQ(r.Sacado.TipoPessoa, o.Sacado.TipoPessoa);
         EXPECT_EQ(r.Sacado.CNPJCPF, PadLeft(OnlyNumber(o.Sacado.CNPJCPF), 15, '0'));
-        EXPECT_EQ(r.Sacado.NomeSacado, T(o.Sacado.NomeSacado, 40));
+        // The name as the remittance wrote it: capitals without accents.
+        EXPECT_EQ(r.Sacado.NomeSacado, T(TextoParaBanco(o.Sacado.NomeSacado), 40));
     }
 }
 
@@ -897,6 +1006,24 @@ INSTANTIATE_TEST_SUITE_P(
                         true,
                         "REMESSA REJEITADA",
                         {{5, "SACADO SEM ENDERECO"}},
+                        1},
+        TCasoPreCritica{"Codigo4ComTituloRecusado",
+                        {Header240({{143, "4"}, {172, "REMESSA PROCESSADA P"}}), Lote240(),
+                         SegmentoT({{16, "02"}}), SegmentoU(),
+                         SegmentoT({{16, "03"}, {42, "000000000000007"}, {214, "08A4  B2  "}}),
+                         SegmentoU(), TrailerLote240(), Trailer240()},
+                        true,
+                        "REMESSA PROCESSADA P",
+                        {{5, "Entrada Rejeitada do nosso número 000000000000007 (seu número "
+                             "000123): 08 Nosso Número Inválido; A4 Pagador DDA; B2 Valor "
+                             "Nominal do Título Conflitante"}},
+                        2},
+        TCasoPreCritica{"Codigo3Processada",
+                        {Header240({{143, "3"}, {172, "REMESSA PROCESSADA"}}), Lote240(),
+                         SegmentoT({{16, "02"}}), SegmentoU(), TrailerLote240(), Trailer240()},
+                        false,
+                        "REMESSA PROCESSADA",
+                        {},
                         1},
         TCasoPreCritica{"RetornoComum",
                         {Header240(), Lote240(), SegmentoT(), SegmentoU(), SegmentoW("03", "08"),
@@ -1010,7 +1137,8 @@ TEST(CobRetorno400, LiquidacaoComoNoCnab240)
     LerRetornoDe(cnab240, Retorno240({SegmentoT({{97, "237"}, {100, "01234"}, {214, "0402"}}),
                                       SegmentoU({{78, "000000000050920"}})}));
     TCobBoleto cnab400;
-    LerRetornoDe(cnab400, Retorno400({Detalhe400({{166, "237"}, {169, "01234"}, {189, "0402"}})}));
+    // The channel has three digits at 189-191 (NE035), the form of payment one at 192.
+    LerRetornoDe(cnab400, Retorno400({Detalhe400({{166, "237"}, {169, "01234"}, {189, "0042"}})}));
     const TCobTitulo& a = cnab240.ListadeBoletos()[0];
     const TCobTitulo& b = cnab400.ListadeBoletos()[0];
     EXPECT_EQ(b.OcorrenciaOriginal.Tipo, toRetornoLiquidado);
@@ -1024,8 +1152,7 @@ TEST(CobRetorno400, LiquidacaoComoNoCnab240)
     EXPECT_EQ(b.Retorno->Liquidacao.Origem, a.Retorno->Liquidacao.Origem);
     EXPECT_EQ(b.Retorno->Liquidacao.FormaPagto, "Cheque");
     EXPECT_EQ(b.Retorno->Liquidacao.FormaPagto, a.Retorno->Liquidacao.FormaPagto);
-    EXPECT_EQ(b.Retorno->CodigoLiquidacao, "04");
-    EXPECT_EQ(b.Retorno->CodigoLiquidacao, a.Retorno->CodigoLiquidacao);
+    EXPECT_EQ(b.Retorno->CodigoLiquidacao, "004");
     EXPECT_EQ(b.Retorno->CodigoLiquidacaoDescricao, "Compensação Eletrônica");
     EXPECT_EQ(b.Retorno->CodigoLiquidacaoDescricao, a.Retorno->CodigoLiquidacaoDescricao);
 
@@ -1037,9 +1164,39 @@ TEST(CobRetorno400, LiquidacaoComoNoCnab240)
     }
     // Not a payment: no channel.
     TCobBoleto recusado;
-    LerRetornoDe(recusado, Retorno400({Detalhe400({{109, "99"}, {80, "10"}, {189, "0402"}})}));
+    LerRetornoDe(recusado, Retorno400({Detalhe400({{109, "99"}, {80, "10"}, {189, "0042"}})}));
     EXPECT_EQ(recusado.ListadeBoletos()[0].Retorno->CodigoLiquidacao, "");
     EXPECT_EQ(recusado.ListadeBoletos()[0].Retorno->Liquidacao.FormaPagto, "");
+}
+
+TEST(CobRetorno400, CanalDaLiquidacaoOuBaixaEFormaDePagamento)
+{
+    const struct
+    {
+        std::string Ocorrencia;
+        std::string Campos; // 189-192
+        std::string Canal;
+        std::string Descricao;
+        std::string Forma;
+    } casos[] = {{"21", "0041", "004", "Compensação Eletrônica", "Dinheiro"},
+                 {"21", "0060", "006", "Internet Banking", ""},
+                 {"21", "0032", "003", "Agências CAIXA", "Cheque"},
+                 {"22", "0081", "008", "Em Cartório", "Dinheiro"},
+                 {"35", "0020", "002", "Unidade Lotérica", ""},
+                 {"35", "0070", "007", "Correspondente CAIXA Aqui", ""},
+                 {"02", "0100", "010", "Comandada Cliente via Arquivo", ""},
+                 {"23", "0090", "009", "Comandada Banco", ""},
+                 {"25", "0110", "011", "Comandada Cliente On-line", ""},
+                 {"21", "0050", "005", "", ""}};
+    for (const auto& caso : casos) {
+        TCobBoleto boleto;
+        LerRetornoDe(boleto,
+                     Retorno400({Detalhe400({{109, caso.Ocorrencia}, {189, caso.Campos}})}));
+        const TCobTituloRetorno& r = *boleto.ListadeBoletos()[0].Retorno;
+        EXPECT_EQ(r.CodigoLiquidacao, caso.Canal) << caso.Ocorrencia << " " << caso.Campos;
+        EXPECT_EQ(r.CodigoLiquidacaoDescricao, caso.Descricao) << caso.Campos;
+        EXPECT_EQ(r.Liquidacao.FormaPagto, caso.Forma) << caso.Campos;
+    }
 }
 
 TEST(CobRetorno400, DocumentoDoCedenteNosDetalhes)

@@ -64,10 +64,10 @@ QString Q(const char* texto)
 TEST(CobrancaRetorno, Cnab240ComTodosOsCamposDoTitulo)
 {
     TPastaTemporaria pasta;
-    const TSaida saida =
-        Retorno(pasta, Retorno240({SegmentoT(), SegmentoU(),
-                                   SegmentoT({{16, "03"}, {214, "08"}, {42, "000000000000002"}}),
-                                   SegmentoW("03", "45")}));
+    const TSaida saida = Retorno(
+        pasta, Retorno240({SegmentoT(), SegmentoU(),
+                           SegmentoT({{16, "03"}, {214, "08        "}, {42, "000000000000002"}}),
+                           SegmentoW("03", "45")}));
     ASSERT_FALSE(saida.Caiu);
     ASSERT_EQ(saida.Codigo, 0) << saida.Erro.toStdString();
     const QJsonObject raiz = Json(saida);

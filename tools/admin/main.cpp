@@ -7,6 +7,8 @@
 //                than the dialog takes is refused)
 //   migrar       applies the schema changes this program carries that the
 //                database lacks (the settings' user needs ALTER, CREATE, INDEX and TRIGGER)
+//   --usuario LOGIN empresa [...]  shows and sets the DIMOB declarant data of
+//                the user's company (tools/admin/AdminEmpresa.h)
 // glebrano-admin atualizacao ...: the maker's keys and signed updates
 // (tools/admin/AdminAtualizacao.h).
 #include "base/ZfException.h"
@@ -14,6 +16,7 @@
 #include "data/DMPrincipal.h"
 #include "data/ZfMigracoes.h"
 #include "tools/admin/AdminAtualizacao.h"
+#include "tools/admin/AdminEmpresa.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -28,6 +31,10 @@ int Uso()
 {
     std::fputs("uso: glebrano-admin [--config ARQUIVO.ini] senha LOGIN < arquivo-com-a-senha\n"
                "     glebrano-admin [--config ARQUIVO.ini] migrar\n"
+               "     glebrano-admin [--config ARQUIVO.ini] --usuario LOGIN empresa "
+               "[--cpf-responsavel N] [--municipio NNNN]\n"
+               "         [--endereco-empreendimento TEXTO] [--cep N] [--uf UF] "
+               "[--municipio-empreendimento NNNN] [--zona U|R]\n"
                "     glebrano-admin atualizacao chaves|assinar ...\n",
                stderr);
     return 2;
@@ -78,20 +85,29 @@ int main(int argc, char* argv[])
     QStringList argumentos = QCoreApplication::arguments().mid(1);
     QString config =
         QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("glebrano.ini"));
-    if (argumentos.size() >= 2 && argumentos[0] == QLatin1String("--config")) {
-        config = argumentos[1];
+    QString usuario;
+    while (argumentos.size() >= 2 && (argumentos[0] == QLatin1String("--config") ||
+                                      argumentos[0] == QLatin1String("--usuario"))) {
+        (argumentos[0] == QLatin1String("--config") ? config : usuario) = argumentos[1];
         argumentos = argumentos.mid(2);
     }
     if (!argumentos.isEmpty() && argumentos[0] == QLatin1String("atualizacao"))
         return ExecutaAtualizacao(argumentos.mid(1));
     const bool senha = argumentos.size() == 2 && argumentos[0] == QLatin1String("senha");
     const bool migrar = argumentos.size() == 1 && argumentos[0] == QLatin1String("migrar");
-    if (!senha && !migrar)
+    const bool empresa = !argumentos.isEmpty() && argumentos[0] == QLatin1String("empresa");
+    if (empresa && usuario.isEmpty()) {
+        std::fputs("Informe o usuário com --usuario LOGIN.\n", stderr);
+        return Uso();
+    }
+    if (!senha && !migrar && !empresa)
         return Uso();
     try {
         TDMPrincipal modulo;
         DMPrincipal = &modulo;
         modulo.ConectaDBFireDac(config);
+        if (empresa)
+            return ExecutaEmpresa(usuario, argumentos.mid(1));
         if (senha)
             AlteraSenha(argumentos[1]);
         else

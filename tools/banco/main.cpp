@@ -7,6 +7,7 @@
 #include "base/ZfException.h"
 #include "collection/CobException.h"
 #include "data/DMPrincipal.h"
+#include "tools/banco/BancoDimob.h"
 #include "tools/banco/BancoEmitir.h"
 #include "tools/banco/BancoInforme.h"
 #include "tools/banco/BancoReajuste.h"
@@ -38,6 +39,7 @@ const TComando Comandos[] = {
     {"retorno", ExecutarRetorno, "retorno [ARQUIVO...]"},
     {"informe", ExecutarInforme, "informe --ano AAAA [--contrato C] --saida PASTA"},
     {"reajuste", ExecutarReajuste, "reajuste --indice IGPM|IPCA --referencia MM/AAAA [--aplicar]"},
+    {"dimob", ExecutarDimob, "dimob --ano AAAA --saida ARQUIVO.txt [--retificadora RECIBO]"},
 };
 
 void MostrarUso(std::FILE* saida)

@@ -42,5 +42,9 @@ int ExecutarRemessa(const TArgumentos& argumentos)
     if (!remessa)
         throw ECobException("Lista de Boletos está vazia");
     std::cout << remessa->Concluir() << '\n';
+    // The titles left out are named on standard error; the file carries the others.
+    for (const TCobTituloForaDaRemessa& fora : boleto.TitulosForaDaRemessa)
+        std::cerr << "Fora da remessa: título " << fora.Indice + 1 << ", nosso número "
+                  << fora.NossoNumero << ": " << fora.Motivo << '\n';
     return 0;
 }

@@ -61,7 +61,7 @@ void Cedente(TEscritorJson& json, const TCobCedente& c)
     json.FechaObjeto();
 }
 
-void Titulo(TEscritorJson& json, const TCobTitulo& t, const TCobBancoClass& banco)
+void Titulo(TEscritorJson& json, const TCobTitulo& t)
 {
     const TCobTipoOcorrencia tipo = t.OcorrenciaOriginal.Tipo;
     json.AbreObjeto();
@@ -70,11 +70,11 @@ void Titulo(TEscritorJson& json, const TCobTitulo& t, const TCobBancoClass& banc
     json.Texto("Carteira", t.Carteira());
     json.Texto("CodigoLiquidacao", t.Retorno->CodigoLiquidacao);
     json.Texto("CodigoLiquidacaoDescricao", t.Retorno->CodigoLiquidacaoDescricao);
-    json.Texto("CodigoOcorrencia", banco.TipoOCorrenciaToCod(tipo));
+    json.Texto("CodigoOcorrencia", t.Retorno->CodigoOcorrencia);
     Data(json, "DataCredito", t.Retorno->DataCredito);
     Data(json, "DataOcorrencia", t.Retorno->DataOcorrencia);
     Lista(json, "DescricaoMotivoRejeicaoComando", t.Retorno->DescricaoMotivoRejeicaoComando);
-    json.Texto("DescricaoOcorrencia", banco.TipoOcorrenciaToDescricao(tipo));
+    json.Texto("DescricaoOcorrencia", t.Retorno->DescricaoOcorrencia);
     json.AbreObjeto("Liquidacao");
     json.Texto("Agencia", t.Retorno->Liquidacao.Agencia);
     json.Inteiro("Banco", t.Retorno->Liquidacao.Banco);
@@ -154,7 +154,7 @@ int ExecutarRetorno(const TArgumentos& argumentos)
     };
     boleto.AoLerTituloRetorno = [&](const TCobTitulo& titulo) {
         escreveInicio();
-        Titulo(json, titulo, boleto.Banco().BancoClass());
+        Titulo(json, titulo);
         saida.Pronto();
     };
     boleto.LerRetorno();
