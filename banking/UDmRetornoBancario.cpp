@@ -178,7 +178,7 @@ QString Contagens(const TResumoArquivoRetorno& r)
 
 QStringList TDmRetornoBancario::ResumoDaExecucao(const std::vector<TResumoArquivoRetorno>& resumos)
 {
-    QStringList linhas, pagosDeNovo;
+    QStringList linhas, avisos;
     TResumoArquivoRetorno total;
     for (const TResumoArquivoRetorno& r : resumos) {
         if (r.JaProcessado) {
@@ -187,8 +187,8 @@ QStringList TDmRetornoBancario::ResumoDaExecucao(const std::vector<TResumoArquiv
             continue;
         }
         linhas << r.Arquivo + QStringLiteral(": ") + Contagens(r);
-        for (const QString& pago : r.PagosDeNovo)
-            pagosDeNovo << r.Arquivo + QStringLiteral(": ") + pago;
+        for (const QString& aviso : r.PagosDeNovo + r.Desconhecidas)
+            avisos << r.Arquivo + QStringLiteral(": ") + aviso;
         total.Eventos += r.Eventos;
         total.Pagamentos += r.Pagamentos;
         total.ParcelasBaixadas += r.ParcelasBaixadas;
@@ -199,7 +199,7 @@ QStringList TDmRetornoBancario::ResumoDaExecucao(const std::vector<TResumoArquiv
         total.ValorBaixado += r.ValorBaixado;
     }
     linhas << QStringLiteral("Total: %1 arquivos, ").arg(resumos.size()) + Contagens(total);
-    return linhas + pagosDeNovo;
+    return linhas + avisos;
 }
 
 QString TDmRetornoBancario::RejeicoesDoBanco(const std::vector<TResumoArquivoRetorno>& resumos)

@@ -356,6 +356,13 @@ QString PagoDeNovo(const TEventoRetorno& e, const TParcela& parcela)
              e.DataBaixa.toString(QStringLiteral("dd/MM/yyyy")), e.NossoNumero);
 }
 
+QString Desconhecida(const TEventoRetorno& e)
+{
+    return QStringLiteral("ocorrência %1 desconhecida (nosso número %2, %3): registrada sem baixar "
+                          "nada; consulte o banco.")
+        .arg(e.Ocorrencia, e.NossoNumero, e.DataBaixa.toString(QStringLiteral("dd/MM/yyyy")));
+}
+
 // Events of earlier files are never deleted: a file whose name was seen
 // before but whose content is new only adds its events.
 TResumoArquivoRetorno GravaArquivo(const TArquivoRetornoLido& arquivo, const TParametrosRetorno& p,
@@ -379,6 +386,8 @@ TResumoArquivoRetorno GravaArquivo(const TArquivoRetornoLido& arquivo, const TPa
     for (const TEventoRetorno& e : arquivo.Eventos) {
         QVariant parcela = e.Parcela, quadra, lote, importado;
         QVariantList anterior{QVariant(), QVariant(), QVariant(), QVariant()};
+        if (e.Desconhecida)
+            resumo.Desconhecidas << Desconhecida(e);
         if (e.Liquidacao) {
             const QString chave = e.ChavePagamento();
             if (registrados.contains(chave)) {

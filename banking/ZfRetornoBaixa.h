@@ -41,6 +41,9 @@ struct TResumoArquivoRetorno
     // Payments of installments already settled, one text each: counted among
     // NaoLocalizados, they settled nothing.
     QStringList PagosDeNovo;
+    // Events whose code the bank's tables do not list, one text each: recorded
+    // with their code, they changed nothing.
+    QStringList Desconhecidas;
 };
 
 // Records the events of the files, in order, in TITULO_RETORNO with the

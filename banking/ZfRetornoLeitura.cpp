@@ -175,6 +175,7 @@ TArquivoRetornoLido LeArquivoRetorno(const QString& caminho, const QString& tipo
         evento.Ocorrencia = QString::fromStdString(titulo.Retorno->CodigoOcorrencia);
         evento.Liquidacao = titulo.Retorno->Efeito == efLiquidacao;
         evento.Baixa = titulo.Retorno->Efeito == efBaixa;
+        evento.Desconhecida = titulo.OcorrenciaOriginal.Tipo == toTipoOcorrenciaNenhum;
         evento.Rejeicao = Rejeicao(*titulo.Retorno);
         if (evento.Liquidacao)
             for (const std::string& aviso : titulo.Retorno->Avisos)

@@ -24,11 +24,12 @@ struct TEventoRetorno
     double ValorJuros = 0;
     double ValorDesconto = 0; // rebate + discount + second discount
     QString MeuNumero;
-    QString NossoNumero;     // 15 digits
-    QString Ocorrencia;      // the bank's code as the file has it, known to the manual or not
-    bool Liquidacao = false; // money received (the manual's tables): settles installment, boleto
-    bool Baixa = false;      // a write-off by the bank: boleto situation 4
-    QString Rejeicao;        // the bank's reasons with their descriptions; empty when none
+    QString NossoNumero;       // 15 digits
+    QString Ocorrencia;        // the bank's code as the file has it, known to the manual or not
+    bool Liquidacao = false;   // money received (the manual's tables): settles installment, boleto
+    bool Baixa = false;        // a write-off by the bank: boleto situation 4
+    QString Rejeicao;          // the bank's reasons with their descriptions; empty when none
+    bool Desconhecida = false; // a code the bank's tables do not list: kept, and named to the clerk
 
     // Same payment: nosso número, own number, code, date and amount.
     QString ChavePagamento() const;

@@ -79,6 +79,21 @@ public:
     QStringList Gerais;
 };
 
+// A CNAB 400 detail of the company's account: occurrence, nosso número, seu número, the
+// amount paid (R$ 509,20) and, when given, the settlement channel at 189.
+std::string Detalhe400DaConta(const std::string& codigo, const std::string& nosso,
+                              const std::string& seu, const std::string& canal = {})
+{
+    std::vector<TCampo> campos = Beneficiario400DaEmpresa;
+    campos.insert(campos.end(), {{32, seu + std::string(25 - seu.size(), ' ')},
+                                 {59, nosso},
+                                 {109, codigo},
+                                 {254, "0000000050920"}});
+    if (!canal.empty())
+        campos.push_back({189, canal});
+    return Detalhe400(campos);
+}
+
 } // namespace
 
 void TstRetorno::initTestCase()
@@ -589,12 +604,7 @@ void TstRetorno::cnab400LiquidaPelaOcorrencia()
     m_dm->CarregaBanco(QStringLiteral("104"));
     const auto detalhe = [](const std::string& codigo, const std::string& nosso,
                             const std::string& seu) {
-        std::vector<TCampo> campos = Beneficiario400DaEmpresa;
-        campos.insert(campos.end(), {{32, seu + std::string(25 - seu.size(), ' ')},
-                                     {59, nosso},
-                                     {109, codigo},
-                                     {254, "0000000050920"}});
-        return Detalhe400(campos);
+        return Detalhe400DaConta(codigo, nosso, seu);
     };
     Escreve(QStringLiteral("RET09.RET"),
             Arquivo({Header400DaEmpresa(), detalhe("21", "140000000000101", "0001234001"),
@@ -632,6 +642,14 @@ void TstRetorno::ocorrenciasDoManual240()
     QCOMPARE(resumos.front().Pagamentos, 2);
     QCOMPARE(resumos.front().ParcelasBaixadas, 2);
     QCOMPARE(resumos.front().BoletosBaixados, 1);
+    // The unknown code is named to the clerk in the run's summary.
+    QCOMPARE(resumos.front().Desconhecidas.size(), 1);
+    QVERIFY2(resumos.front().Desconhecidas.front().startsWith(
+                 QStringLiteral("ocorrência 98 desconhecida (nosso número %1")
+                     .arg(QString::fromStdString(Nosso("53")))),
+             qPrintable(resumos.front().Desconhecidas.front()));
+    QVERIFY(TDmRetornoBancario::ResumoDaExecucao(resumos).last().startsWith(
+        QStringLiteral("RET40.RET: ocorrência 98 desconhecida")));
     QCOMPARE(Parcela(9001, 1, "VALOR_PAGO"), QStringLiteral("509.2"));
     QCOMPARE(Parcela(9001, 5, "VALOR_PAGO"), QStringLiteral("501"));
     QCOMPARE(Parcela(9001, 6, "ID_TITULO_SITUACAO"), QStringLiteral("1"));
@@ -652,13 +670,7 @@ void TstRetorno::ocorrenciasDoManual400()
     m_dm->CarregaBanco(QStringLiteral("104"));
     const auto detalhe = [](const std::string& codigo, const std::string& nosso,
                             const std::string& seu) {
-        std::vector<TCampo> campos = Beneficiario400DaEmpresa;
-        campos.insert(campos.end(), {{32, seu + std::string(25 - seu.size(), ' ')},
-                                     {59, nosso},
-                                     {109, codigo},
-                                     {189, "0060"},
-                                     {254, "0000000050920"}});
-        return Detalhe400(campos);
+        return Detalhe400DaConta(codigo, nosso, seu, "0060");
     };
     Escreve(QStringLiteral("RET41.RET"),
             Arquivo({Header400DaEmpresa(),
