@@ -950,9 +950,13 @@ void LerDetalhe400(const TCobCaixaEconomica& caixa, const TCobRegistroRetorno& d
     LerNossoNumero(d, titulo, 59);
     const TCobTipoOcorrencia tipo = LerOcorrencia(c400, d.Campo(109, 2), titulo);
     if (tipo == toRetornoRegistroRecusado) {
-        const int motivo = static_cast<int>(d.Inteiro(80, 2).value_or(0));
-        if (motivo != 0)
-            AdicionaMotivo(titulo, caixa, tipo, d.Texto(80, 2), d.Campo(80, 2));
+        // The reason is a 3-digit field at 80-82 (9(003), NE032) holding the table's 2-digit codes:
+        // "010" is reason 10, kept as the table writes it.
+        const int motivo = static_cast<int>(d.Inteiro(80, 3).value_or(0));
+        if (motivo != 0) {
+            const std::string codigo = IntToStrZero(motivo, 2);
+            AdicionaMotivo(titulo, caixa, tipo, codigo, codigo);
+        }
     }
     retorno.DataOcorrencia = DataDMA(d, titulo, 111, 113, 115);
     titulo.NumeroDocumento.assign(d.Campo(117, 10));

@@ -177,7 +177,7 @@ TEST(CobRetornoQuebrado, VariantesAleatoriasNuncaDerrubam)
 {
     const std::string validos[] = {Retorno240({T240, U240, SegmentoT({{16, "03"}, {214, "08"}}),
                                                SegmentoW("03", "09"), SegmentoT(), U240}),
-                                   Retorno400({D400, Detalhe400({{109, "99"}, {80, "10"}}), D400})};
+                                   Retorno400({D400, Detalhe400({{109, "99"}, {80, "010"}}), D400})};
     std::mt19937 gerador(20261213);
     auto ate = [&](std::size_t n) {
         return std::uniform_int_distribution<std::size_t>(0, n == 0 ? 0 : n - 1)(gerador);

@@ -776,10 +776,11 @@ TEST(CobRetorno400, DetalhesTipo1E7RecusaEDatas)
     LerRetornoDe(
         boleto,
         Retorno400(
-            {Detalhe400({{109, "99"}, {80, "10"}}), Detalhe400({{1, "7"}, {109, "99"}, {80, "00"}}),
+            {Detalhe400({{109, "99"}, {80, "010"}}),
+             Detalhe400({{1, "7"}, {109, "99"}, {80, "000"}}),
              Detalhe400({{1, "2"}}), // message record: passed over
              Detalhe400(
-                 {{109, "02"}, {80, "10"}, {111, "000000"}, {147, "310226"}, {294, "      "}})}));
+                 {{109, "02"}, {80, "010"}, {111, "000000"}, {147, "310226"}, {294, "      "}})}));
     const TListadeBoletos& lista = boleto.ListadeBoletos();
     ASSERT_EQ(lista.Count(), 3u);
     EXPECT_EQ(lista[0].OcorrenciaOriginal.Tipo, toRetornoRegistroRecusado);
@@ -792,6 +793,31 @@ TEST(CobRetorno400, DetalhesTipo1E7RecusaEDatas)
     EXPECT_FALSE(lista[2].Retorno->DataOcorrencia.IsSet());
     EXPECT_FALSE(lista[2].Vencimento().IsSet()) << "31/02/26 não existe";
     EXPECT_FALSE(lista[2].Retorno->DataCredito.IsSet());
+}
+
+// The reason of a refusal is the 3-digit field at 80-82 (NE032): "001" is reason 1 and "084"
+// reason 84, never the first two digits of the field.
+TEST(CobRetorno400, MotivoDaRecusaEmTresDigitos)
+{
+    const struct
+    {
+        std::string Campo, Codigo, Descricao;
+    } casos[] = {
+        {"001", "01", "Movimento sem Beneficiário Correspondente"},
+        {"084", "84", "Protesto Inválido para Título sem Número do Documento"},
+        {"010", "10", "Inclusão de Título já Existente na Base"},
+    };
+    for (const auto& caso : casos) {
+        TCobBoleto boleto;
+        LerRetornoDe(boleto, Retorno400({Detalhe400({{109, "99"}, {80, caso.Campo}})}));
+        const TListadeBoletos& lista = boleto.ListadeBoletos();
+        ASSERT_EQ(lista.Count(), 1u) << caso.Campo;
+        EXPECT_EQ(lista[0].Retorno->MotivoRejeicaoComando, std::vector<std::string>{caso.Codigo})
+            << caso.Campo;
+        EXPECT_EQ(lista[0].Retorno->DescricaoMotivoRejeicaoComando,
+                  std::vector<std::string>{caso.Descricao})
+            << caso.Campo;
+    }
 }
 
 TEST(CobRetorno400, FinsDeLinha)
@@ -1164,7 +1190,7 @@ TEST(CobRetorno400, LiquidacaoComoNoCnab240)
     }
     // Not a payment: no channel.
     TCobBoleto recusado;
-    LerRetornoDe(recusado, Retorno400({Detalhe400({{109, "99"}, {80, "10"}, {189, "0042"}})}));
+    LerRetornoDe(recusado, Retorno400({Detalhe400({{109, "99"}, {80, "010"}, {189, "0042"}})}));
     EXPECT_EQ(recusado.ListadeBoletos()[0].Retorno->CodigoLiquidacao, "");
     EXPECT_EQ(recusado.ListadeBoletos()[0].Retorno->Liquidacao.FormaPagto, "");
 }

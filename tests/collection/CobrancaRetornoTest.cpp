@@ -138,7 +138,7 @@ TEST(CobrancaRetorno, Cnab400ComFimDeLinhaLF)
     TPastaTemporaria pasta;
     const TSaida saida = Retorno(
         pasta,
-        Arquivo({Header400(), Detalhe400(), Detalhe400({{109, "99"}, {80, "10"}}), Trailer400()},
+        Arquivo({Header400(), Detalhe400(), Detalhe400({{109, "99"}, {80, "010"}}), Trailer400()},
                 "\n"));
     ASSERT_EQ(saida.Codigo, 0) << saida.Erro.toStdString();
     const QJsonObject raiz = Json(saida);
