@@ -1,12 +1,13 @@
 #include "banking/UDmBaixaManualRetorno.h"
 
 #include "banking/ZfCobUtils.h"
+#include "banking/ZfDadosLote.h"
 #include "base/ZfException.h"
 #include "data/DMPrincipal.h"
 #include "data/UsuarioLogado.h"
+#include "data/ZfFormato.h"
 #include "data/ZfQuery.h"
 
-#include <QLocale>
 #include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -84,12 +85,6 @@ void TDmBaixaManualRetorno::VerificaConfiguracao()
 
 namespace {
 
-QString NomeParcela(const QVariant& quadra, const QVariant& lote, const QVariant& parcela)
-{
-    return QStringLiteral("Quadra %1 Lote %2 Parcela %3")
-        .arg(quadra.toString(), lote.toString(), parcela.toString());
-}
-
 // The installment a payment settles now, by block, lot and installment; empty when none.
 QString BaixadaPeloPagamento(const QVariant& idRetorno)
 {
@@ -98,8 +93,9 @@ QString BaixadaPeloPagamento(const QVariant& idRetorno)
                        "WHERE ID = :ID AND ID_EMPRESA = :ID_EMPRESA AND IMPORTADO = '1' AND "
                        "QUADRA IS NOT NULL"),
         fuComEmpresa({{QStringLiteral(":ID"), idRetorno}}));
-    return guardado.next() ? NomeParcela(guardado.value(0), guardado.value(1), guardado.value(2))
-                           : QString();
+    return guardado.next()
+               ? fuNomeDaParcela(guardado.value(0), guardado.value(1), guardado.value(2))
+               : QString();
 }
 
 // Puts the installment the payment settled back as it was before it, while
@@ -155,7 +151,7 @@ QStringList TDmBaixaManualRetorno::Baixar(const TConfirmaMudanca& confirma)
         const QVariant data = QuTitulo->FieldByName(QStringLiteral("DATA_PAGAMENTO")).Value();
         const QVariant valor = QuTitulo->FieldByName(QStringLiteral("VALOR_PAGO")).Value();
         const QVariant idRetorno = QuTitulo->FieldByName(QStringLiteral("ID")).Value();
-        const QString digitada = NomeParcela(quadra, lote, parcela);
+        const QString digitada = fuNomeDaParcela(quadra, lote, parcela);
         const QString anterior = BaixadaPeloPagamento(idRetorno);
         if (anterior == digitada)
             continue; // the payment settles this installment already
@@ -216,11 +212,11 @@ QStringList TDmBaixaManualRetorno::Baixar(const TConfirmaMudanca& confirma)
 
 QString TDmBaixaManualRetorno::PerguntaMudanca(const QString& anterior, const QString& nova) const
 {
-    const QLocale brasil(QLocale::Portuguese, QLocale::Brazil);
     return QStringLiteral("O pagamento de %1 em %2 (nosso número %3) baixou a %4.\n"
                           "Passá-lo para a %5?\nA %4 volta a ficar como estava antes deste "
                           "pagamento.")
-        .arg(brasil.toString(QuTitulo->FieldByName(QStringLiteral("VALOR_PAGO")).AsFloat(), 'f', 2),
+        .arg(ZfFormato::FormataNumero(QuTitulo->FieldByName(QStringLiteral("VALOR_PAGO")).AsFloat(),
+                                      QStringLiteral("###,##0.00")),
              QuTitulo->FieldByName(QStringLiteral("DATA_PAGAMENTO"))
                  .AsDate()
                  .toString(QStringLiteral("dd/MM/yyyy")),

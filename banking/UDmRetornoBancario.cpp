@@ -7,11 +7,11 @@
 #include "base/ZfException.h"
 #include "data/DMPrincipal.h"
 #include "data/UsuarioLogado.h"
+#include "data/ZfFormato.h"
 #include "data/ZfQuery.h"
 
 #include <QDateTime>
 #include <QDir>
-#include <QLocale>
 
 namespace {
 
@@ -157,7 +157,7 @@ namespace {
 
 QString Dinheiro(double valor)
 {
-    return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(valor, 'f', 2);
+    return ZfFormato::FormataNumero(valor, QStringLiteral("###,##0.00"));
 }
 
 QString Contagens(const TResumoArquivoRetorno& r)

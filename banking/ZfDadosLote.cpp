@@ -135,6 +135,17 @@ std::vector<int> fuLotesComCliente(const QString& condicao)
     return lotes;
 }
 
+QString fuNomeDoLote(int quadra, int lote, const QString& contrato)
+{
+    return QStringLiteral("Quadra %1, lote %2 (contrato %3)").arg(quadra).arg(lote).arg(contrato);
+}
+
+QString fuNomeDaParcela(const QVariant& quadra, const QVariant& lote, const QVariant& parcela)
+{
+    return QStringLiteral("Quadra %1 Lote %2 Parcela %3")
+        .arg(quadra.toString(), lote.toString(), parcela.toString());
+}
+
 QString fuTextoValor(TCobMoney valor)
 {
     return ZfFormato::FormataNumero(static_cast<double>(valor.Centavos()) / 100,

@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QVariant>
 
 #include <vector>
 
@@ -61,6 +62,10 @@ int fuLoteDoContrato(const QString& contrato);
 // CPF_CNPJ and NOME (the buyer's); blank for every lot.
 std::vector<int> fuLotesComCliente(const QString& condicao = QString());
 
+// "Quadra 5, lote 12 (contrato C-1)": a lot as messages name it.
+QString fuNomeDoLote(int quadra, int lote, const QString& contrato);
+// "Quadra 5 Lote 12 Parcela 3": an installment as the return messages name it.
+QString fuNomeDaParcela(const QVariant& quadra, const QVariant& lote, const QVariant& parcela);
 // "1.234,56"
 QString fuTextoValor(TCobMoney valor);
 // "14 de dezembro de 2026"

@@ -1,8 +1,8 @@
 #include "banking/ZfDimob.h"
 
 #include "banking/ZfCobUtils.h"
+#include "banking/ZfDadosLote.h"
 #include "base/ZfException.h"
-#include "data/ZfFormato.h"
 #include "forms/USysFuncs.h"
 #include "forms/ZfDocumento.h"
 
@@ -17,9 +17,7 @@ constexpr int MaximoVendas = 99999;
 
 QString Valor(TCobMoney valor)
 {
-    return QStringLiteral("R$ ") +
-           ZfFormato::FormataNumero(static_cast<double>(valor.Centavos()) / 100,
-                                    QStringLiteral("###,##0.00"));
+    return QStringLiteral("R$ ") + fuTextoValor(valor);
 }
 
 QString DataTexto(const QDate& data)
@@ -39,11 +37,9 @@ bool SoDigitos(const QString& texto, int tamanho)
 
 QString NomeDoLote(int quadra, int lote, const QString& contrato)
 {
-    return QStringLiteral("Quadra %1, lote %2 (%3)")
-        .arg(quadra)
-        .arg(lote)
-        .arg(contrato.isEmpty() ? QStringLiteral("sem contrato")
-                                : QStringLiteral("contrato ") + contrato);
+    if (contrato.isEmpty())
+        return QStringLiteral("Quadra %1, lote %2 (sem contrato)").arg(quadra).arg(lote);
+    return fuNomeDoLote(quadra, lote, contrato);
 }
 
 class TConferencia

@@ -23,10 +23,7 @@ QString Data(const QDate& data)
 
 QString NomeDoLote(const TIdentificacaoLote& lote)
 {
-    return QStringLiteral("Quadra %1, lote %2 (contrato %3)")
-        .arg(lote.Quadra)
-        .arg(lote.Lote)
-        .arg(lote.Contrato);
+    return fuNomeDoLote(lote.Quadra, lote.Lote, lote.Contrato);
 }
 
 QStringList PagamentosSemData(const TIdentificacaoLote& lote,

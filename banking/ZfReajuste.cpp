@@ -1,6 +1,7 @@
 #include "banking/ZfReajuste.h"
 
 #include "banking/ZfCobUtils.h"
+#include "banking/ZfDadosLote.h"
 #include "banking/ZfFatorReajuste.h"
 #include "banking/ZfIndiceReajuste.h"
 #include "banking/ZfProgressoBanco.h"
@@ -297,10 +298,7 @@ std::vector<std::int64_t> TPreviaReajuste::FatoresAplicados() const
 
 QString TReajusteRecusado::Texto() const
 {
-    return QStringLiteral("Quadra %1, lote %2 (contrato %3): %4")
-        .arg(Quadra)
-        .arg(Lote)
-        .arg(Contrato, Motivo);
+    return fuNomeDoLote(Quadra, Lote, Contrato) + QStringLiteral(": ") + Motivo;
 }
 
 TPreviaReajusteLote fuPreviaReajusteLote(int idLote, const QString& indice, const QDate& referencia)

@@ -1,13 +1,14 @@
 #include "banking/ZfRetornoBaixa.h"
 
 #include "banking/ZfCobUtils.h"
+#include "banking/ZfDadosLote.h"
 #include "banking/ZfProgressoRetorno.h"
 #include "base/ZfException.h"
 #include "data/DMPrincipal.h"
+#include "data/ZfFormato.h"
 
 #include <QDateTime>
 #include <QHash>
-#include <QLocale>
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -70,12 +71,7 @@ struct TParcela
     QVariant DataBaixa;
     QVariant ValorPago;
 
-    QString Nome() const
-    {
-        return QStringLiteral("Quadra %1 Lote %2 Parcela %3")
-            .arg(Quadra.toString(), Lote.toString())
-            .arg(Parcela);
-    }
+    QString Nome() const { return fuNomeDaParcela(Quadra, Lote, Parcela); }
 };
 
 QString ChaveContrato(const QString& contrato, int parcela)
@@ -342,17 +338,12 @@ QString ProcessadoAntes(const TArquivoRetornoLido& arquivo, int empresa)
                     : QString();
 }
 
-QString Dinheiro(double valor)
-{
-    return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(valor, 'f', 2);
-}
-
 // What the clerk reads of a payment of an installment settled before.
 QString PagoDeNovo(const TEventoRetorno& e, const TParcela& parcela)
 {
     return QStringLiteral("%1 já estava baixada: o pagamento de %2 em %3 (nosso número %4) "
                           "ficou para a Baixa Manual.")
-        .arg(parcela.Nome(), Dinheiro(e.ValorPago),
+        .arg(parcela.Nome(), ZfFormato::FormataNumero(e.ValorPago, QStringLiteral("###,##0.00")),
              e.DataBaixa.toString(QStringLiteral("dd/MM/yyyy")), e.NossoNumero);
 }
 

@@ -1,8 +1,8 @@
 #include "reports/UFrmDimob.h"
 
+#include "banking/ZfDadosLote.h"
 #include "base/ZfException.h"
 #include "data/DMPrincipal.h"
-#include "data/ZfFormato.h"
 #include "forms/USysFuncs.h"
 #include "forms/ZfDialogs.h"
 #include "forms/ZfErrorDisplay.h"
@@ -36,12 +36,6 @@ enum TColunaVenda
     ColRecebido,
     TotalColunas
 };
-
-QString Valor(TCobMoney valor)
-{
-    return ZfFormato::FormataNumero(static_cast<double>(valor.Centavos()) / 100,
-                                    QStringLiteral("###,##0.00"));
-}
 
 QString ArquivoPadrao(int ano)
 {
@@ -198,15 +192,16 @@ void TFrmDimob::Mostra()
         gdVendas->setItem(linha, ColContrato, Celula(contrato));
         gdVendas->setItem(linha, ColData,
                           Celula(venda.DataContrato.toString(QStringLiteral("dd/MM/yyyy"))));
-        gdVendas->setItem(linha, ColValor, Celula(Valor(venda.Valor), true));
-        gdVendas->setItem(linha, ColRecebido, Celula(Valor(venda.RecebidoNoAno), true));
+        gdVendas->setItem(linha, ColValor, Celula(fuTextoValor(venda.Valor), true));
+        gdVendas->setItem(linha, ColRecebido, Celula(fuTextoValor(venda.RecebidoNoAno), true));
         ++linha;
     }
-    lbVendas->setText(QStringLiteral("Vendas contratadas em %1: %2    Valor total: %3    "
-                                     "Recebido em %1: %4")
-                          .arg(m_dimob.Ano)
-                          .arg(m_dimob.Vendas.size())
-                          .arg(Valor(m_dimob.TotalValor()), Valor(m_dimob.TotalRecebido())));
+    lbVendas->setText(
+        QStringLiteral("Vendas contratadas em %1: %2    Valor total: %3    "
+                       "Recebido em %1: %4")
+            .arg(m_dimob.Ano)
+            .arg(m_dimob.Vendas.size())
+            .arg(fuTextoValor(m_dimob.TotalValor()), fuTextoValor(m_dimob.TotalRecebido())));
 
     lsProblemas->clear();
     for (const TProblemaDimob& problema : m_dimob.Problemas)

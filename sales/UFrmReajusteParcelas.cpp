@@ -78,11 +78,8 @@ QString TextoResultado(const TResultadoReajuste& resultado)
 {
     QString texto = QStringLiteral("%1 lote(s) reajustado(s).").arg(resultado.Aplicados.size());
     for (const TPreviaReajusteLote& lote : resultado.Aplicados)
-        texto += QStringLiteral("\nQuadra %1, lote %2 (contrato %3): %4 parcela(s), fator %5, "
-                                "total de %6 para %7.")
-                     .arg(lote.Quadra)
-                     .arg(lote.Lote)
-                     .arg(lote.Contrato)
+        texto += QLatin1Char('\n') + fuNomeDoLote(lote.Quadra, lote.Lote, lote.Contrato) +
+                 QStringLiteral(": %1 parcela(s), fator %2, total de %3 para %4.")
                      .arg(lote.Parcelas.size())
                      .arg(fuTextoFator(lote.Fator), fuTextoValor(lote.TotalAntes),
                           fuTextoValor(lote.TotalDepois));
