@@ -9,8 +9,9 @@ class TZfFiltro;
 enum class TTipoCampo;
 
 // "Consulta de Retorno Bancário": the paid return events of the company by
-// payment period, client, contract, block, lot and settlement state, with
-// the total paid under the grid.
+// payment period, client, contract, block, lot and settlement state: what
+// the payer paid, interest and discount, the bank's fee and the net amount
+// credited, with the total paid under the grid.
 class TConRetornoBancario : public TZfForm
 {
     Q_OBJECT

@@ -2,16 +2,16 @@
 
 #include <QObject>
 #include <QString>
-#include <QStringList>
 
 #include <functional>
 
 class TZfQuery;
 
 // Data module of the two manual-settlement screens: the paid return events
-// of the signed-in user's company (QuTitulo, edited in memory only) and the
-// settlement of the installments typed into them by block, lot and
-// installment. The screens differ in the events they list.
+// of the signed-in user's company (QuTitulo, edited in memory only; amounts
+// "###,##0.00", CPF/CNPJ formatted) and the settlement of the installments
+// typed into them by block, lot and installment, or picked in the record
+// search. The screens differ in the events they list.
 class TDmBaixaManualRetorno : public QObject
 {
     Q_OBJECT
@@ -30,24 +30,38 @@ public:
     // another (the question names both); false leaves the row as it is.
     using TConfirmaMudanca = std::function<bool(const QString& pergunta)>;
 
-    // For every row of QuTitulo, first to last, whose QUADRA, LOTE and
-    // PARCELA are all above 0 and name another installment than the one the
-    // payment settles: the company's installment of that block, lot and
-    // number (not cancelled, collected by boleto) takes the status, the
-    // event's payment date and amount, and the event row is marked imported
-    // with the installment's contract, client CPF/CNPJ and name, the
-    // installment and how it was before; each row in a transaction of its
-    // own. A payment that settled another installment is moved only when
-    // `confirma` agrees, and in the same transaction that installment goes
-    // back to how it was before the payment (open for payments recorded
-    // before that was kept), unless it holds another settlement since. A row
-    // whose installment is not found is left as typed, on screen only; their
-    // texts ("Quadra q Lote l Parcela p") come back. The current row is kept,
-    // also on error.
-    QStringList Baixar(const TConfirmaMudanca& confirma);
+    // The rows of QuTitulo the clerk filled in (block, lot and installment
+    // typed or picked), first to last. Each must name an installment of the
+    // company (not cancelled, collected by boleto) by block, lot and
+    // installment: otherwise nothing is settled and EZfErro names the rows,
+    // as it does when no row was filled in. Then each row naming another
+    // installment than the one the payment settles settles it: the status,
+    // the event's payment date, paid value, interest and discount; the event
+    // row is marked imported with the installment's contract, client CPF/CNPJ
+    // and name, the installment and how it was before; each row in a
+    // transaction of its own. A payment that settled another installment is
+    // moved only when `confirma` agrees, and in the same transaction that
+    // installment goes back to how it was before the payment (open for
+    // payments recorded before that was kept), unless it holds another
+    // settlement since. Returns how many rows were settled; the current row
+    // is kept, also on error.
+    int Baixar(const TConfirmaMudanca& confirma);
+
+    // The record search of an installment: the company's lots (QuLkLote, by
+    // contract), then the installments of the chosen lot (QuLkParcela).
+    TZfQuery* QuLkLote = nullptr;
+    TZfQuery* QuLkParcela = nullptr;
+    void AbreLotes();
+    void AbreParcelasDoLote();
+    // Writes block and lot of QuLkLote's row and the installment of
+    // QuLkParcela's row into the current payment row.
+    void UsaParcelaEscolhida();
 
 private:
+    // "pagamento de 1.500,00 em 12/03/2026 (nosso número ...)" of the current row.
+    QString NomeDoPagamento() const;
     QString PerguntaMudanca(const QString& anterior, const QString& nova) const;
+    bool BaixaLinha(int quadra, int lote, int parcela);
 
     int m_situacaoManual = 0;
 };

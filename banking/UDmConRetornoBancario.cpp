@@ -22,6 +22,8 @@ TDmConRetornoBancario::TDmConRetornoBancario(QObject* owner) : QObject(owner)
                                     "   T.VALOR_PAGO AS VALOR_PAGO,\n"
                                     "   T.VALOR_DESCONTO AS VALOR_DESCONTO,\n"
                                     "   T.VALOR_JUROS AS VALOR_JUROS,\n"
+                                    "   T.VALOR_TARIFA,\n"
+                                    "   T.VALOR_LIQUIDO,\n"
                                     "   T.MEU_NUMERO,\n"
                                     "   T.NOSSO_NUMERO_BANCO,\n"
                                     "   T.IMPORTADO,\n"

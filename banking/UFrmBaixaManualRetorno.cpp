@@ -1,7 +1,9 @@
 #include "banking/UFrmBaixaManualRetorno.h"
 
 #include "banking/UDmBaixaManualRetorno.h"
+#include "base/ZfException.h"
 #include "data/ZfQuery.h"
+#include "forms/UZfLocalizaRegistro.h"
 #include "forms/ZfDialogs.h"
 #include "forms/ZfErrorDisplay.h"
 
@@ -24,6 +26,11 @@ TFrmBaixaManualRetorno::TFrmBaixaManualRetorno(const QString& condicao, const QS
     acBaixar->setObjectName(QStringLiteral("acBaixar"));
     sToolBar1->addAction(acBaixar);
     connect(acBaixar, &QAction::triggered, this, [this] { ExecutaAcao([this] { Baixar(); }); });
+    acLocalizarParcela = new QAction(QStringLiteral("Localizar Parcela"), this);
+    acLocalizarParcela->setObjectName(QStringLiteral("acLocalizarParcela"));
+    sToolBar1->addAction(acLocalizarParcela);
+    connect(acLocalizarParcela, &QAction::triggered, this,
+            [this] { ExecutaAcao([this] { LocalizarParcela(); }); });
 
     FormCreate();
     const auto editavel = [](TZfColunaGrade coluna) {
@@ -76,15 +83,31 @@ bool TFrmBaixaManualRetorno::eventFilter(QObject* objeto, QEvent* evento)
 
 void TFrmBaixaManualRetorno::Baixar()
 {
-    const QStringList naoEncontradas = Dm->Baixar([this](const QString& pergunta) {
+    const int baixadas = Dm->Baixar([this](const QString& pergunta) {
         return CaixaMensagem(this, pergunta, QStringLiteral("Atenção!"), QMessageBox::Question,
                              QMessageBox::Yes | QMessageBox::No,
                              QMessageBox::No) == QMessageBox::Yes;
     });
-    QString texto = m_sucesso;
-    if (!naoEncontradas.isEmpty())
-        texto += QStringLiteral("\rNenhuma parcela encontrada para: ") +
-                 naoEncontradas.join(QStringLiteral("; ")) +
-                 QStringLiteral(". Estas linhas não foram gravadas.");
-    CaixaMensagem(this, texto, QStringLiteral("glebrano"), QMessageBox::Information);
+    CaixaMensagem(this, baixadas > 0 ? m_sucesso : QStringLiteral("Nenhuma parcela foi baixada."),
+                  QStringLiteral("glebrano"), QMessageBox::Information);
+}
+
+void TFrmBaixaManualRetorno::LocalizarParcela()
+{
+    if (!FormQuery->Active() || FormQuery->IsEmpty())
+        throw EZfErro(QStringLiteral("Pesquise os pagamentos e escolha a linha do pagamento."));
+    Dm->AbreLotes();
+    TZfLocalizaRegistro lotes(this);
+    lotes.setWindowTitle(QStringLiteral("Localizar Lote"));
+    if (lotes.fuResultadoPesquisa(*Dm->QuLkLote, QStringLiteral("CONTRATO"), QStringLiteral("ID"))
+            .isEmpty())
+        return;
+    Dm->AbreParcelasDoLote();
+    TZfLocalizaRegistro parcelas(this);
+    parcelas.setWindowTitle(QStringLiteral("Localizar Parcela"));
+    if (parcelas
+            .fuResultadoPesquisa(*Dm->QuLkParcela, QStringLiteral("PARCELA"), QStringLiteral("ID"))
+            .isEmpty())
+        return;
+    Dm->UsaParcelaEscolhida();
 }

@@ -88,6 +88,15 @@ QVariantMap fuComEmpresa(QVariantMap valores)
     return valores;
 }
 
+int fuSituacaoBaixaManual()
+{
+    QSqlQuery configuracao =
+        fuExecutaBanco(QStringLiteral("SELECT SITUACAO_BAIXA_MANUAL FROM BANCO_CONFIGURACAO "
+                                      "WHERE ID_BANCO = :ID_BANCO AND ID_EMPRESA = :ID_EMPRESA"),
+                       fuComEmpresa({{QStringLiteral(":ID_BANCO"), QStringLiteral("104")}}));
+    return configuracao.next() ? configuracao.value(0).toInt() : 0;
+}
+
 TCobMoney fuDinheiro(const QVariant& valor)
 {
     return TCobMoney::FromDouble(valor.isNull() ? 0.0 : valor.toDouble());

@@ -40,6 +40,11 @@ QString fuMarcadoresDaLista(const QString& prefixo, const QVariantList& lista,
 // The values with ":ID_EMPRESA" bound to the signed-in user's company.
 QVariantMap fuComEmpresa(QVariantMap valores = {});
 
+// The installment status of every settlement by hand (SITUACAO_BAIXA_MANUAL
+// of the company's Caixa configuration, "PAGO MANUALMENTE"); 0 when none is
+// configured.
+int fuSituacaoBaixaManual();
+
 // The engine's date for a database value; null is "not set".
 TCobDate fuDataCobranca(const QDate& data);
 class TCobMoney;

@@ -70,6 +70,8 @@ struct TParcela
     QVariant Situacao;
     QVariant DataBaixa;
     QVariant ValorPago;
+    QVariant ValorJuros;
+    QVariant ValorDesconto;
 
     QString Nome() const { return fuNomeDaParcela(Quadra, Lote, Parcela); }
 };
@@ -86,7 +88,8 @@ bool TemContratoParcela(const TEventoRetorno& evento)
 
 const QString SelecaoParcelas =
     QStringLiteral("SELECT T.ID, T.PARCELA, T.NOSSO_NUMERO_BANCO, L.QUADRA, L.LOTE, L.CONTRATO, "
-                   "S.INDICA_BAIXA, T.ID_TITULO_SITUACAO, T.DATA_BAIXA, T.VALOR_PAGO "
+                   "S.INDICA_BAIXA, T.ID_TITULO_SITUACAO, T.DATA_BAIXA, T.VALOR_PAGO, "
+                   "T.VALOR_JUROS, T.VALOR_DESCONTO "
                    "FROM TITULO T LEFT JOIN LOTE L ON L.ID = T.ID_LOTE "
                    "LEFT JOIN TITULO_SITUACAO S ON S.ID = T.ID_TITULO_SITUACAO "
                    "WHERE T.DATA_CANCELAMENTO IS NULL AND "
@@ -128,7 +131,9 @@ public:
                              q.value(6).toString() == QLatin1String("1"),
                              q.value(7),
                              q.value(8),
-                             q.value(9)};
+                             q.value(9),
+                             q.value(10),
+                             q.value(11)};
             if (porNosso)
                 m_porNosso[fuNossoNumero15(q.value(2).toString())].push_back(p);
             else
@@ -202,6 +207,23 @@ QString ChaveDaLinha(QSqlQuery& q, int primeira)
                             q.value(primeira + 4).toDouble());
 }
 
+// The payments recorded before the bank's fee was kept (VALOR_TARIFA empty) hold in VALOR_PAGO
+// what the file gave as credited: their keys are marked so, and met by the net amount too.
+QString ChaveAntiga(const QString& chave)
+{
+    return QStringLiteral("antes da tarifa|") + chave;
+}
+
+bool JaRegistrado(const TEventoRetorno& e, const QSet<QString>& registrados)
+{
+    const QString chave = e.ChavePagamento();
+    if (registrados.contains(chave) || registrados.contains(ChaveAntiga(chave)))
+        return true;
+    return e.ValorLiquido.isValid() &&
+           registrados.contains(ChaveAntiga(fuChavePagamento(
+               e.NossoNumero, e.MeuNumero, e.Ocorrencia, e.DataBaixa, e.ValorLiquido.toDouble())));
+}
+
 // The payments of the company already recorded with the nosso números of the file.
 void PagamentosRegistrados(const std::vector<TEventoRetorno>& eventos, int empresa,
                            QSet<QString>& registrados)
@@ -214,11 +236,13 @@ void PagamentosRegistrados(const std::vector<TEventoRetorno>& eventos, int empre
     for (const QString& n : nossos)
         lista << n;
     ConsultaEmLotes(QStringLiteral("SELECT NOSSO_NUMERO_BANCO, MEU_NUMERO, OCORRENCIA, "
-                                   "DATA_BAIXA, VALOR_PAGO FROM TITULO_RETORNO "
+                                   "DATA_BAIXA, VALOR_PAGO, VALOR_TARIFA FROM TITULO_RETORNO "
                                    "WHERE ID_EMPRESA = :ID_EMPRESA AND LIQUIDACAO = '1' AND "
                                    "NOSSO_NUMERO_BANCO IN (%1)"),
-                    DaEmpresa(empresa), lista,
-                    [&registrados](QSqlQuery& q) { registrados.insert(ChaveDaLinha(q, 0)); });
+                    DaEmpresa(empresa), lista, [&registrados](QSqlQuery& q) {
+                        const QString chave = ChaveDaLinha(q, 0);
+                        registrados.insert(q.value(5).isNull() ? ChaveAntiga(chave) : chave);
+                    });
 }
 
 const QStringList ColunasRetorno{QStringLiteral("ARQUIVO_RETORNO"),
@@ -237,6 +261,8 @@ const QStringList ColunasRetorno{QStringLiteral("ARQUIVO_RETORNO"),
                                  QStringLiteral("VALOR_PAGO"),
                                  QStringLiteral("VALOR_JUROS"),
                                  QStringLiteral("VALOR_DESCONTO"),
+                                 QStringLiteral("VALOR_TARIFA"),
+                                 QStringLiteral("VALOR_LIQUIDO"),
                                  QStringLiteral("IMPORTADO"),
                                  QStringLiteral("ID_EMPRESA"),
                                  QStringLiteral("LIQUIDACAO"),
@@ -244,7 +270,9 @@ const QStringList ColunasRetorno{QStringLiteral("ARQUIVO_RETORNO"),
                                  QStringLiteral("ID_TITULO"),
                                  QStringLiteral("SITUACAO_ANTERIOR"),
                                  QStringLiteral("DATA_BAIXA_ANTERIOR"),
-                                 QStringLiteral("VALOR_PAGO_ANTERIOR")};
+                                 QStringLiteral("VALOR_PAGO_ANTERIOR"),
+                                 QStringLiteral("VALOR_JUROS_ANTERIOR"),
+                                 QStringLiteral("VALOR_DESCONTO_ANTERIOR")};
 
 void InsereLinhas(const std::vector<QVariantList>& linhas)
 {
@@ -265,10 +293,13 @@ void InsereLinhas(const std::vector<QVariantList>& linhas)
     }
 }
 
+// What the payer paid: the installment's paid value, interest and discount.
 struct TBaixaParcela
 {
     QDate Data;
     double Valor = 0;
+    double Juros = 0;
+    double Desconto = 0;
 };
 
 void BaixaParcelas(const std::map<int, TBaixaParcela>& baixas, int situacao)
@@ -276,23 +307,29 @@ void BaixaParcelas(const std::map<int, TBaixaParcela>& baixas, int situacao)
     std::vector<std::pair<int, TBaixaParcela>> lista(baixas.begin(), baixas.end());
     for (std::size_t inicio = 0; inicio < lista.size(); inicio += Lote) {
         const std::size_t fim = std::min(lista.size(), inicio + std::size_t(Lote));
-        QString datas, pagos;
+        QString datas, pagos, juros, descontos;
         QVariantList ids;
         QVariantMap valores{{QStringLiteral(":SITUACAO"), situacao}};
         for (std::size_t i = inicio; i < fim; ++i) {
             const QString n = QString::number(i - inicio);
             datas += QStringLiteral(" WHEN :I%1 THEN :D%1").arg(n);
             pagos += QStringLiteral(" WHEN :I%1 THEN :P%1").arg(n);
+            juros += QStringLiteral(" WHEN :I%1 THEN :J%1").arg(n);
+            descontos += QStringLiteral(" WHEN :I%1 THEN :E%1").arg(n);
+            const TBaixaParcela& baixa = lista[i].second;
             valores.insert(QStringLiteral(":I") + n, lista[i].first);
-            valores.insert(QStringLiteral(":D") + n, Nulo(lista[i].second.Data));
-            valores.insert(QStringLiteral(":P") + n, lista[i].second.Valor);
+            valores.insert(QStringLiteral(":D") + n, Nulo(baixa.Data));
+            valores.insert(QStringLiteral(":P") + n, baixa.Valor);
+            valores.insert(QStringLiteral(":J") + n, baixa.Juros);
+            valores.insert(QStringLiteral(":E") + n, baixa.Desconto);
             ids << lista[i].first;
         }
         const QString marcadores = fuMarcadoresDaLista(QStringLiteral(":T"), ids, valores);
         fuExecutaBanco(QStringLiteral("UPDATE TITULO SET ID_TITULO_SITUACAO = :SITUACAO, "
-                                      "DATA_BAIXA = CASE ID%1 END, VALOR_PAGO = CASE ID%2 END "
-                                      "WHERE ID IN (%3)")
-                           .arg(datas, pagos, marcadores),
+                                      "DATA_BAIXA = CASE ID%1 END, VALOR_PAGO = CASE ID%2 END, "
+                                      "VALOR_JUROS = CASE ID%3 END, VALOR_DESCONTO = CASE ID%4 END "
+                                      "WHERE ID IN (%5)")
+                           .arg(datas, pagos, juros, descontos, marcadores),
                        valores);
     }
 }
@@ -376,17 +413,17 @@ TResumoArquivoRetorno GravaArquivo(const TArquivoRetornoLido& arquivo, const TPa
                       static_cast<int>(arquivo.Eventos.size()));
     for (const TEventoRetorno& e : arquivo.Eventos) {
         QVariant parcela = e.Parcela, quadra, lote, importado;
-        QVariantList anterior{QVariant(), QVariant(), QVariant(), QVariant()};
+        QVariantList anterior{QVariant(), QVariant(), QVariant(),
+                              QVariant(), QVariant(), QVariant()};
         if (e.Desconhecida)
             resumo.Desconhecidas << Desconhecida(e);
         if (e.Liquidacao) {
-            const QString chave = e.ChavePagamento();
-            if (registrados.contains(chave)) {
+            if (JaRegistrado(e, registrados)) {
                 ++resumo.JaRegistrados;
                 progresso.Titulo();
                 continue;
             }
-            desteArquivo.insert(chave);
+            desteArquivo.insert(e.ChavePagamento());
             ++resumo.Pagamentos;
             resumo.ValorPago += e.ValorPago;
             const TParcela* alvo = parcelas.Para(e);
@@ -398,12 +435,14 @@ TResumoArquivoRetorno GravaArquivo(const TArquivoRetornoLido& arquivo, const TPa
                 situacaoBoletos[b.value()] = 2;
             }
             if (alvo) {
-                baixas[alvo->Id] = TBaixaParcela{e.DataBaixa, e.ValorPago};
+                baixas[alvo->Id] =
+                    TBaixaParcela{e.DataBaixa, e.ValorPago, e.ValorJuros, e.ValorDesconto};
                 importado = QStringLiteral("1");
                 parcela = alvo->Parcela;
                 quadra = alvo->Quadra;
                 lote = alvo->Lote;
-                anterior = {alvo->Id, alvo->Situacao, alvo->DataBaixa, alvo->ValorPago};
+                anterior = {alvo->Id,        alvo->Situacao,   alvo->DataBaixa,
+                            alvo->ValorPago, alvo->ValorJuros, alvo->ValorDesconto};
                 ++resumo.ParcelasBaixadas;
                 resumo.ValorBaixado += e.ValorPago;
             } else {
@@ -431,6 +470,8 @@ TResumoArquivoRetorno GravaArquivo(const TArquivoRetornoLido& arquivo, const TPa
                                       e.ValorPago,
                                       e.ValorJuros,
                                       e.ValorDesconto,
+                                      e.ValorTarifa,
+                                      e.ValorLiquido,
                                       importado,
                                       p.IdEmpresa,
                                       e.Liquidacao ? QVariant(QStringLiteral("1")) : QVariant(),

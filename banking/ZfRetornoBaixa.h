@@ -49,13 +49,16 @@ struct TResumoArquivoRetorno
 // Records the events of the files, in order, in TITULO_RETORNO with the
 // company, and settles:
 // - a payment event (never one already recorded for the company by an
-//   earlier file: same nosso número, own number, code, date and amount)
+//   earlier file: same nosso número, own number, code, date and amount,
+//   the amount of an event recorded before the fee was kept being the net)
 //   settles the first matching collected-by-boleto, not cancelled
 //   installment of the company, found by nosso número (compared as a number
 //   of 15 digits) or by contract and installment (lowest key first), with
-//   the configured status, its date and amount, and sets the company's
-//   boleto of its nosso número to situation 2; the event keeps the
-//   installment and how it was before (ID_TITULO, *_ANTERIOR). When that
+//   the configured status, its date, the amount the payer paid, the
+//   interest and the discount, and sets the company's boleto of its nosso
+//   número to situation 2; the event keeps the bank's fee and the net amount
+//   credited, the installment and how it was before (ID_TITULO,
+//   *_ANTERIOR). When that
 //   installment is settled already (before or by an earlier payment of the
 //   run) the payment settles nothing and waits for "Baixa Manual";
 // - a write-off sets the company's boleto of its nosso número to situation 4.

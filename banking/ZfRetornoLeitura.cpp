@@ -72,6 +72,23 @@ TCobLayoutRemessa Layout(const QString& tipoLayout)
     throw EZfErro(QStringLiteral("Tipo de Layout não suportado!"));
 }
 
+// The amounts of a payment. CNAB 240: the payer paid U 78-92 (12.3U, C052), the bank credits
+// U 93-107 (13.3U, G078) after its fee T 199-213 (27.3T, G076); interest, fine and charges are
+// one field, U 18-32 (08.3U, C048). CNAB 400 gives the amount paid at 254-266 (29.1), the fee at
+// 176-188 and the interest (267-279, 30.1) and the fine (280-292, 31.1, which the engine keeps as
+// its other credits) apart, and no amount credited.
+void LeValores(const TCobTitulo& titulo, TCobLayoutRemessa layout, TEventoRetorno& evento)
+{
+    const TCobTituloRetorno& retorno = *titulo.Retorno;
+    evento.ValorPago = retorno.ValorPago.ToDouble();
+    evento.ValorTarifa = retorno.ValorDespesaCobranca.ToDouble();
+    evento.ValorJuros = titulo.ValorMoraJuros.ToDouble();
+    if (layout == c400)
+        evento.ValorJuros = (titulo.ValorMoraJuros + retorno.ValorOutrosCreditos).ToDouble();
+    else
+        evento.ValorLiquido = retorno.ValorRecebido.ToDouble();
+}
+
 } // namespace
 
 QString fuChavePagamento(const QString& nossoNumero, const QString& meuNumero,
@@ -167,8 +184,7 @@ TArquivoRetornoLido LeArquivoRetorno(const QString& caminho, const QString& tipo
         evento.Vencimento = Data(titulo.Vencimento());
         evento.DataBaixa = Data(titulo.Retorno->DataOcorrencia);
         evento.ValorTitulo = titulo.ValorDocumento().ToDouble();
-        evento.ValorPago = titulo.Retorno->ValorRecebido.ToDouble();
-        evento.ValorJuros = titulo.ValorMoraJuros.ToDouble();
+        LeValores(titulo, boleto.LayoutRemessa, evento);
         evento.ValorDesconto =
             (titulo.ValorAbatimento + titulo.ValorDesconto + titulo.ValorDesconto2).ToDouble();
         evento.NossoNumero = fuNossoNumero15(Texto(titulo.NossoNumero()));

@@ -20,9 +20,11 @@ struct TEventoRetorno
     QDate Vencimento; // null when not set
     QDate DataBaixa;  // the event's date
     double ValorTitulo = 0;
-    double ValorPago = 0;
-    double ValorJuros = 0;
+    double ValorPago = 0;     // what the payer paid (the installment's paid value)
+    double ValorJuros = 0;    // interest and fine the payer paid
     double ValorDesconto = 0; // rebate + discount + second discount
+    double ValorTarifa = 0;   // the bank's fee for the event
+    QVariant ValorLiquido;    // what the bank credits; null when the file does not say
     QString MeuNumero;
     QString NossoNumero;       // 15 digits
     QString Ocorrencia;        // the bank's code as the file has it, known to the manual or not

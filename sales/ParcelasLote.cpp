@@ -1,5 +1,6 @@
 #include "sales/ParcelasLote.h"
 
+#include "banking/ZfCobUtils.h"
 #include "base/ZfException.h"
 #include "data/DMPrincipal.h"
 #include "data/UsuarioLogado.h"
@@ -158,11 +159,9 @@ bool ParcelaEmAberto(TDmLote& dm, const QVariant& situacao)
 
 } // namespace
 
-void BaixaParcelas(TDmLote& dm, int quantidade, double valorPago, const QDate& pagamento)
+void BaixaParcelas(TDmLote& dm, double valorPago, const QDate& pagamento)
 {
     TZfQuery& titulo = *dm.QuTitulo;
-    if (quantidade <= 0)
-        throw EZfErro(QStringLiteral("Informe a quantidade de parcelas"));
     if (valorPago == 0)
         throw EZfErro(QStringLiteral("Informe o valor pago"));
     if (!pagamento.isValid())
@@ -176,34 +175,52 @@ void BaixaParcelas(TDmLote& dm, int quantidade, double valorPago, const QDate& p
     if (!dm.QuTituloSituacao->Active())
         AbreQuery(*dm.QuTituloSituacao);
 
-    // The first open installments in the grid's order; paid and cancelled
-    // ones are never settled again.
-    std::vector<int> emAberto;
+    // The ticked installments in the grid's order; paid and cancelled ones
+    // are never settled again.
+    const std::vector<int> marcadas = fuParcelasMarcadas(titulo);
+    if (marcadas.empty())
+        throw EZfErro(QStringLiteral("Marque as parcelas que deseja baixar."));
+    QStringList fechadas;
     const TZfField& situacao = Campo(titulo, "ID_TITULO_SITUACAO");
-    for (int linha = 0; linha < titulo.RecordCount(); ++linha)
-        if (ParcelaEmAberto(dm, situacao.ValorNaLinha(linha)))
-            emAberto.push_back(linha + 1);
-    if (static_cast<int>(emAberto.size()) < quantidade)
-        throw EZfErro(emAberto.empty()
-                          ? QStringLiteral("Não existe parcelas em aberto para baixar")
-                          : QStringLiteral("O lote tem só %1 parcela(s) em aberto; informe no "
-                                           "máximo %1 parcela(s) para baixar.")
-                                .arg(emAberto.size()));
+    for (int recNo : marcadas)
+        if (!ParcelaEmAberto(dm, situacao.ValorNaLinha(recNo - 1)))
+            fechadas << Campo(titulo, "PARCELA").ValorNaLinha(recNo - 1).toString();
+    if (!fechadas.isEmpty())
+        throw EZfErro(QStringLiteral("Parcela(s) %1 já paga(s) ou cancelada(s): desmarque-as para "
+                                     "baixar as demais.")
+                          .arg(fechadas.join(QStringLiteral(", "))));
+    // Every settlement by hand takes the configured situation ("PAGO MANUALMENTE").
+    const int baixaManual = fuSituacaoBaixaManual();
+    if (baixaManual == 0)
+        throw EZfErro(QStringLiteral("A situação da baixa manual não está configurada no banco "
+                                     "da empresa: informe-a na configuração bancária."));
 
+    const int quantidade = static_cast<int>(marcadas.size());
     const TDivisaoPagamento divisao = fuDividePagamento(valorPago, quantidade);
     PercorreParcelas(titulo, [&] {
-        for (int i = 1; i <= quantidade; ++i) {
-            titulo.SetRecNo(emAberto[static_cast<std::size_t>(i - 1)]);
+        for (int i = 0; i < quantidade; ++i) {
+            titulo.SetRecNo(marcadas[static_cast<std::size_t>(i)]);
             titulo.Edit();
-            const double valor = i == 1 ? divisao.Primeira : divisao.Demais;
+            const double valor = i == 0 ? divisao.Primeira : divisao.Demais;
             Campo(titulo, "VALOR_TITULO").SetValue(valor);
             Campo(titulo, "VALOR_PAGO").SetValue(valor);
             Campo(titulo, "DATA_BAIXA").SetValue(QDateTime(pagamento, QTime(0, 0)));
-            Campo(titulo, "ID_TITULO_SITUACAO").SetValue(2);
+            Campo(titulo, "ID_TITULO_SITUACAO").SetValue(baixaManual);
+            Campo(titulo, "SELECAO").SetValue(QStringLiteral("0"));
             titulo.Post();
         }
     });
     dm.AtualizaTotais();
+}
+
+std::vector<int> fuParcelasMarcadas(const TZfQuery& titulo)
+{
+    std::vector<int> marcadas;
+    const TZfField& selecao = Campo(titulo, "SELECAO");
+    for (int linha = 0; linha < titulo.RecordCount(); ++linha)
+        if (selecao.ValorNaLinha(linha).toString() == QLatin1String("1"))
+            marcadas.push_back(linha + 1);
+    return marcadas;
 }
 
 namespace {

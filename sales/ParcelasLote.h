@@ -3,6 +3,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include <vector>
+
 class TDmLote;
 class TZfQuery;
 
@@ -34,12 +36,16 @@ void GeraParcelas(TDmLote& dm, const QDateTime& primeira, int quantidade, double
 // Gives every selected installment (SELECAO "1") the value and clears its mark.
 void AplicaValorSelecionadas(TDmLote& dm, double valor);
 
-// Settles the first quantidade open installments (neither paid nor
-// cancelled) in list order with the paid total received on the payment day:
-// value and paid value from fuDividePagamento, settlement date = the payment
-// day (never after the server's today), situation 2. Refused when fewer
-// installments are open.
-void BaixaParcelas(TDmLote& dm, int quantidade, double valorPago, const QDate& pagamento);
+// Settles the ticked installments (SELECAO "1") in list order with the paid
+// total received on the payment day: value and paid value from
+// fuDividePagamento over their count, settlement date = the payment day
+// (never after the server's today), the situation of every settlement by
+// hand (fuSituacaoBaixaManual, "PAGO MANUALMENTE"), mark cleared. Refused
+// when none is ticked or a ticked one is paid or cancelled.
+void BaixaParcelas(TDmLote& dm, double valorPago, const QDate& pagamento);
+
+// The ticked installments (SELECAO "1") as RecNo, in list order.
+std::vector<int> fuParcelasMarcadas(const TZfQuery& titulo);
 
 // Deletes every installment of the lot from the database at once, in one
 // transaction that also writes the lot's totals to its stored row and

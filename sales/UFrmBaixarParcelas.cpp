@@ -5,6 +5,7 @@
 #include "forms/ZfEditNumerico.h"
 #include "forms/ZfErrorDisplay.h"
 #include "sales/ParcelasLote.h"
+#include "sales/UDmLote.h"
 
 #include <QFormLayout>
 #include <QPushButton>
@@ -17,9 +18,14 @@ TFrmBaixarParcelas::TFrmBaixarParcelas(TDmLote& dm, QWidget* parent) : QDialog(p
 {
     setObjectName(QStringLiteral("FrmBaixarParcelas"));
     setWindowTitle(QStringLiteral("Baixar Parcelas"));
+    // How many installments are ticked: those are settled.
     edQtdParcelas = new QSpinBox(this);
     edQtdParcelas->setObjectName(QStringLiteral("edQtdParcelas"));
-    edQtdParcelas->setRange(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+    edQtdParcelas->setRange(0, std::numeric_limits<int>::max());
+    edQtdParcelas->setValue(static_cast<int>(fuParcelasMarcadas(*dm.QuTitulo).size()));
+    edQtdParcelas->setReadOnly(true);
+    edQtdParcelas->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    edQtdParcelas->setFocusPolicy(Qt::NoFocus);
     edValorPago = new TZfEditNumerico(this);
     edValorPago->setObjectName(QStringLiteral("edValorPago"));
     edValorPago->SetRound(true);
@@ -42,8 +48,7 @@ TFrmBaixarParcelas::TFrmBaixarParcelas(TDmLote& dm, QWidget* parent) : QDialog(p
     connect(btBaixarParcelas, &QPushButton::clicked, this, [this] {
         const bool ok = ExecutaAcao([this] {
             double valor = 0;
-            BaixaParcelas(m_dm, edQtdParcelas->value(), edValorPago->Valor(valor) ? valor : 0,
-                          edDataPagamento->Data());
+            BaixaParcelas(m_dm, edValorPago->Valor(valor) ? valor : 0, edDataPagamento->Data());
         });
         if (ok)
             accept();

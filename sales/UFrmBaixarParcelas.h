@@ -8,8 +8,9 @@ class TDmLote;
 class TZfDateEdit;
 class TZfEditNumerico;
 
-// "Baixar Parcelas": settles the first open installments of the lot with a
-// paid total received on the payment date (today by default, never later).
+// "Baixar Parcelas": settles the ticked installments of the lot (their count
+// shown) with a paid total received on the payment date (today by default,
+// never later).
 class TFrmBaixarParcelas : public QDialog
 {
     Q_OBJECT

@@ -512,6 +512,9 @@ void TFrmLoteEdit::btAplicarValoresClick()
 
 void TFrmLoteEdit::btBaixarParcelasClick()
 {
+    // The clerk ticks what was paid first: the dialog settles those.
+    if (fuParcelasMarcadas(*m_dm->QuTitulo).empty())
+        throw EZfErro(QStringLiteral("Marque as parcelas que deseja baixar."));
     TFrmBaixarParcelas dialogo(*m_dm, this);
     ExecutaDialogo(dialogo);
 }

@@ -23,8 +23,9 @@ std::vector<std::string> Evento240(const std::string& codigo, const std::string&
                                    const std::string& data)
 {
     const std::string seu = seuNumero + std::string(25 - seuNumero.size(), ' ');
-    return {SegmentoT({{16, codigo}, {42, nosso}, {106, seu}}),
-            SegmentoU({{16, codigo}, {93, pago}, {138, data}})};
+    // No fee and no interest: the bank credits what the payer paid.
+    return {SegmentoT({{16, codigo}, {42, nosso}, {106, seu}, {199, Valor15(0)}}),
+            SegmentoU({{16, codigo}, {18, Valor15(0)}, {78, pago}, {93, pago}, {138, data}})};
 }
 
 std::string Header240DaEmpresa(const std::vector<TCampo>& extras)

@@ -19,7 +19,8 @@ std::string Nosso(const std::string& digitos);
 // An amount in cents as the 15 digits of a CNAB 240 field.
 std::string Valor15(int centavos);
 // The T and U segments of one event (code, nosso número, own number, amount
-// received, event date ddmmyyyy).
+// the payer paid, event date ddmmyyyy), without fee or interest: the amount
+// credited is the amount paid.
 std::vector<std::string> Evento240(const std::string& codigo, const std::string& nosso,
                                    const std::string& seuNumero, const std::string& pago,
                                    const std::string& data = "12032026");

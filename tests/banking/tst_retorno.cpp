@@ -36,6 +36,9 @@ private Q_SLOTS:
     void nomeEmProcessados();
     void listaArquivos();
     void casosDoRetorno240();
+    void valoresDoPagamento_data();
+    void valoresDoPagamento();
+    void pagamentoGravadoAntesDaTarifaNaoVoltaEmOutroArquivo();
     void mesmoArquivoDuasVezesNaoMudaNada();
     void mesmoPagamentoEmOutroArquivoNaoAplicaDeNovo();
     void mesmoNomeComConteudoNovoSoAcrescenta();
@@ -131,7 +134,8 @@ void TstRetorno::cleanup()
     DMPrincipal->Executa(
         QStringLiteral("UPDATE TITULO T JOIN ESTADO_INICIAL_TITULO I ON I.ID = T.ID SET "
                        "T.ID_TITULO_SITUACAO = I.ID_TITULO_SITUACAO, T.DATA_BAIXA = I.DATA_BAIXA, "
-                       "T.VALOR_PAGO = I.VALOR_PAGO"));
+                       "T.VALOR_PAGO = I.VALOR_PAGO, T.VALOR_JUROS = I.VALOR_JUROS, "
+                       "T.VALOR_DESCONTO = I.VALOR_DESCONTO"));
     DMPrincipal->Executa(
         QStringLiteral("UPDATE BOLETO B JOIN ESTADO_INICIAL_BOLETO I ON I.ID_BOLETO = B.ID_BOLETO "
                        "SET B.ID_BOLETO_SITUACAO = I.ID_BOLETO_SITUACAO"));
@@ -307,6 +311,103 @@ void TstRetorno::casosDoRetorno240()
     QVERIFY(QFile::exists(m_pasta->filePath(QStringLiteral("Processados/RET01.RET"))));
     QCOMPARE(r.Destino, m_pasta->filePath(QStringLiteral("Processados/RET01.RET")));
     QCOMPARE(QDir::currentPath(), pastaAntes);
+}
+
+void TstRetorno::valoresDoPagamento_data()
+{
+    QTest::addColumn<QByteArray>("arquivo");
+    QTest::addColumn<QString>("parcela"); // VALOR_PAGO|VALOR_JUROS|VALOR_DESCONTO
+    QTest::addColumn<QString>("evento");  // VALOR_PAGO|VALOR_JUROS|VALOR_DESCONTO|tarifa|líquido
+    const auto arquivo240 = [](const std::vector<TCampo>& t, const std::vector<TCampo>& u) {
+        std::vector<TCampo> segmentoT{
+            {16, "06"}, {42, "140000000000101"}, {82, Valor15(150000)}, {106, T("0001234001", 25)}};
+        std::vector<TCampo> segmentoU{{16, "06"}, {138, "12032026"}};
+        segmentoT.insert(segmentoT.end(), t.begin(), t.end());
+        segmentoU.insert(segmentoU.end(), u.begin(), u.end());
+        const std::string bytes = Arquivo240({{SegmentoT(segmentoT), SegmentoU(segmentoU)}});
+        return QByteArray(bytes.data(), qsizetype(bytes.size()));
+    };
+    // R$ 1.500,00 paid, R$ 2,50 of fee: the bank credits 1.497,50, the buyer paid 1.500,00.
+    QTest::newRow("tarifa") << arquivo240({{199, Valor15(250)}}, {{18, Valor15(0)},
+                                                                  {33, Valor15(0)},
+                                                                  {78, Valor15(150000)},
+                                                                  {93, Valor15(149750)}})
+                            << QStringLiteral("1500|0|0") << QStringLiteral("1500|0|0|2.5|1497.5");
+    QTest::newRow("juros") << arquivo240({{199, Valor15(250)}}, {{18, Valor15(1234)},
+                                                                 {33, Valor15(0)},
+                                                                 {78, Valor15(151234)},
+                                                                 {93, Valor15(150984)}})
+                           << QStringLiteral("1512.34|12.34|0")
+                           << QStringLiteral("1512.34|12.34|0|2.5|1509.84");
+    QTest::newRow("desconto e abatimento")
+        << arquivo240({{199, Valor15(180)}}, {{18, Valor15(0)},
+                                              {33, Valor15(2000)},
+                                              {48, Valor15(1000)},
+                                              {78, Valor15(147000)},
+                                              {93, Valor15(146820)}})
+        << QStringLiteral("1470|0|30") << QStringLiteral("1470|0|30|1.8|1468.2");
+    // CNAB 400: the amount paid, interest and fine apart, the fee; no amount credited.
+    std::vector<TCampo> detalhe = Beneficiario400DaEmpresa;
+    detalhe.insert(detalhe.end(), {{32, T("0001234001", 25)},
+                                   {59, "140000000000101"},
+                                   {109, "21"},
+                                   {153, "0000000150000"},
+                                   {176, "0000000000250"},
+                                   {241, "0000000000000"},
+                                   {254, "0000000151234"},
+                                   {267, "0000000001000"},
+                                   {280, "0000000000234"}});
+    const std::string cnab400 = Arquivo({Header400DaEmpresa(), Detalhe400(detalhe), Trailer400()});
+    QTest::newRow("CNAB 400") << QByteArray(cnab400.data(), qsizetype(cnab400.size()))
+                              << QStringLiteral("1512.34|12.34|0")
+                              << QStringLiteral("1512.34|12.34|0|2.5|-");
+}
+
+// What the buyer paid is what the installment records; the bank's fee and
+// the amount credited stay on the event.
+void TstRetorno::valoresDoPagamento()
+{
+    QFETCH(QByteArray, arquivo);
+    QFETCH(QString, parcela);
+    QFETCH(QString, evento);
+    if (QByteArray(QTest::currentDataTag()).startsWith("CNAB 400")) {
+        DMPrincipal->Executa(
+            QStringLiteral("UPDATE BANCO_CONFIGURACAO SET TIPO_LAYOUT = 'CNAB400'"));
+        m_dm->CarregaBanco(QStringLiteral("104"));
+    }
+    Escreve(QStringLiteral("RET50.RET"), arquivo.toStdString());
+    const auto resumos = Processa({QStringLiteral("RET50.RET")});
+    QCOMPARE(resumos.front().ParcelasBaixadas, 1);
+    QCOMPARE(Valor(QStringLiteral("SELECT CONCAT_WS('|', VALOR_PAGO, VALOR_JUROS, VALOR_DESCONTO) "
+                                  "FROM TITULO WHERE ID_LOTE = 9001 AND PARCELA = 1"))
+                 .toString(),
+             parcela);
+    QCOMPARE(Valor(QStringLiteral("SELECT CONCAT_WS('|', VALOR_PAGO, VALOR_JUROS, VALOR_DESCONTO, "
+                                  "VALOR_TARIFA, COALESCE(VALOR_LIQUIDO, '-')) FROM "
+                                  "TITULO_RETORNO WHERE ARQUIVO_RETORNO = 'RET50.RET'"))
+                 .toString(),
+             evento);
+    QCOMPARE(qRound(resumos.front().ValorPago * 100),
+             qRound(parcela.section(u'|', 0, 0).toDouble() * 100));
+}
+
+// A payment recorded before the fee was kept holds the net amount: the same
+// payment in a later file is known all the same.
+void TstRetorno::pagamentoGravadoAntesDaTarifaNaoVoltaEmOutroArquivo()
+{
+    DMPrincipal->Executa(QStringLiteral(
+        "INSERT INTO TITULO_RETORNO (ARQUIVO_RETORNO, OCORRENCIA, NOSSO_NUMERO_BANCO, MEU_NUMERO, "
+        "DATA_BAIXA, VALOR_PAGO, ID_EMPRESA, LIQUIDACAO, IMPORTADO) VALUES ('ANTIGO.RET', '06', "
+        "'140000000000101', '0001234001', '2026-03-12', 1497.5, 1, '1', '1')"));
+    std::vector<std::string> pagamento =
+        Evento240("06", "140000000000101", "0001234001", Valor15(150000));
+    pagamento[0].replace(198, 15, Valor15(250));
+    pagamento[1].replace(92, 15, Valor15(149750));
+    Escreve(QStringLiteral("RET51.RET"), Arquivo240({pagamento}));
+    const auto resumos = Processa({QStringLiteral("RET51.RET")});
+    QCOMPARE(resumos.front().JaRegistrados, 1);
+    QCOMPARE(resumos.front().ParcelasBaixadas, 0);
+    QCOMPARE(Parcela(9001, 1, "ID_TITULO_SITUACAO"), QStringLiteral("1"));
 }
 
 void TstRetorno::mesmoArquivoDuasVezesNaoMudaNada()
@@ -744,8 +845,10 @@ void TstRetorno::pagamentoComValorIlegivelRecusaOArquivo()
     } catch (const EZfErro& erro) {
         QCOMPARE(erro.Mensagem(),
                  QStringLiteral("O arquivo de retorno RET32.RET não foi processado: há pagamentos "
-                                "com campos que não são números.\nLinha 4, posições 93-107: "
-                                "\"00000000005O000\" não é um valor; lido como 0,00."));
+                                "com campos que não são números.\nLinha 4, posições 78-92: "
+                                "\"00000000005O000\" não é um valor; lido como 0,00.\nLinha 4, "
+                                "posições 93-107: \"00000000005O000\" não é um valor; lido "
+                                "como 0,00."));
     }
     QCOMPARE(EstadoDoRetorno(), antes);
     QVERIFY(QFile::exists(m_pasta->filePath(QStringLiteral("RET32.RET"))));

@@ -8,6 +8,7 @@
 #include "data/UsuarioLogado.h"
 #include "data/ZfQuery.h"
 #include "data/ZfQueryModel.h"
+#include "forms/UZfLocalizaRegistro.h"
 #include "forms/ZfFiltro.h"
 #include "forms/ZfFramework.h"
 #include "forms/ZfInterfaceQuery.h"
@@ -161,9 +162,9 @@ void TstTelasRetorno::baixaManualSemPagamentosAbreVazia()
     QCOMPARE(barra, (QStringList{QStringLiteral("Total de Registros: 0"),
                                  QStringLiteral("Não foram encontrados registros.")}));
     Captura(tela, QStringLiteral("baixa-manual-vazia.png"));
-    // "Baixar" on the empty list settles nothing and says so as always.
+    // "Baixar" on the empty list settles nothing and says so.
     tela.acBaixar->trigger();
-    QCOMPARE(mensagens.UltimoTexto(), QStringLiteral("Baixa realizada com sucesso!"));
+    QCOMPARE(mensagens.UltimoTexto(), QStringLiteral("Não há pagamentos para baixar."));
 }
 
 void TstTelasRetorno::telaDeRetorno()
@@ -252,35 +253,76 @@ void TstTelasRetorno::rejeicaoDoBancoNaTela()
 void TstTelasRetorno::baixaManual()
 {
     TFrmTituloSemRetorno tela;
+    tela.resize(1200, 360);
     QCOMPARE(tela.TotalRegistros(), 2);
     QCOMPARE(tela.acBaixar->text(), QStringLiteral("Baixar"));
-    Digita(tela, Linha(tela, QString::fromStdString(Nosso("7"))), 90, 2, 5);
-    // The cancelled installment matches nothing: the row stays as typed.
-    Digita(tela, Linha(tela, QString::fromStdString(Nosso("8"))), 90, 1, 3);
+    const int linha7 = Linha(tela, QString::fromStdString(Nosso("7")));
+    const int linha8 = Linha(tela, QString::fromStdString(Nosso("8")));
+    // Amounts and CPF/CNPJ as every grid shows them.
+    const QAbstractItemModel* modelo = tela.GridZfForm->model();
+    QCOMPARE(modelo->index(linha7, 6).data().toString(), QStringLiteral("503,00"));
+    QCOMPARE(modelo->index(linha7, 0).data().toString(), QStringLiteral("529.982.247-25"));
+
     TFechaMensagens respostas;
     tela.acBaixar->trigger();
-    QVERIFY2(respostas.UltimoTexto().startsWith(QStringLiteral("Baixa realizada com sucesso!")),
-             qPrintable(respostas.UltimoTexto()));
-    QVERIFY2(respostas.UltimoTexto().contains(QStringLiteral("Quadra 90 Lote 1 Parcela 3")),
-             qPrintable(respostas.UltimoTexto()));
+    QCOMPARE(respostas.UltimoTexto(),
+             QStringLiteral("Informe a quadra, o lote e a parcela de um pagamento, ou use "
+                            "\"Localizar Parcela\", antes de baixar."));
+
+    Digita(tela, linha7, 90, 2, 5);
+    // The cancelled installment matches nothing: nothing at all is settled, and the row is named.
+    Digita(tela, linha8, 90, 1, 3);
+    respostas.Limpa();
+    TCapturaMensagem captura(QStringLiteral("baixa-manual-nao-identificada.png"));
+    tela.acBaixar->trigger();
+    QCOMPARE(respostas.Textos(),
+             QStringList{QStringLiteral(
+                 "Nenhuma parcela foi baixada: a parcela destes pagamentos não foi identificada.\n"
+                 "- pagamento de 504,00 em 12/03/2026 (nosso número 000000000000008): Quadra 90 "
+                 "Lote 1 Parcela 3 não encontrada entre as parcelas por boleto não canceladas\n"
+                 "Corrija a quadra, o lote e a parcela ou use \"Localizar Parcela\".")});
+    QCOMPARE(Parcela(9002, 5, "ID_TITULO_SITUACAO"), QStringLiteral("1"));
+    QCOMPARE(Conta(QStringLiteral("SELECT COUNT(*) FROM TITULO_RETORNO WHERE IMPORTADO = '1' AND "
+                                  "NOSSO_NUMERO_BANCO IN ('000000000000007', '000000000000008')")),
+             0);
+
+    // The clerk finds the installment by the contract: the lot, then its installment 4.
+    tela.GridZfForm->setCurrentIndex(modelo->index(linha8, 0));
+    QuandoAbrir<TZfLocalizaRegistro>([](TZfLocalizaRegistro* lotes) {
+        QTest::keyClicks(lotes->EdBusca(), QStringLiteral("0001234"));
+        QuandoAbrir<TZfLocalizaRegistro>([](TZfLocalizaRegistro* parcelas) {
+            QTest::keyClicks(parcelas->EdBusca(), QStringLiteral("4"));
+            parcelas->BtOk()->click();
+        });
+        lotes->BtOk()->click();
+    });
+    tela.acLocalizarParcela->trigger();
+    QCOMPARE(modelo->index(linha8, modelo->columnCount() - 3).data().toString(),
+             QStringLiteral("90"));
+    QCOMPARE(modelo->index(linha8, modelo->columnCount() - 1).data().toString(),
+             QStringLiteral("4"));
+    Captura(tela, QStringLiteral("baixa-manual-localizada.png"));
+
+    respostas.Limpa();
+    tela.acBaixar->trigger();
+    QCOMPARE(respostas.Textos(), QStringList{QStringLiteral("Baixa realizada com sucesso!")});
     const QString manual =
         Valor(QStringLiteral("SELECT SITUACAO_BAIXA_MANUAL FROM BANCO_CONFIGURACAO")).toString();
     QCOMPARE(Parcela(9002, 5, "ID_TITULO_SITUACAO"), manual);
     QCOMPARE(Parcela(9002, 5, "VALOR_PAGO"), QStringLiteral("503"));
+    QCOMPARE(Parcela(9001, 4, "ID_TITULO_SITUACAO"), manual);
+    QCOMPARE(Parcela(9001, 4, "VALOR_PAGO"), QStringLiteral("504"));
     QCOMPARE(Valor(QStringLiteral("SELECT CONCAT_WS(',', QUADRA, LOTE, PARCELA, IMPORTADO, "
                                   "CONTRATO, CPF_CNPJ, SACADO) FROM TITULO_RETORNO WHERE "
                                   "NOSSO_NUMERO_BANCO = '000000000000007'"))
                  .toString(),
              QStringLiteral("90,2,5,1,12345678,52998224725,Cliente do Retorno"));
-    QCOMPARE(Conta(QStringLiteral("SELECT COUNT(*) FROM TITULO_RETORNO WHERE "
-                                  "NOSSO_NUMERO_BANCO = '000000000000008' AND QUADRA IS NULL")),
-             1);
-    QCOMPARE(tela.FormQuery->FieldByName(QStringLiteral("QUADRA")).AsInteger(), 90);
     QCOMPARE(Parcela(9001, 3, "ID_TITULO_SITUACAO"), QStringLiteral("1"));
 
-    // At the next search the settled event leaves the list.
+    // At the next search the settled events leave the list.
+    TFechaMensagens vazia;
     tela.Pesquisar();
-    QCOMPARE(tela.TotalRegistros(), 1);
+    QCOMPARE(tela.TotalRegistros(), 0);
 }
 
 void TstTelasRetorno::alteracaoDeRetorno()
@@ -306,7 +348,7 @@ void TstTelasRetorno::alteracaoDeRetorno()
         TFechaMensagens respostas(QMessageBox::No);
         tela.acBaixar->trigger();
         QCOMPARE(respostas.Textos(),
-                 (QStringList{pergunta, QStringLiteral("Alteração realizada com sucesso!")}));
+                 (QStringList{pergunta, QStringLiteral("Nenhuma parcela foi baixada.")}));
         QCOMPARE(respostas.Titulos().first(), QStringLiteral("Atenção!"));
         QCOMPARE(Parcela(9001, 6, "VALOR_PAGO"), QString());
         QCOMPARE(Parcela(9001, 1, "VALOR_PAGO"), QStringLiteral("500"));
@@ -332,7 +374,7 @@ void TstTelasRetorno::alteracaoDeRetorno()
     // Asked again with the installment it settles: nothing to move, nothing asked.
     respostas.Limpa();
     tela.acBaixar->trigger();
-    QCOMPARE(respostas.Textos(), QStringList{QStringLiteral("Alteração realizada com sucesso!")});
+    QCOMPARE(respostas.Textos(), QStringList{QStringLiteral("Nenhuma parcela foi baixada.")});
     QCOMPARE(Parcela(9001, 1, "ID_TITULO_SITUACAO"), QStringLiteral("1"));
 
     // A payment stored before the installment was kept with it: the installment is found by
@@ -389,8 +431,23 @@ void TstTelasRetorno::consulta()
     if (linhas > 0)
         QCOMPARE(tela.TotalRegistros(), linhas);
     QCOMPARE(tela.lbTotalPago->text(), rodape);
-    if (QByteArray(QTest::currentDataTag()) == "todos")
+    if (QByteArray(QTest::currentDataTag()) == "todos") {
+        // What the payer paid, interest, discount, the bank's fee and the amount credited.
+        const QAbstractItemModel* modelo = tela.GridZfForm->model();
+        const int linha = Linha(tela, QStringLiteral("140000000000101"));
+        QStringList titulos, valores;
+        for (int coluna = 9; coluna <= 13; ++coluna) {
+            titulos << modelo->headerData(coluna, Qt::Horizontal).toString();
+            valores << modelo->index(linha, coluna).data().toString();
+        }
+        QCOMPARE(titulos, (QStringList{QStringLiteral("Valor Pago"), QStringLiteral("Juros"),
+                                       QStringLiteral("Desconto"), QStringLiteral("Tarifa"),
+                                       QStringLiteral("Valor Líquido")}));
+        QCOMPARE(valores, (QStringList{QStringLiteral("500,00"), QStringLiteral("0,00"),
+                                       QStringLiteral("0,00"), QStringLiteral("0,00"),
+                                       QStringLiteral("500,00")}));
         Captura(tela, QStringLiteral("consulta-retorno.png"));
+    }
     tela.Limpar();
     QCOMPARE(tela.ckBaixados->checkState(), Qt::PartiallyChecked);
 }

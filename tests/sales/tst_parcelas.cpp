@@ -16,6 +16,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QMap>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QSqlQuery>
@@ -44,8 +45,9 @@ private Q_SLOTS:
     void checagensAntesDeMudarQualquerCoisa_data();
     void checagensAntesDeMudarQualquerCoisa();
     void alteraValorDasSelecionadas();
-    void baixaTresComCemReais();
-    void baixaSoParcelasEmAberto();
+    void baixaAsMarcadasNaOrdemDaLista();
+    void baixaRecusadaSemMarcaOuComParcelaFechada_data();
+    void baixaRecusadaSemMarcaOuComParcelaFechada();
     void validaParcelaEditada_data();
     void validaParcelaEditada();
     void excluiPlanoNoBanco();
@@ -59,6 +61,7 @@ private Q_SLOTS:
 private:
     void AbreLote(int id);
     void NovoLote();
+    void Marca(const QList<int>& linhas);
     QVariant Valor(const QString& sql);
 
     std::unique_ptr<TDmLote> m_dm;
@@ -268,8 +271,6 @@ void TstParcelas::checagensAntesDeMudarQualquerCoisa_data()
                                << "Informe o valor da parcela";
     QTest::newRow("alterar sem valor") << "aplica"
                                        << "Informe o valor da parcela";
-    QTest::newRow("baixar sem quantidade") << "baixa-qtd"
-                                           << "Informe a quantidade de parcelas";
     QTest::newRow("baixar sem valor") << "baixa-valor"
                                       << "Informe o valor pago";
     QTest::newRow("baixar sem data de pagamento") << "baixa-sem-data"
@@ -297,16 +298,14 @@ void TstParcelas::checagensAntesDeMudarQualquerCoisa()
             GeraParcelas(*m_dm, data, 12, 0);
         else if (operacao == QLatin1String("aplica"))
             AplicaValorSelecionadas(*m_dm, 0);
-        else if (operacao == QLatin1String("baixa-qtd"))
-            BaixaParcelas(*m_dm, 0, 100, data.date());
         else if (operacao == QLatin1String("baixa-valor"))
-            BaixaParcelas(*m_dm, 3, 0, data.date());
+            BaixaParcelas(*m_dm, 0, data.date());
         else if (operacao == QLatin1String("baixa-sem-data"))
-            BaixaParcelas(*m_dm, 3, 100, QDate());
+            BaixaParcelas(*m_dm, 100, QDate());
         else if (operacao == QLatin1String("baixa-futura"))
-            BaixaParcelas(*m_dm, 3, 100, fuDataServidor().addDays(1));
+            BaixaParcelas(*m_dm, 100, fuDataServidor().addDays(1));
         else
-            BaixaParcelas(*m_dm, 3, 100, data.date());
+            BaixaParcelas(*m_dm, 100, data.date());
         QFAIL("a operação deveria ter sido recusada");
     } catch (const EZfErro& erro) {
         QCOMPARE(erro.Mensagem(), mensagem);
@@ -347,41 +346,67 @@ void TstParcelas::alteraValorDasSelecionadas()
              totalAntes - valor2 - valor3 + 2 * 777.77);
 }
 
-void TstParcelas::baixaTresComCemReais()
+// Ticks the installments at these rows (1 is the first), as the clerk does in the grid.
+void TstParcelas::Marca(const QList<int>& linhas)
+{
+    TZfQuery* titulo = m_dm->QuTitulo;
+    for (int linha : linhas) {
+        titulo->SetRecNo(linha);
+        titulo->Edit();
+        Campo(titulo, "SELECAO").SetValue(QStringLiteral("1"));
+        titulo->Post();
+    }
+}
+
+void TstParcelas::baixaAsMarcadasNaOrdemDaLista()
 {
     NovoLote();
     GeraParcelas(*m_dm, Dia(2025, 1, 31), 12, 850.0);
     TZfQuery* titulo = m_dm->QuTitulo;
+    // Ticked out of order: they are settled in the list's order, the first absorbing the cents.
+    Marca({5, 2, 4});
     titulo->SetRecNo(7);
     // Paid in advance, before the first due date: the day the money came in is kept.
-    BaixaParcelas(*m_dm, 3, 100.0, QDate(2025, 1, 20));
+    BaixaParcelas(*m_dm, 100.0, QDate(2025, 1, 20));
     QCOMPARE(titulo->RecNo(), 7);
-    const QList<double> esperados{33.34, 33.33, 33.33};
-    for (int i = 0; i < 3; ++i) {
-        titulo->SetRecNo(i + 1);
-        QCOMPARE(Campo(titulo, "VALOR_TITULO").AsFloat(), esperados.at(i));
-        QCOMPARE(Campo(titulo, "VALOR_PAGO").AsFloat(), esperados.at(i));
-        QCOMPARE(Campo(titulo, "DATA_BAIXA").AsDateTime(), Dia(2025, 1, 20));
-        QCOMPARE(Campo(titulo, "ID_TITULO_SITUACAO").AsInteger(), 2);
+    const int manual = Valor(QStringLiteral("SELECT ID FROM TITULO_SITUACAO "
+                                            "WHERE DESCRICAO = 'PAGO MANUALMENTE'"))
+                           .toInt();
+    const QMap<int, double> baixadas{{2, 33.34}, {4, 33.33}, {5, 33.33}};
+    for (int linha = 1; linha <= 12; ++linha) {
+        titulo->SetRecNo(linha);
+        const bool baixada = baixadas.contains(linha);
+        QCOMPARE(Campo(titulo, "VALOR_TITULO").AsFloat(), baixada ? baixadas[linha] : 850.0);
+        QCOMPARE(Campo(titulo, "VALOR_PAGO").AsFloat(), baixada ? baixadas[linha] : 0.0);
+        QCOMPARE(Campo(titulo, "DATA_BAIXA").AsDateTime(),
+                 baixada ? Dia(2025, 1, 20) : QDateTime());
+        QCOMPARE(Campo(titulo, "ID_TITULO_SITUACAO").AsInteger(), baixada ? manual : 1);
+        QCOMPARE(Campo(titulo, "SELECAO").AsString(), QStringLiteral("0"));
     }
-    titulo->SetRecNo(4);
-    QCOMPARE(Campo(titulo, "ID_TITULO_SITUACAO").AsInteger(), 1);
     QCOMPARE(Campo(m_dm->QuLote, "VALOR_PAGO").AsFloat(), 100.0);
     QCOMPARE(Campo(m_dm->QuLote, "VALOR_ATUAL").AsFloat(), 100.0 + 9 * 850.0);
-
-    // More installments than are still open: refused, nothing changes.
-    try {
-        BaixaParcelas(*m_dm, 20, 200.0, QDate(2025, 1, 20));
-        QFAIL("baixar mais parcelas do que as em aberto devia ser recusado");
-    } catch (const EZfErro& erro) {
-        QCOMPARE(erro.Mensagem(), QStringLiteral("O lote tem só 9 parcela(s) em aberto; informe no "
-                                                 "máximo 9 parcela(s) para baixar."));
-    }
-    QCOMPARE(Campo(m_dm->QuLote, "VALOR_PAGO").AsFloat(), 100.0);
 }
 
-void TstParcelas::baixaSoParcelasEmAberto()
+void TstParcelas::baixaRecusadaSemMarcaOuComParcelaFechada_data()
 {
+    QTest::addColumn<QList<int>>("marcadas");
+    QTest::addColumn<QString>("mensagem");
+    QTest::newRow("nenhuma marcada")
+        << QList<int>{} << QStringLiteral("Marque as parcelas que deseja baixar.");
+    QTest::newRow("paga e em aberto")
+        << QList<int>{2, 1}
+        << QStringLiteral("Parcela(s) 1 já paga(s) ou cancelada(s): desmarque-as para baixar as "
+                          "demais.");
+    QTest::newRow("cancelada e paga à mão")
+        << QList<int>{3, 4, 5}
+        << QStringLiteral("Parcela(s) 3, 5 já paga(s) ou cancelada(s): desmarque-as para baixar "
+                          "as demais.");
+}
+
+void TstParcelas::baixaRecusadaSemMarcaOuComParcelaFechada()
+{
+    QFETCH(QList<int>, marcadas);
+    QFETCH(QString, mensagem);
     NovoLote();
     GeraParcelas(*m_dm, Dia(2025, 1, 10), 6, 500.0);
     TZfQuery* titulo = m_dm->QuTitulo;
@@ -395,22 +420,20 @@ void TstParcelas::baixaSoParcelasEmAberto()
             Campo(titulo, "VALOR_PAGO").SetValue(500.0);
         titulo->Post();
     }
-    BaixaParcelas(*m_dm, 2, 100.0, QDate(2025, 1, 20));
-    const QList<double> valores{500, 50, 500, 50, 500, 500};
-    const QList<double> pagos{500, 50, 0, 50, 500, 0};
-    const QList<int> depois{2, 2, 3, 2, 5, 1};
+    Marca(marcadas);
+    try {
+        BaixaParcelas(*m_dm, 100.0, QDate(2025, 1, 20));
+        QFAIL("a baixa devia ser recusada");
+    } catch (const EZfErro& erro) {
+        QCOMPARE(erro.Mensagem(), mensagem);
+    }
+    // Nothing changed, the ticks stay for the clerk to mend.
     for (int i = 0; i < situacoes.size(); ++i) {
         titulo->SetRecNo(i + 1);
-        QCOMPARE(Campo(titulo, "VALOR_TITULO").AsFloat(), valores.at(i));
-        QCOMPARE(Campo(titulo, "VALOR_PAGO").AsFloat(), pagos.at(i));
-        QCOMPARE(Campo(titulo, "ID_TITULO_SITUACAO").AsInteger(), depois.at(i));
-    }
-    try {
-        BaixaParcelas(*m_dm, 2, 100.0, QDate(2025, 1, 20));
-        QFAIL("só uma parcela segue em aberto");
-    } catch (const EZfErro& erro) {
-        QCOMPARE(erro.Mensagem(), QStringLiteral("O lote tem só 1 parcela(s) em aberto; informe no "
-                                                 "máximo 1 parcela(s) para baixar."));
+        QCOMPARE(Campo(titulo, "ID_TITULO_SITUACAO").AsInteger(), situacoes.at(i));
+        QCOMPARE(Campo(titulo, "VALOR_TITULO").AsFloat(), 500.0);
+        QCOMPARE(Campo(titulo, "SELECAO").AsString(),
+                 marcadas.contains(i + 1) ? QStringLiteral("1") : QStringLiteral("0"));
     }
 }
 
@@ -661,13 +684,16 @@ void TstParcelas::dialogoGeraParcelasFechaComOk()
     QCOMPARE(dialogo.result(), int(QDialog::Accepted));
     QCOMPARE(m_dm->QuTitulo->RecordCount(), 12);
 
-    // The payment date starts as today; a day after it is refused and the dialog stays.
+    // The dialog counts the ticked installments; the payment date starts as today; a day
+    // after it is refused and the dialog stays.
+    Marca({1, 2, 3});
     TFrmBaixarParcelas baixa(*m_dm);
     baixa.show();
     baixa.grab().save(QDir::temp().filePath(QStringLiteral("glebrano_baixar_parcelas.png")));
     const QDate hoje = fuDataServidor();
     QCOMPARE(baixa.edDataPagamento->Data(), hoje);
-    baixa.edQtdParcelas->setValue(3);
+    QCOMPARE(baixa.edQtdParcelas->value(), 3);
+    QVERIFY(baixa.edQtdParcelas->isReadOnly());
     baixa.edValorPago->setText(QStringLiteral("100,00"));
     baixa.edDataPagamento->SetData(hoje.addDays(1));
     respostas.Limpa();

@@ -456,8 +456,10 @@ void TstTelasVendas::loteComPlanoDeParcelas()
         });
         d->btAplicarValores->click();
 
+        // Ticks the first three and settles them.
+        for (int linha : {0, 1, 2})
+            d->GridParcelasMouseUp(linha, 0);
         QuandoAbrir<TFrmBaixarParcelas>([](TFrmBaixarParcelas* b) {
-            b->edQtdParcelas->setValue(3);
             b->edValorPago->setText(QStringLiteral("100,00"));
             b->btBaixarParcelas->click();
         });
