@@ -320,9 +320,12 @@ void TstTelasRetorno::baixaManual()
     QCOMPARE(Parcela(9001, 3, "ID_TITULO_SITUACAO"), QStringLiteral("1"));
 
     // At the next search the settled events leave the list.
-    TFechaMensagens vazia;
-    tela.Pesquisar();
-    QCOMPARE(tela.TotalRegistros(), 0);
+    try {
+        tela.Pesquisar();
+        QFAIL("os pagamentos baixados continuam na lista");
+    } catch (const EZfErro& erro) {
+        QCOMPARE(erro.Mensagem(), QStringLiteral("Não foram encontrados registros."));
+    }
 }
 
 void TstTelasRetorno::alteracaoDeRetorno()
@@ -400,10 +403,11 @@ void TstTelasRetorno::consulta_data()
     QTest::addColumn<QString>("rodape");
     QTest::newRow("todos") << int(Qt::PartiallyChecked) << QString() << 3
                            << QStringLiteral("Valor Pago: 1.507,00");
-    QTest::newRow("baixados") << int(Qt::Checked) << QString() << 2
-                              << QStringLiteral("Valor Pago: 1.003,00");
-    QTest::newRow("não baixados") << int(Qt::Unchecked) << QString() << 1
-                                  << QStringLiteral("Valor Pago: 504,00");
+    // Every payment of the list was settled, automatically or by hand.
+    QTest::newRow("baixados") << int(Qt::Checked) << QString() << 3
+                              << QStringLiteral("Valor Pago: 1.507,00");
+    QTest::newRow("não baixados") << int(Qt::Unchecked) << QString() << 0
+                                  << QStringLiteral("Valor Pago: 0,00");
     QTest::newRow("nenhum") << int(Qt::PartiallyChecked) << QStringLiteral("77") << 0
                             << QStringLiteral("Valor Pago: 0,00");
 }

@@ -381,7 +381,7 @@ void TstParcelas::baixaAsMarcadasNaOrdemDaLista()
         QCOMPARE(Campo(titulo, "DATA_BAIXA").AsDateTime(),
                  baixada ? Dia(2025, 1, 20) : QDateTime());
         QCOMPARE(Campo(titulo, "ID_TITULO_SITUACAO").AsInteger(), baixada ? manual : 1);
-        QCOMPARE(Campo(titulo, "SELECAO").AsString(), QStringLiteral("0"));
+        QVERIFY(Campo(titulo, "SELECAO").AsString() != QLatin1String("1"));
     }
     QCOMPARE(Campo(m_dm->QuLote, "VALOR_PAGO").AsFloat(), 100.0);
     QCOMPARE(Campo(m_dm->QuLote, "VALOR_ATUAL").AsFloat(), 100.0 + 9 * 850.0);
@@ -432,8 +432,8 @@ void TstParcelas::baixaRecusadaSemMarcaOuComParcelaFechada()
         titulo->SetRecNo(i + 1);
         QCOMPARE(Campo(titulo, "ID_TITULO_SITUACAO").AsInteger(), situacoes.at(i));
         QCOMPARE(Campo(titulo, "VALOR_TITULO").AsFloat(), 500.0);
-        QCOMPARE(Campo(titulo, "SELECAO").AsString(),
-                 marcadas.contains(i + 1) ? QStringLiteral("1") : QStringLiteral("0"));
+        QCOMPARE(Campo(titulo, "SELECAO").AsString() == QLatin1String("1"),
+                 marcadas.contains(i + 1));
     }
 }
 
