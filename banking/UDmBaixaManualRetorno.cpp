@@ -198,10 +198,6 @@ void DesfazBaixaAnterior(const QVariant& idRetorno, const QVariant& idParcelaNov
                       {QStringLiteral(":ID_TITULO"), idAnterior}}));
 }
 
-} // namespace
-
-namespace {
-
 // A payment row and the installment the clerk gave it.
 struct TBaixaDigitada
 {
