@@ -100,6 +100,8 @@ QBarCategoryAxis* EixoCategorias(const QStringList& categorias, bool emPe = fals
 {
     auto* eixo = new QBarCategoryAxis;
     eixo->append(categorias);
+    // Whole, never "jan/..." or an ellipsis.
+    eixo->setTruncateLabels(false);
     if (emPe)
         eixo->setLabelsAngle(-90);
     QFont fonte = eixo->labelsFont();

@@ -428,6 +428,7 @@ void TstPrincipal::painelAbertoAoEntrarSeOUsuarioEscolheu()
 {
     QFETCH(QString, escolha);
     RegistraRelatorios();
+    DMPrincipal->Conecta(TestDatabase::Conexao(Banco));
     Executa(QStringLiteral("UPDATE USUARIO SET ABRE_PAINEL = ? WHERE ID = 1"), {escolha});
     UsuarioLogado.Id = 1;
     UsuarioLogado.IdEmpresa = 1;
