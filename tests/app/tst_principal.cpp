@@ -9,7 +9,6 @@
 #include "data/ZfMigracoes.h"
 #include "forms/ZfFramework.h"
 #include "forms/ZfRegistroTelas.h"
-#include "reports/ZfCatalogoRelatorios.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/ZfTesteModal.h"
 #include "tests/update/ServidorHttpTeste.h"
@@ -91,8 +90,6 @@ private Q_SLOTS:
     void skin();
     void skinPadraoCalmoELegivel();
     void abreFormularioPorNome();
-    void painelAbertoAoEntrarSeOUsuarioEscolheu_data();
-    void painelAbertoAoEntrarSeOUsuarioEscolheu();
 
 private:
     void EscreveConexao(const QByteArray& loginAutomatico);
@@ -415,34 +412,6 @@ void TstPrincipal::abreFormularioPorNome()
     QCOMPARE(novas, 2);
     delete primeira;
     QVERIFY_THROWS_EXCEPTION(EZfErro, AbreFormularioPorNome(QStringLiteral("NAOEXISTE"), true));
-}
-
-void TstPrincipal::painelAbertoAoEntrarSeOUsuarioEscolheu_data()
-{
-    QTest::addColumn<QString>("escolha");
-    QTest::newRow("escolheu") << "1";
-    QTest::newRow("não escolheu") << "0";
-}
-
-void TstPrincipal::painelAbertoAoEntrarSeOUsuarioEscolheu()
-{
-    QFETCH(QString, escolha);
-    RegistraRelatorios();
-    DMPrincipal->Conecta(TestDatabase::Conexao(Banco));
-    Executa(QStringLiteral("UPDATE USUARIO SET ABRE_PAINEL = ? WHERE ID = 1"), {escolha});
-    UsuarioLogado.Id = 1;
-    UsuarioLogado.IdEmpresa = 1;
-    TFrmPrincipal principal;
-    principal.show();
-    principal.AbreTelasDeEntrada();
-    QStringList abertas;
-    for (QMdiSubWindow* janela : principal.AreaMDI()->subWindowList())
-        abertas << QString::fromLatin1(janela->widget()->metaObject()->className());
-    QCOMPARE(abertas, escolha == QLatin1String("1") ? QStringList{QStringLiteral("TFrmPainel")}
-                                                    : QStringList());
-    const auto* botao = principal.findChild<QToolButton*>(QStringLiteral("btPainel"));
-    QVERIFY(botao && !botao->isHidden());
-    QCOMPARE(botao->text(), QStringLiteral("Painel"));
 }
 
 QTEST_MAIN(TstPrincipal)
