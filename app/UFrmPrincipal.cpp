@@ -9,6 +9,7 @@
 #include "forms/ZfDialogs.h"
 #include "forms/ZfErrorDisplay.h"
 #include "forms/ZfRegistroTelas.h"
+#include "reports/ZfPreferenciaPainel.h"
 #include "update/UFrmUpdate.h"
 
 #include <QApplication>
@@ -176,6 +177,8 @@ void TFrmPrincipal::MontaBotoes()
 
     // Reports are registered screens too; each opens as a modal preview.
     auto* relatorios = NovaAba(QStringLiteral("tsRelatorios"), QStringLiteral("Relatórios"));
+    Botao(relatorios, QStringLiteral("btPainel"), QStringLiteral("Painel"),
+          QStyle::SP_FileDialogInfoView, true, porNome("FRMPAINEL"));
     // The bank reports leave their errors to the general error display, the
     // others show them in a plain message box.
     const auto relatorio = [this](const char* classe, bool caixaSimples = true) {
@@ -259,6 +262,15 @@ bool TFrmPrincipal::Inicializa()
         MostraErro(QString::fromUtf8(erro.what()));
         return false;
     }
+}
+
+void TFrmPrincipal::AbreTelasDeEntrada()
+{
+    // A panel that cannot open says why and leaves the program running.
+    ExecutaAcao([this] {
+        if (fuAbrePainelAoEntrar())
+            AbreFormularioPorNome(QStringLiteral("FRMPAINEL"), true);
+    });
 }
 
 // Who works in this window: the signed-in user and the company.

@@ -22,6 +22,8 @@ public:
 
     // Skin, update check, connection and login; false when the program must end.
     bool Inicializa();
+    // Once shown: the screens the signed-in user chose to find open (the panel).
+    void AbreTelasDeEntrada();
 
     QMdiArea* AreaMDI() const { return m_mdi; }
     QTabWidget* PcMDI() const { return m_pcMDI; }

@@ -33,5 +33,6 @@ int main(int argc, char* argv[])
     if (const QScreen* tela = QGuiApplication::primaryScreen())
         principal.setGeometry(tela->availableGeometry());
     principal.showMaximized();
+    principal.AbreTelasDeEntrada();
     return QApplication::exec();
 }

@@ -1,5 +1,6 @@
 #include "banking/UDmRetornoBancario.h"
 
+#include "banking/ZfAvisoRetorno.h"
 #include "banking/ZfCobUtils.h"
 #include "banking/ZfProgressoRetorno.h"
 #include "banking/ZfRetornoArquivos.h"
@@ -131,6 +132,7 @@ TDmRetornoBancario::ProcessarRetorno(const QString& idBancoSelecionado, const QS
         progresso.Geral(QStringLiteral("Renomeando arquivos..."));
         progresso.Geral(QStringLiteral("Efetivando atualizações..."));
     });
+    Q_EMIT AvisoRetorno().RetornoGravado();
 
     // The events are recorded: only now the files leave the folder. A file
     // that cannot move stays, and is skipped as processed at the next run.

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -53,10 +54,24 @@ struct TRelGrupo
     std::vector<TRelTotal> Rodape;
 };
 
+class QPainter;
+class QRectF;
+
+// A chart with the table of its figures beside it: the chart at the left, the table at the
+// right (its caption row bold; columns with their captions, relative widths and alignments, the
+// texts as printed).
+struct TRelFigura
+{
+    std::function<void(QPainter& painter, const QRectF& area)> Pinta;
+    double AlturaMm = 80;
+    std::vector<TRelColuna> Colunas;
+    std::vector<QStringList> Linhas;
+};
+
 // A block of text of a document-like report (a statement, a declaration),
 // across the page: an optional bold caption, label and value lines, and a
 // paragraph wrapped over as many lines as it needs. A signature block draws
-// the line to sign over its paragraph, centred.
+// the line to sign over its paragraph, centred. A figure comes after the caption.
 struct TRelBloco
 {
     QString Titulo;
@@ -64,6 +79,10 @@ struct TRelBloco
     QString Paragrafo;
     Qt::Alignment Alinhamento = Qt::AlignLeft;
     bool Assinatura = false;
+    std::optional<TRelFigura> Figura;
+    // Room the block wants below it on its page (the rows it introduces): a block that would
+    // end a page without that room starts the next one.
+    double ReservaMm = 0;
 };
 
 struct TRelDefinicao

@@ -183,7 +183,56 @@ double TRelPintor::AlturaBloco(const TRelBloco& bloco) const
                   Mm(1);
     if (bloco.Assinatura)
         altura += Mm(18);
-    return altura;
+    if (bloco.Figura)
+        altura += AlturaFigura(*bloco.Figura);
+    return altura + Mm(bloco.ReservaMm);
+}
+
+double TRelPintor::AlturaFigura(const TRelFigura& figura) const
+{
+    const double tabela =
+        AlturaLinha(m_negrito) + AlturaLinha(m_fonte) * static_cast<double>(figura.Linhas.size());
+    return std::max(Mm(figura.AlturaMm), tabela) + Mm(2);
+}
+
+void TRelPintor::PintaFigura(const TRelFigura& figura)
+{
+    const double altura = AlturaFigura(figura) - Mm(2);
+    const double larguraGrafico = m_largura * 0.6;
+    if (figura.Pinta) {
+        m_painter->save();
+        figura.Pinta(*m_painter, QRectF(0, m_y, larguraGrafico, Mm(figura.AlturaMm)));
+        m_painter->restore();
+    }
+    double soma = 0;
+    for (const TRelColuna& coluna : figura.Colunas)
+        soma += coluna.Largura;
+    const double xTabela = larguraGrafico + Mm(4);
+    const double larguraTabela = m_largura - xTabela;
+    const auto celulas = [&](const QStringList& textos, const QFont& fonte, double y) {
+        double x = xTabela;
+        for (std::size_t i = 0; i < figura.Colunas.size(); ++i) {
+            const TRelColuna& coluna = figura.Colunas[i];
+            const double largura = soma > 0 ? larguraTabela * coluna.Largura / soma : 0;
+            if (qsizetype(i) < textos.size())
+                Texto(QRectF(x + Mm(0.5), y, largura - Mm(1), AlturaLinha(fonte)),
+                      textos[qsizetype(i)], coluna.Alinhamento, fonte);
+            x += largura;
+        }
+    };
+    QStringList titulos;
+    for (const TRelColuna& coluna : figura.Colunas)
+        titulos << coluna.Titulo;
+    double y = m_y;
+    celulas(titulos, m_negrito, y);
+    y += AlturaLinha(m_negrito);
+    m_painter->setPen(QPen(Qt::black, Mm(0.15)));
+    m_painter->drawLine(QPointF(xTabela, y), QPointF(m_largura, y));
+    for (const QStringList& linha : figura.Linhas) {
+        celulas(linha, m_fonte, y);
+        y += AlturaLinha(m_fonte);
+    }
+    m_y += altura + Mm(2);
 }
 
 void TRelPintor::PintaBloco(const TRelBloco& bloco)
@@ -194,6 +243,8 @@ void TRelPintor::PintaBloco(const TRelBloco& bloco)
         Texto(QRectF(0, m_y, m_largura, altura), bloco.Titulo, Qt::AlignLeft, m_negritoBloco);
         m_y += altura;
     }
+    if (bloco.Figura)
+        PintaFigura(*bloco.Figura);
     const QFontMetricsF metrica(m_textoBloco, m_painter->device());
     double larguraRotulos = 0;
     for (const auto& [rotulo, valor] : bloco.Linhas)

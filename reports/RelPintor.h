@@ -51,6 +51,8 @@ private:
     void CabecalhoPagina(bool comTitulos);
     double AlturaBloco(const TRelBloco& bloco) const;
     void PintaBloco(const TRelBloco& bloco);
+    double AlturaFigura(const TRelFigura& figura) const;
+    void PintaFigura(const TRelFigura& figura);
     void PintaFecho(QPagedPaintDevice& dispositivo);
     void TitulosColunas();
     double AlturaBanda(const TRelBanda& banda) const;

@@ -4,11 +4,13 @@
 #include "forms/ZfRegistroTelas.h"
 #include "reports/UFrmDimob.h"
 #include "reports/UFrmInformePagamentos.h"
+#include "reports/UFrmPainel.h"
 #include "reports/UFrmRelPrevia.h"
 #include "reports/URelBoletoEmitido.h"
 #include "reports/URelClientes.h"
 #include "reports/URelFichaLote.h"
 #include "reports/URelLotes.h"
+#include "reports/URelPainel.h"
 #include "reports/URelRetornoBancario.h"
 #include "reports/URelTituloEmAberto.h"
 #include "reports/URelTituloSintetico.h"
@@ -40,6 +42,7 @@ const std::vector<std::pair<QString, TFabricaRelatorio>>& Catalogo()
         Classe<TRelBoletoEmitido>("TRelBoletoEmitido"),
         Classe<TRelClientes>("TRelClientes"),
         Classe<TRelFichaLote>("TRelFichaLote"),
+        Classe<TRelPainel>("TRelPainel"),
     };
     return catalogo;
 }
@@ -72,4 +75,5 @@ void RegistraRelatorios()
     RegistraTela(QStringLiteral("TFrmInformePagamentos"),
                  [](QWidget* dono) { return new TFrmInformePagamentos(dono); });
     RegistraTela(QStringLiteral("TFrmDimob"), [](QWidget* dono) { return new TFrmDimob(dono); });
+    RegistraTela(QStringLiteral("TFrmPainel"), [](QWidget* dono) { return new TFrmPainel(dono); });
 }

@@ -15,5 +15,6 @@ QStringList ClassesRelatorios();
 
 // Registers every report as a screen whose window is its preview, so that
 // the main window and the print dialog open them by name; also the dialog
-// that writes the annual payment statements ("TFrmInformePagamentos").
+// that writes the annual payment statements ("TFrmInformePagamentos"), the DIMOB
+// ("TFrmDimob") and the receivables panel ("TFrmPainel").
 void RegistraRelatorios();

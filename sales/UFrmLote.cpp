@@ -159,6 +159,17 @@ void TFrmLote::EsvaziaLocalizacao()
     }
 }
 
+void TFrmLote::AbreLote(int id)
+{
+    ExecutaAcao([this, id] {
+        Limpar();
+        FormQuery->SQLPesquisa = QStringLiteral("L.ID = ") + fuQuotedStr(QString::number(id));
+        Pesquisar();
+        if (TotalRegistros() == 1)
+            Alterar();
+    });
+}
+
 void TFrmLote::LimpaLocalizacao()
 {
     EsvaziaLocalizacao();

@@ -37,6 +37,9 @@ public:
     QLineEdit* edLocNome = nullptr;
     QToolButton* btLimpaLocalizacao = nullptr;
 
+    // Searches the lot and opens it in its dialog (the receivables panel's contracts).
+    Q_INVOKABLE void AbreLote(int id);
+
     // Moves to the first loaded lot whose columns start with the typed texts.
     void LocalizaRapido();
     void LimpaLocalizacao();

@@ -6,6 +6,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build pkg-config googletest libgtest-dev libbenchmark-dev
   qt6-base-dev libqt6sql6-mysql qt6-svg-dev qt6-tools-dev qt6-pdf-dev libqt6svg6 qt6-l10n-tools
+  qt6-charts-dev libqt6opengl6-dev
   qt6-translations-l10n
   mariadb-server mariadb-client libmariadb-dev
   libinih-dev libsodium-dev libxlsxwriter-dev libzint-dev libsimdjson-dev

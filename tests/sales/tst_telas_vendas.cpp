@@ -64,6 +64,8 @@ private Q_SLOTS:
     void falhaAoGravarNaoDeixaNadaNoBanco();
     void cancelaInclusaoDaTelaLimpa();
     void abreClienteDoLote();
+    void abreLotePeloId_data();
+    void abreLotePeloId();
     void clienteEscolhidoNaBuscaAteGravar();
     void excluiPlanoDoLote();
     void contratoApagadoGravaNulo();
@@ -659,6 +661,42 @@ void TstTelasVendas::abreClienteDoLote()
     tela.AcAlterar->trigger();
     QCOMPARE(clienteAberto, 8);
     QCOMPARE(tituloCliente, QStringLiteral("Clientes"));
+}
+
+void TstTelasVendas::abreLotePeloId_data()
+{
+    QTest::addColumn<QString>("contrato");
+    QTest::addColumn<int>("empresa");
+    QTest::addColumn<bool>("abre");
+    QTest::newRow("lote da empresa") << "2024001" << 1 << true;
+    QTest::newRow("lote de outra empresa") << "OUTRA-LOTE" << 2 << false;
+}
+
+// What the receivables panel's double click does: the lot searched by its key and its dialog
+// opened; a lot of another company is not found.
+void TstTelasVendas::abreLotePeloId()
+{
+    QFETCH(QString, contrato);
+    QFETCH(int, empresa);
+    QFETCH(bool, abre);
+    if (empresa != 1)
+        ExecutaSQL(
+            QStringLiteral("INSERT IGNORE INTO LOTE (QUADRA, LOTE, CONTRATO, "
+                           "SITUACAO_LOTE, ID_EMPRESA) VALUES (98, 98, 'OUTRA-LOTE', 1, 2)"));
+    const int id =
+        Conta(QStringLiteral("SELECT ID FROM LOTE WHERE CONTRATO = ") + fuQuotedStr(contrato));
+    TFechaMensagens mensagens;
+    TFrmLote tela;
+    QString aberto;
+    if (abre)
+        QuandoAbrir<TFrmLoteEdit>([&](TFrmLoteEdit* d) {
+            aberto = d->FormQuery->FieldByName(QStringLiteral("CONTRATO")).AsString();
+            d->btCancelar->click();
+        });
+    tela.AbreLote(id);
+    ExecutaSQL(QStringLiteral("DELETE FROM LOTE WHERE CONTRATO = 'OUTRA-LOTE'"));
+    QCOMPARE(aberto, abre ? contrato : QString());
+    QCOMPARE(mensagens.Textos().size(), abre ? 0 : 1);
 }
 
 void TstTelasVendas::excluiPlanoDoLote()

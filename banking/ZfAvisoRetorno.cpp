@@ -1,0 +1,7 @@
+#include "banking/ZfAvisoRetorno.h"
+
+TAvisoRetorno& AvisoRetorno()
+{
+    static TAvisoRetorno aviso;
+    return aviso;
+}
