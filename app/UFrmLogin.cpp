@@ -3,6 +3,7 @@
 #include "app/ZfLogin.h"
 #include "base/ZfException.h"
 #include "base/ZfSenha.h"
+#include "data/ZfBloqueioAcesso.h"
 #include "forms/ZfErrorDisplay.h"
 
 #include <QDialogButtonBox>
@@ -86,12 +87,21 @@ bool TFrmLogin::eventFilter(QObject* objeto, QEvent* evento)
 void TFrmLogin::BtOkClick()
 {
     setResult(0);
-    if (VerificaLogin(m_edUser->text(), m_edSenha->text())) {
-        accept();
-        return;
+    // A locked login counts as a failed attempt too: the sixth still closes the dialog.
+    const auto falhou = [this] {
+        ++m_tentativas;
+        if (m_tentativas > 5)
+            reject();
+    };
+    try {
+        if (VerificaLogin(m_edUser->text(), m_edSenha->text())) {
+            accept();
+            return;
+        }
+    } catch (const EZfLoginBloqueado& bloqueio) {
+        falhou();
+        throw EZfValidateError(bloqueio.Mensagem(), m_edSenha);
     }
-    ++m_tentativas;
-    if (m_tentativas > 5)
-        reject();
+    falhou();
     throw EZfValidateError(QStringLiteral("Login ou Senha inválidos"), m_edSenha);
 }

@@ -213,6 +213,8 @@ void TFrmPrincipal::MontaBotoes()
           relatorio("TFrmInformePagamentos", false));
     Botao(relatorios, QStringLiteral("btDimob"), QStringLiteral("DIMOB"), QStyle::SP_FileIcon, true,
           relatorio("TFrmDimob", false));
+    Botao(relatorios, QStringLiteral("btAuditoria"), QStringLiteral("Auditoria"),
+          QStyle::SP_FileDialogInfoView, true, relatorio("TFrmAuditoria", false));
 }
 
 void TFrmPrincipal::AplicaSkin()

@@ -6,6 +6,7 @@
 #include "base/ZfSenha.h"
 #include "data/DMPrincipal.h"
 #include "data/UsuarioLogado.h"
+#include "data/ZfBloqueioAcesso.h"
 
 #include <QSqlQuery>
 
@@ -18,9 +19,8 @@ QString LeLoginAutomatico(const QString& chave)
                        QString())
         .toString();
 }
-} // namespace
 
-bool VerificaLogin(const QString& login, const QString& senha)
+bool ConfereSenha(const QString& login, const QString& senha)
 {
     QSqlQuery quLogin = fuPreparaComando(QStringLiteral("SELECT ID, LOGIN, NOME, EMAIL, "
                                                         "ID_EMPRESA, SENHA\n"
@@ -42,6 +42,13 @@ bool VerificaLogin(const QString& login, const QString& senha)
         return true;
     }
     return false;
+}
+
+} // namespace
+
+bool VerificaLogin(const QString& login, const QString& senha)
+{
+    return fuConfereAcesso(login, [&] { return ConfereSenha(login, senha); });
 }
 
 bool ExecutaLogin()

@@ -1,6 +1,7 @@
 #include "app/UFrmPrincipal.h"
 #include "banking/RegistraTelasBanco.h"
 #include "banking/RegistraTelasRetorno.h"
+#include "base/ZfVersao.h"
 #include "forms/UZfForm.h"
 #include "forms/ZfFramework.h"
 #include "reports/UFrmZfImpressaoFireDac.h"
@@ -13,6 +14,8 @@
 
 int main(int argc, char* argv[])
 {
+    if (fuMostraVersao(argc, argv, "glebrano"))
+        return 0;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("glebrano"));
     QApplication::setApplicationDisplayName(QStringLiteral("glebrano"));

@@ -5,6 +5,7 @@
 #include "base/ZfException.h"
 #include "data/DMPrincipal.h"
 #include "data/UsuarioLogado.h"
+#include "data/ZfAuditoria.h"
 #include "data/ZfFormato.h"
 #include "data/ZfQuery.h"
 #include "forms/USysFuncs.h"
@@ -46,7 +47,8 @@ const QString LocalizaParcela = QStringLiteral(
     "    L.QUADRA,\n"
     "    L.CONTRATO,\n"
     "    (SELECT C.CPF_CNPJ FROM CLIENTE C WHERE C.ID =L.ID_CLIENTE) AS CPF_CNPJ,\n"
-    "    (SELECT C.NOME FROM CLIENTE C WHERE C.ID =L.ID_CLIENTE) AS SACADO\n"
+    "    (SELECT C.NOME FROM CLIENTE C WHERE C.ID =L.ID_CLIENTE) AS SACADO,\n"
+    "    T.ID_LOTE\n"
     "\n"
     "  FROM TITULO T\n"
     "     LEFT JOIN LOTE L ON L.ID = T.ID_LOTE\n"
@@ -296,6 +298,7 @@ bool TDmBaixaManualRetorno::BaixaLinha(int quadra, int lote, int parcela)
         encontrou = encontrada.next();
         if (!encontrou)
             return;
+        const QString anterior = BaixadaPeloPagamento(idRetorno);
         // One payment settles one installment: the one it leaves goes back first.
         DesfazBaixaAnterior(idRetorno, encontrada.value(0));
         contrato = encontrada.value(7);
@@ -331,6 +334,22 @@ bool TDmBaixaManualRetorno::BaixaLinha(int quadra, int lote, int parcela)
             {{QStringLiteral(":SITUACAO"), m_situacaoManual},
              {QStringLiteral(":ID_RETORNO"), idRetorno},
              {QStringLiteral(":ID"), encontrada.value(0)}});
+        const QString digitada = fuNomeDaParcela(quadra, lote, parcela);
+        RegistraAuditoria(
+            anterior.isEmpty() ? OperacaoAuditoria::BaixaManual
+                               : OperacaoAuditoria::AlteracaoRetorno,
+            {encontrada.value(10).toLongLong(), encontrada.value(0).toLongLong()},
+            QStringLiteral("%1; situação %2; pago em %3; valor pago %4")
+                .arg(anterior.isEmpty() ? digitada : anterior + QStringLiteral(" -> ") + digitada,
+                     encontrada.value(2).toString(),
+                     encontrada.value(3).toDate().toString(QStringLiteral("dd/MM/yyyy")),
+                     fuValorAuditoria(encontrada.value(4))),
+            QStringLiteral("Retorno %1; situação %2; pago em %3; valor pago %4")
+                .arg(idRetorno.toString(), QString::number(m_situacaoManual),
+                     Campo(*QuTitulo, "DATA_PAGAMENTO")
+                         .AsDate()
+                         .toString(QStringLiteral("dd/MM/yyyy")),
+                     fuValorAuditoria(Campo(*QuTitulo, "VALOR_PAGO").Value())));
     });
     if (!encontrou)
         return false;

@@ -9,6 +9,7 @@
 #include "collection/CobTitulo.h"
 #include "data/DMPrincipal.h"
 #include "data/UsuarioLogado.h"
+#include "data/ZfAuditoria.h"
 #include "data/ZfErroBanco.h"
 #include "data/ZfQuery.h"
 #include "forms/USysFuncs.h"
@@ -334,6 +335,11 @@ TRemessaGerada TDmRemessaBancaria::GerarArquivoRemessa(TZfQuery& boletos,
             // find it and take it for a remittance left in doubt.
             try {
                 MarcaEnviados(ids, numero);
+                RegistraAuditoria(OperacaoAuditoria::Remessa, {}, QString(),
+                                  QStringLiteral("Arquivo %1 (número %2); %3 boleto(s)")
+                                      .arg(nome)
+                                      .arg(numero)
+                                      .arg(ids.size()));
             } catch (...) {
                 Remove(temporario);
                 temporario.clear();

@@ -9,6 +9,7 @@
 #include "collection/CobTitulo.h"
 #include "data/DMPrincipal.h"
 #include "data/UsuarioLogado.h"
+#include "data/ZfAuditoria.h"
 #include "data/ZfQuery.h"
 #include "forms/USysFuncs.h"
 
@@ -179,14 +180,15 @@ TResultadoParcela EmiteUm(int idTitulo, const TRegrasEmissao& regras, TModoEmiss
     // The installment's row lock keeps two stations from issuing it twice, and
     // a payment or cancellation from another station from passing unseen.
     QSqlQuery parcela = fuExecutaBanco(
-        QStringLiteral("SELECT T.PARCELA, T.DATA_VENCIMENTO, T.VALOR_TITULO, T.VALOR_DESCONTO,\n"
-                       "       T.MENSAGEM, T.ID_TITULO_SITUACAO, T.DATA_BAIXA,\n"
-                       "       T.DATA_CANCELAMENTO, L.ID_CLIENTE, L.CONTRATO, L.QUADRA, L.LOTE\n"
-                       "  FROM TITULO T\n"
-                       "    JOIN LOTE L ON L.ID = T.ID_LOTE\n"
-                       "WHERE T.ID =:ID_TITULO AND\n"
-                       "      L.ID_EMPRESA =:ID_EMPRESA\n"
-                       "FOR UPDATE"),
+        QStringLiteral(
+            "SELECT T.PARCELA, T.DATA_VENCIMENTO, T.VALOR_TITULO, T.VALOR_DESCONTO,\n"
+            "       T.MENSAGEM, T.ID_TITULO_SITUACAO, T.DATA_BAIXA,\n"
+            "       T.DATA_CANCELAMENTO, T.ID_LOTE, L.ID_CLIENTE, L.CONTRATO, L.QUADRA, L.LOTE\n"
+            "  FROM TITULO T\n"
+            "    JOIN LOTE L ON L.ID = T.ID_LOTE\n"
+            "WHERE T.ID =:ID_TITULO AND\n"
+            "      L.ID_EMPRESA =:ID_EMPRESA\n"
+            "FOR UPDATE"),
         fuComEmpresa({{QStringLiteral(":ID_TITULO"), idTitulo}}));
     if (!parcela.next()) {
         resultado.Recusa = TParcelaRecusada{idTitulo, 0, QStringLiteral("foi excluída")};
@@ -277,6 +279,13 @@ TResultadoParcela EmiteUm(int idTitulo, const TRegrasEmissao& regras, TModoEmiss
         {{QStringLiteral(":VALOR_JUROS"), b.ValorJuros},
          {QStringLiteral(":NOSSO_NUMERO"), emitido.NossoNumero},
          {QStringLiteral(":ID_TITULO"), idTitulo}});
+    RegistraAuditoria(
+        OperacaoAuditoria::EmissaoBoleto,
+        {parcela.value(QStringLiteral("ID_LOTE")).toLongLong(), idTitulo, emitido.IdBoleto},
+        QString(),
+        QStringLiteral("Nosso número %1; vencimento %2; valor %3")
+            .arg(emitido.NossoNumero, b.Vencimento.toString(QStringLiteral("dd/MM/yyyy")),
+                 fuValorAuditoria(b.Valor)));
     return resultado;
 }
 

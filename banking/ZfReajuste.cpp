@@ -7,6 +7,7 @@
 #include "banking/ZfProgressoBanco.h"
 #include "base/ZfException.h"
 #include "data/UsuarioLogado.h"
+#include "data/ZfAuditoria.h"
 #include "data/ZfErroBanco.h"
 
 #include <QSqlQuery>
@@ -337,6 +338,12 @@ TPreviaReajusteLote ReajustaLote(int idLote, const QString& indice, const QDate&
         if (!aplicado.Impedimento.isEmpty())
             throw EZfErro(aplicado.Impedimento);
         GravaReajuste(aplicado, indice, mes);
+        RegistraAuditoria(OperacaoAuditoria::Reajuste, {idLote},
+                          QStringLiteral("Total %1").arg(fuTextoValor(aplicado.TotalAntes)),
+                          QStringLiteral("Total %1; %2 de referência %3; fator %4; %5 parcela(s)")
+                              .arg(fuTextoValor(aplicado.TotalDepois), indice, fuTextoMes(mes),
+                                   fuTextoFator(aplicado.Fator))
+                              .arg(aplicado.Parcelas.size()));
     });
     return aplicado;
 }
@@ -446,5 +453,8 @@ void DesfazUltimoReajuste(int idLote)
                        {{QStringLiteral(":REAJUSTE"), idReajuste},
                         {QStringLiteral(":USUARIO"), UsuarioLogado.Id}});
         AtualizaTotalDoLote(idLote);
+        RegistraAuditoria(OperacaoAuditoria::DesfazReajuste, {idLote},
+                          QStringLiteral("Reajuste %1 pelo %2").arg(idReajuste).arg(descricao),
+                          QStringLiteral("Parcelas com os valores de antes do reajuste"));
     });
 }

@@ -5,6 +5,7 @@
 #include "banking/ZfProgressoRetorno.h"
 #include "base/ZfException.h"
 #include "data/DMPrincipal.h"
+#include "data/ZfAuditoria.h"
 #include "data/ZfFormato.h"
 
 #include <QDateTime>
@@ -363,6 +364,16 @@ void RegistraArquivo(const TArquivoRetornoLido& arquivo, const TResumoArquivoRet
             "VALUES (%1, NOW())")
             .arg(marcadores),
         valores);
+    RegistraAuditoria(OperacaoAuditoria::Retorno, {}, QString(),
+                      QStringLiteral("Arquivo %1: %2 eventos, %3 pagamentos (%4), %5 parcelas "
+                                     "baixadas (%6), %7 boletos baixados pelo banco")
+                          .arg(arquivo.Nome)
+                          .arg(resumo.Eventos)
+                          .arg(resumo.Pagamentos)
+                          .arg(fuValorAuditoria(resumo.ValorPago))
+                          .arg(resumo.ParcelasBaixadas)
+                          .arg(fuValorAuditoria(resumo.ValorBaixado))
+                          .arg(resumo.BoletosBaixados));
 }
 
 QString ProcessadoAntes(const TArquivoRetornoLido& arquivo, int empresa)

@@ -1,6 +1,7 @@
 #include "reports/URelDeclaracaoQuitacao.h"
 
 #include "data/DMPrincipal.h"
+#include "data/ZfAuditoria.h"
 #include "reports/RelDocumentoLote.h"
 
 TRelDeclaracaoQuitacao::TRelDeclaracaoQuitacao(QObject* dono) : TZfRelatorio(dono)
@@ -15,6 +16,13 @@ void TRelDeclaracaoQuitacao::Prepara(const QString&, const TRelPeriodo&)
 {
     m_quitacao = fuQuitacao(m_idLote);
     const TIdentificacaoLote& lote = m_quitacao.Lote;
+    fuExecutaTransacao([&] {
+        RegistraAuditoria(OperacaoAuditoria::Quitacao, {lote.IdLote}, QString(),
+                          QStringLiteral("Contrato %1; cliente %2; total pago %3")
+                              .arg(lote.Contrato)
+                              .arg(lote.IdCliente)
+                              .arg(fuTextoValor(m_quitacao.TotalPago)));
+    });
     TRelDefinicao& d = Layout();
     d.Subtitulo = QStringLiteral("Contrato ") + lote.Contrato;
     d.Abertura = fuBlocosIdentificacao(lote);

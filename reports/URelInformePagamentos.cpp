@@ -3,6 +3,7 @@
 #include "banking/ZfProgressoBanco.h"
 #include "base/ZfException.h"
 #include "data/DMPrincipal.h"
+#include "data/ZfAuditoria.h"
 #include "data/ZfQuery.h"
 #include "reports/RelDocumentoLote.h"
 
@@ -68,6 +69,13 @@ void TRelInformePagamentos::Prepara(const QString&, const TRelPeriodo&)
     if (!m_definido)
         m_informe = fuInformePagamentos(m_idLote, m_ano);
     const TIdentificacaoLote& lote = m_informe.Lote;
+    fuExecutaTransacao([&] {
+        RegistraAuditoria(OperacaoAuditoria::Informe, {lote.IdLote}, QString(),
+                          QStringLiteral("Ano %1; cliente %2; pago no ano %3")
+                              .arg(m_informe.Ano)
+                              .arg(lote.IdCliente)
+                              .arg(fuTextoValor(m_informe.TotalAno)));
+    });
     const QString ano = QString::number(m_informe.Ano);
     const QString fim = Data(m_informe.Fim);
     TRelDefinicao& d = Layout();

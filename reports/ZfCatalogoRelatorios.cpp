@@ -2,6 +2,7 @@
 
 #include "base/ZfException.h"
 #include "forms/ZfRegistroTelas.h"
+#include "reports/UFrmAuditoria.h"
 #include "reports/UFrmDimob.h"
 #include "reports/UFrmInformePagamentos.h"
 #include "reports/UFrmPainel.h"
@@ -76,4 +77,6 @@ void RegistraRelatorios()
                  [](QWidget* dono) { return new TFrmInformePagamentos(dono); });
     RegistraTela(QStringLiteral("TFrmDimob"), [](QWidget* dono) { return new TFrmDimob(dono); });
     RegistraTela(QStringLiteral("TFrmPainel"), [](QWidget* dono) { return new TFrmPainel(dono); });
+    RegistraTela(QStringLiteral("TFrmAuditoria"),
+                 [](QWidget* dono) { return new TFrmAuditoria(dono); });
 }

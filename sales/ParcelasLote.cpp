@@ -4,6 +4,7 @@
 #include "base/ZfException.h"
 #include "data/DMPrincipal.h"
 #include "data/UsuarioLogado.h"
+#include "data/ZfAuditoria.h"
 #include "data/ZfQuery.h"
 #include "sales/UDmLote.h"
 
@@ -23,6 +24,29 @@ TZfField& Campo(const TZfQuery& query, const char* nome)
 int ClienteNaLinha(const TZfQuery& titulo, int linha)
 {
     return Campo(titulo, "ID_CLIENTE").ValorNaLinha(linha).toInt();
+}
+
+QString Data(const QVariant& data)
+{
+    return data.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+// Installment number, situation and value of the current installment, as an audit row shows it.
+QString ParcelaComoEra(const TZfQuery& titulo)
+{
+    return QStringLiteral("Parcela %1; situação %2; valor %3; pago %4 em %5")
+        .arg(Campo(titulo, "PARCELA").AsString(), Campo(titulo, "ID_TITULO_SITUACAO").AsString(),
+             fuValorAuditoria(Campo(titulo, "VALOR_TITULO").Value()),
+             fuValorAuditoria(Campo(titulo, "VALOR_PAGO").Value()),
+             Data(Campo(titulo, "DATA_BAIXA").Value()));
+}
+
+// Holds the audit row of the current installment's change until the lot is saved.
+void AuditaAlteracao(TDmLote& dm, const QString& operacao, const QString& antes)
+{
+    const TZfQuery& titulo = *dm.QuTitulo;
+    dm.AuditoriaPendente.push_back(
+        {operacao, Campo(titulo, "ID").Value().toLongLong(), antes, ParcelaComoEra(titulo)});
 }
 
 bool ExisteParcela(const TZfQuery& titulo, int parcela, int cliente)
@@ -98,9 +122,11 @@ void GeraParcelas(TDmLote& dm, const QDateTime& primeira, int quantidade, double
     // A lot without client (null) matches its installments without client too.
     const int cliente = clienteLote.toInt();
     QDateTime vencimento = primeira;
+    QStringList geradas;
     for (int parcela = 1; parcela <= quantidade; ++parcela) {
         if (ExisteParcela(titulo, parcela, cliente))
             continue;
+        geradas << QString::number(parcela);
         titulo.Append();
         Campo(titulo, "PARCELA").SetValue(parcela);
         Campo(titulo, "ID_CLIENTE").SetValue(clienteLote);
@@ -116,6 +142,12 @@ void GeraParcelas(TDmLote& dm, const QDateTime& primeira, int quantidade, double
         Campo(titulo, "ID_MEIO_PAGAMENTO").SetValue(1);
         titulo.Post();
     }
+    if (!geradas.isEmpty())
+        dm.AuditoriaPendente.push_back(
+            {OperacaoAuditoria::GeracaoParcelas, 0, QString(),
+             QStringLiteral("Parcelas %1; valor %2; primeiro vencimento %3")
+                 .arg(geradas.join(QStringLiteral(", ")), fuValorAuditoria(valor),
+                      Data(primeira))});
     dm.AtualizaTotais();
 }
 
@@ -128,10 +160,12 @@ void AplicaValorSelecionadas(TDmLote& dm, double valor)
         for (titulo.First(); !titulo.Eof() && !titulo.IsEmpty(); titulo.Next()) {
             if (Campo(titulo, "SELECAO").AsString() != QLatin1String("1"))
                 continue;
+            const QString antes = ParcelaComoEra(titulo);
             titulo.Edit();
             Campo(titulo, "VALOR_TITULO").SetValue(valor);
             Campo(titulo, "SELECAO").SetValue(QStringLiteral("0"));
             titulo.Post();
+            AuditaAlteracao(dm, OperacaoAuditoria::AlterarValores, antes);
         }
     });
     dm.AtualizaTotais();
@@ -200,6 +234,7 @@ void BaixaParcelas(TDmLote& dm, double valorPago, const QDate& pagamento)
     PercorreParcelas(titulo, [&] {
         for (int i = 0; i < quantidade; ++i) {
             titulo.SetRecNo(marcadas[static_cast<std::size_t>(i)]);
+            const QString antes = ParcelaComoEra(titulo);
             titulo.Edit();
             const double valor = i == 0 ? divisao.Primeira : divisao.Demais;
             Campo(titulo, "VALOR_TITULO").SetValue(valor);
@@ -208,6 +243,7 @@ void BaixaParcelas(TDmLote& dm, double valorPago, const QDate& pagamento)
             Campo(titulo, "ID_TITULO_SITUACAO").SetValue(baixaManual);
             Campo(titulo, "SELECAO").SetValue(QStringLiteral("0"));
             titulo.Post();
+            AuditaAlteracao(dm, OperacaoAuditoria::BaixarParcelas, antes);
         }
     });
     dm.AtualizaTotais();
@@ -268,6 +304,10 @@ void ExcluiParcelas(TDmLote& dm)
     for (int linha = 0; linha < titulo.RecordCount(); ++linha)
         if (!id.ValorNaLinha(linha).isNull())
             gravadas << id.ValorNaLinha(linha);
+    const QString antes = QStringLiteral("%1 parcela(s); total %2; pago %3")
+                              .arg(gravadas.size())
+                              .arg(fuValorAuditoria(Campo(*dm.QuLote, "VALOR_ATUAL").Value()),
+                                   fuValorAuditoria(Campo(*dm.QuLote, "VALOR_PAGO").Value()));
     titulo.DisableControls();
     try {
         titulo.Last();
@@ -278,6 +318,9 @@ void ExcluiParcelas(TDmLote& dm)
             CancelaBoletosAbertos(gravadas);
             AplicaAtualizacoes(titulo);
             GravaTotaisDoLote(*dm.QuLote);
+            RegistraAuditoria(OperacaoAuditoria::ExclusaoParcelas,
+                              {Campo(*dm.QuLote, "ID").Value().toLongLong()}, antes,
+                              QStringLiteral("Nenhuma parcela; boletos em aberto cancelados"));
         });
     } catch (...) {
         titulo.CancelUpdates();
@@ -320,11 +363,23 @@ void CancelaBoleto(TZfQuery& boletos)
 
     // Only a boleto still open is cancelled: another workstation may have
     // changed it since the list was read.
-    QSqlQuery comando = fuPreparaComando(QStringLiteral(
-        "UPDATE BOLETO SET ID_BOLETO_SITUACAO = 3 WHERE ID_BOLETO = ? AND ID_BOLETO_SITUACAO = 1"));
-    comando.addBindValue(Campo(boletos, "ID_BOLETO").Value());
-    fuExecutaPreparada(comando);
-    const bool cancelou = comando.numRowsAffected() == 1;
+    bool cancelou = false;
+    fuExecutaTransacao([&] {
+        QSqlQuery comando = fuPreparaComando(
+            QStringLiteral("UPDATE BOLETO SET ID_BOLETO_SITUACAO = 3 WHERE ID_BOLETO = ? AND "
+                           "ID_BOLETO_SITUACAO = 1"));
+        comando.addBindValue(Campo(boletos, "ID_BOLETO").Value());
+        fuExecutaPreparada(comando);
+        cancelou = comando.numRowsAffected() == 1;
+        if (cancelou)
+            RegistraAuditoria(OperacaoAuditoria::CancelamentoBoleto,
+                              {0, Campo(boletos, "ID_TITULO").Value().toLongLong(),
+                               Campo(boletos, "ID_BOLETO").Value().toLongLong()},
+                              QStringLiteral("Nosso número %1; valor %2; situação 1")
+                                  .arg(Campo(boletos, "NOSSO_NUMERO_BANCO").AsString(),
+                                       fuValorAuditoria(Campo(boletos, "VALOR_TITULO").Value())),
+                              QStringLiteral("Situação 3 (cancelado)"));
+    });
     ReabreQuery(boletos);
     if (!cancelou)
         throw EZfErro(QStringLiteral("O boleto foi alterado por outro usuário; confira a "

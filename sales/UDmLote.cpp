@@ -1,6 +1,7 @@
 #include "sales/UDmLote.h"
 
 #include "data/UsuarioLogado.h"
+#include "data/ZfAuditoria.h"
 #include "data/ZfQuery.h"
 #include "forms/USysFuncs.h"
 
@@ -348,4 +349,16 @@ void TDmLote::AbreReajustes()
     QuReajuste->ParamByName(QStringLiteral("ID_EMPRESA")).SetValue(UsuarioLogado.IdEmpresa);
     QuReajuste->Open();
     Q_EMIT QuReajuste->AfterScroll();
+}
+
+void TDmLote::GravaAuditoriaPendente()
+{
+    const qint64 idLote = QuLote->FieldByName(QStringLiteral("ID")).Value().toLongLong();
+    for (const TAuditoriaPendente& linha : AuditoriaPendente)
+        RegistraAuditoria(linha.Operacao, {idLote, linha.IdTitulo}, linha.Antes, linha.Depois);
+}
+
+void TDmLote::DescartaAuditoriaPendente()
+{
+    AuditoriaPendente.clear();
 }

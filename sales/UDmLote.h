@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
+
+#include <vector>
 
 class TZfQuery;
 
@@ -45,6 +48,23 @@ public:
     void AtualizaTotais();
     // Reopens the readjustment history of the lot on screen.
     void AbreReajustes();
+
+    // An audit row of a change held in the installments' cache ("Baixar
+    // Parcelas", "Alterar Valores", the plan's generation), written with the
+    // lot's save, in its transaction, and dropped with the change when the
+    // edit is cancelled.
+    struct TAuditoriaPendente
+    {
+        QString Operacao;
+        qint64 IdTitulo = 0;
+        QString Antes;
+        QString Depois;
+    };
+    std::vector<TAuditoriaPendente> AuditoriaPendente;
+    // Writes the pending rows for the lot as the save's keys left it; the
+    // list stays until DescartaAuditoriaPendente, so a failed commit writes them again.
+    void GravaAuditoriaPendente();
+    void DescartaAuditoriaPendente();
 
 private:
     TZfQuery* NovaQuery(const char* nome, const QString& sql);

@@ -42,6 +42,15 @@ TFrmLote::TFrmLote(QWidget* parent) : TZfForm(parent)
     AposAlterar = [this](TZfCustomForm&) {
         EsvaziaLocalizacao();
     };
+    AntesCommit = [this](TZfCustomForm&) {
+        Dm->GravaAuditoriaPendente();
+    };
+    AposSalvar = [this](TZfCustomForm&) {
+        Dm->DescartaAuditoriaPendente();
+    };
+    AposCancelar = [this](TZfCustomForm&) {
+        Dm->DescartaAuditoriaPendente();
+    };
 
     FormCreate();
     MontaLocalizacao();

@@ -3,6 +3,7 @@
 #include "base/ZfException.h"
 #include "data/DMPrincipal.h"
 #include "data/UsuarioLogado.h"
+#include "data/ZfAuditoria.h"
 #include "data/ZfQuery.h"
 #include "forms/UZfLocalizaRegistro.h"
 #include "forms/ZfDBDateEdit.h"
@@ -55,6 +56,15 @@ void GravaTransferencia(TDmLote& dm)
             cancela.bindValue(QStringLiteral(":ID_BOLETO"), boleto.ValorNaLinha(linha));
             fuExecutaPreparada(cancela);
         }
+        TZfQuery& transferencia = *dm.QuTransferencia;
+        RegistraAuditoria(OperacaoAuditoria::Transferencia,
+                          {Campo(*dm.QuLote, "ID").Value().toLongLong()},
+                          QStringLiteral("Cliente %1")
+                              .arg(Campo(transferencia, "ID_CLIENTE_ANTERIOR").AsString()),
+                          QStringLiteral("Cliente %1 em %2; %3 boleto(s) em aberto cancelado(s)")
+                              .arg(Campo(transferencia, "ID_CLIENTE").AsString(),
+                                   Campo(transferencia, "DATA_TRANSFERENCIA").AsString())
+                              .arg(abertos.RecordCount()));
     });
 }
 

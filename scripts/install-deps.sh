@@ -9,7 +9,7 @@ PACKAGES=(
   qt6-charts-dev libqt6opengl6-dev
   qt6-translations-l10n
   mariadb-server mariadb-client libmariadb-dev
-  libinih-dev libsodium-dev libxlsxwriter-dev libzint-dev libsimdjson-dev
+  libinih-dev libsodium-dev libxlsxwriter-dev libzint-dev libsimdjson-dev zlib1g-dev dpkg-dev
   zbar-tools poppler-utils xvfb xauth fonts-dejavu-core unzip
   clang libclang-rt-14-dev galera-4 rsync
 )

@@ -59,6 +59,9 @@ INI
   )
 fi
 "$app/glebrano-admin" --config "$app/glebrano-admin.ini" migrar
+# The program's user may add and read audit rows but never change them: its
+# grants go table by table, given again after every change of the schema.
+"$app/glebrano-admin" --config "$app/glebrano-admin.ini" permissoes glebrano@localhost >/dev/null
 
 # The demo data describes the current schema: loaded after the changes.
 if [ "$(sql -N glebrano -e 'SELECT COUNT(*) FROM EMPRESA')" = "0" ]; then

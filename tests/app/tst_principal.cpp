@@ -6,6 +6,7 @@
 #include "base/ZfSenha.h"
 #include "data/DMPrincipal.h"
 #include "data/UsuarioLogado.h"
+#include "data/ZfBloqueioAcesso.h"
 #include "data/ZfMigracoes.h"
 #include "forms/ZfFramework.h"
 #include "forms/ZfRegistroTelas.h"
@@ -118,6 +119,8 @@ void TstPrincipal::cleanup()
     QFile::remove(ArquivoAoLado(QStringLiteral("tst_principal.ini")));
     QFile::remove(ArquivoAoLado(QStringLiteral("Glebrano.ini")));
     UsuarioLogado = TUsuarioLogado();
+    // Each test starts with no wrong password counted.
+    Executa(QStringLiteral("DELETE FROM LOGIN_BLOQUEIO"));
 }
 
 void TstPrincipal::EscreveConexao(const QByteArray& loginAutomatico)
@@ -193,13 +196,24 @@ void TstPrincipal::dialogoMaiusculasESeisTentativas()
 
     dialogo.edUser()->setText(QStringLiteral("MARIA"));
     dialogo.edSenha()->setText(QStringLiteral("ERRADA"));
-    for (int tentativa = 1; tentativa <= 5; ++tentativa) {
+    for (int tentativa = 1; tentativa <= 4; ++tentativa) {
         dialogo.BtOk()->click();
         QTRY_COMPARE(respostas.Textos().size(), 1 + tentativa);
         QCOMPARE(respostas.UltimoTexto(), QStringLiteral("Login ou Senha inválidos"));
         QCOMPARE(respostas.Titulos().last(), QStringLiteral("glebrano"));
         QVERIFY(dialogo.isVisible());
     }
+    // The fifth wrong password locks the login for fifteen minutes, the right one included.
+    dialogo.BtOk()->click();
+    QTRY_COMPARE(respostas.Textos().size(), 6);
+    QVERIFY2(respostas.UltimoTexto().startsWith(QStringLiteral("O login MARIA está bloqueado até ")),
+             qPrintable(respostas.UltimoTexto()));
+    QVERIFY(dialogo.isVisible());
+    QVERIFY_THROWS_EXCEPTION(EZfLoginBloqueado,
+                             VerificaLogin(QStringLiteral("MARIA"), QStringLiteral("SEGREDO")));
+    QCOMPARE(UsuarioLogado.Id, 0);
+    // Once the fifteen minutes have passed, the right password signs in.
+    Executa(QStringLiteral("UPDATE LOGIN_BLOQUEIO SET BLOQUEADO_ATE = NOW() - INTERVAL 1 SECOND"));
     dialogo.edSenha()->setText(QStringLiteral("SEGREDO"));
     dialogo.BtOk()->click();
     QCOMPARE(dialogo.result(), int(QDialog::Accepted));

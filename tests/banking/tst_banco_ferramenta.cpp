@@ -178,6 +178,16 @@ void TstBancoFerramenta::emiteERemete()
     }
     QCOMPARE(nossosNumeros,
              (QStringList{QStringLiteral("000000000000001"), QStringLiteral("000000000000002")}));
+    // Each boleto issued left its audit row, with its installment and the tool's user.
+    QStringList emitidos;
+    for (const QString& linha : emitir.Linhas)
+        emitidos << linha.section(u'\t', 0, 0);
+    QCOMPARE(Conta(QStringLiteral("SELECT COUNT(*) FROM AUDITORIA A JOIN BOLETO_ASSOCIACAO BA ON "
+                                  "BA.ID_BOLETO = A.ID_BOLETO AND BA.ID_TITULO = A.ID_TITULO "
+                                  "WHERE A.OPERACAO = 'Emissão de boleto' AND A.LOGIN = 'ANA' "
+                                  "AND A.ID_BOLETO IN (%1)")
+                       .arg(emitidos.join(u','))),
+             2);
 
     const TSaida remessa = Espera(Inicia(Base() + QStringList{QStringLiteral("remessa")}));
     QVERIFY2(remessa.Status == 0, qPrintable(remessa.Erro));
@@ -199,6 +209,11 @@ void TstBancoFerramenta::emiteERemete()
         }
     }
     QCOMPARE(segmentosP, 2);
+    QCOMPARE(Conta(QStringLiteral("SELECT COUNT(*) FROM AUDITORIA WHERE OPERACAO = 'Remessa' AND "
+                                  "VALOR_NOVO LIKE %1")
+                       .arg(fuQuotedStr(QStringLiteral("Arquivo %1 (%); 2 boleto(s)")
+                                            .arg(QFileInfo(campos[0]).fileName())))),
+             1);
     QCOMPARE(QDir(QFileInfo(campos[0]).path()).entryList(QDir::Files).size(), 1);
     // Nothing left to send: the second run says so and writes nothing.
     const TSaida vazia = Espera(Inicia(Base() + QStringList{QStringLiteral("remessa")}));
@@ -359,6 +374,15 @@ void TstBancoFerramenta::retornoComTudoPagoBaixaUmaVezSo()
                             "baixadas (0,00), 0 boletos baixados pelo banco, 0 não localizados, "
                             "0 já registrados"));
     QCOMPARE(EstadoDoRetorno(), depois);
+    // One audit row for the file processed, none for the repetition.
+    QCOMPARE(Conta(QStringLiteral("SELECT COUNT(*) FROM AUDITORIA WHERE OPERACAO = "
+                                  "'Processamento de retorno' AND VALOR_NOVO LIKE %1")
+                       .arg(fuQuotedStr(QStringLiteral("Arquivo RETORNO_%1.ret: %2 eventos, %2 "
+                                                       "pagamentos (%3), %2 parcelas baixadas%")
+                                            .arg(layout)
+                                            .arg(n)
+                                            .arg(total)))),
+             1);
 
     // A file of another company is refused whole: nothing changes and it stays in the folder.
     const auto escreve = [&pastaRetorno](const QString& nome, const std::string& conteudo) {

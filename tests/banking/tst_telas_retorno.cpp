@@ -318,6 +318,15 @@ void TstTelasRetorno::baixaManual()
                  .toString(),
              QStringLiteral("90,2,5,1,12345678,52998224725,Cliente do Retorno"));
     QCOMPARE(Parcela(9001, 3, "ID_TITULO_SITUACAO"), QStringLiteral("1"));
+    // The settlement done left one audit row, on the installment; the one not found, none.
+    QCOMPARE(
+        Conta(QStringLiteral("SELECT COUNT(*) FROM AUDITORIA A JOIN TITULO T ON T.ID = "
+                             "A.ID_TITULO JOIN LOTE L ON L.ID = T.ID_LOTE AND L.ID = A.ID_LOTE "
+                             "WHERE A.OPERACAO = 'Baixa manual' AND L.ID = 9002 "
+                             "AND T.PARCELA = 5 AND A.VALOR_NOVO LIKE '%valor pago 503,00'")),
+        1);
+    QCOMPARE(
+        Conta(QStringLiteral("SELECT COUNT(*) FROM AUDITORIA WHERE OPERACAO = 'Baixa manual'")), 1);
 
     // At the next search the settled events leave the list.
     try {
@@ -373,6 +382,14 @@ void TstTelasRetorno::alteracaoDeRetorno()
                                   "TITULO_RETORNO WHERE NOSSO_NUMERO_BANCO = '140000000000101'"))
                  .toString(),
              QStringLiteral("90,1,6,1"));
+    // The move left its audit row, naming both installments; the refused one left none.
+    QCOMPARE(Conta(QStringLiteral("SELECT COUNT(*) FROM AUDITORIA WHERE OPERACAO = "
+                                  "'Alteração de retorno' AND VALOR_ANTERIOR LIKE "
+                                  "'Quadra 90 Lote 1 Parcela 1 -> Quadra 90 Lote 1 Parcela 6;%'")),
+             1);
+    QCOMPARE(Conta(QStringLiteral("SELECT COUNT(*) FROM AUDITORIA WHERE OPERACAO = "
+                                  "'Alteração de retorno'")),
+             1);
 
     // Asked again with the installment it settles: nothing to move, nothing asked.
     respostas.Limpa();

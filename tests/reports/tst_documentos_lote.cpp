@@ -223,9 +223,14 @@ void TstDocumentosLote::informeSoDoAnoPedido()
 
 void TstDocumentosLote::informeEmPdf()
 {
+    const QString auditadas = QStringLiteral(
+        "SELECT COUNT(*) FROM AUDITORIA WHERE ID_LOTE = 1 AND OPERACAO = 'Informe de pagamentos' "
+        "AND VALOR_NOVO LIKE 'Ano 2024; cliente %; pago no ano 8.010,45'");
+    const int antes = fuGetFieldSelectRaise(auditadas).toInt();
     TRelInformePagamentos relatorio;
     relatorio.DefineLote(1, 2024);
     relatorio.Prepara();
+    QCOMPARE(fuGetFieldSelectRaise(auditadas).toInt(), antes + 1);
     // Kept in the build folder to be looked at.
     const QString arquivo = QStringLiteral(GLEBRANO_CAPTURAS "/informe_pagamentos.pdf");
     relatorio.GravaPDF(arquivo);
@@ -529,9 +534,14 @@ void TstDocumentosLote::quitacao()
 
 void TstDocumentosLote::quitacaoEmPdf()
 {
+    const QString auditadas = QStringLiteral(
+        "SELECT COUNT(*) FROM AUDITORIA WHERE ID_LOTE = 4 AND OPERACAO = 'Declaração de "
+        "quitação' AND VALOR_NOVO LIKE 'Contrato C-AV; cliente %; total pago 30.000,00'");
+    const int antes = fuGetFieldSelectRaise(auditadas).toInt();
     TRelDeclaracaoQuitacao relatorio;
     relatorio.DefineLote(4);
     relatorio.Prepara();
+    QCOMPARE(fuGetFieldSelectRaise(auditadas).toInt(), antes + 1);
     QCOMPARE(relatorio.Quitacao().UltimoPagamento, QDate(2023, 6, 1));
     const QString arquivo = QStringLiteral(GLEBRANO_CAPTURAS "/declaracao_quitacao.pdf");
     relatorio.GravaPDF(arquivo);

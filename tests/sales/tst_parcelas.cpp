@@ -1,6 +1,7 @@
 #include "base/ZfException.h"
 #include "data/DMPrincipal.h"
 #include "data/UsuarioLogado.h"
+#include "data/ZfAuditoria.h"
 #include "data/ZfQuery.h"
 #include "forms/ZfDateEdit.h"
 #include "forms/ZfEditNumerico.h"
@@ -520,6 +521,11 @@ void TstParcelas::excluiPlanoNoBanco()
                              "FROM TITULO WHERE ID_LOTE = 20"))
             .toString();
     ExcluiParcelas(*m_dm);
+    QCOMPARE(Valor(QStringLiteral("SELECT COUNT(*) FROM AUDITORIA WHERE ID_LOTE = 20 AND "
+                                  "OPERACAO = %1")
+                       .arg(fuQuotedStr(OperacaoAuditoria::ExclusaoParcelas)))
+                 .toInt(),
+             1);
     // The deleted plan stays in the installments' history as it was.
     QCOMPARE(Valor(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(ID_TITULO, ':', VALOR_TITULO) "
                                   "ORDER BY ID_TITULO) FROM TITULO_HISTORICO "
@@ -623,6 +629,13 @@ void TstParcelas::cancelaBoleto()
              situacaoFinal);
     QVERIFY(boletos->Locate(QStringLiteral("ID_BOLETO"), boleto));
     QCOMPARE(Campo(boletos, "ID_BOLETO_SITUACAO").AsInteger(), situacaoFinal);
+    // Only a cancellation done leaves its audit row, with the boleto and the installment.
+    QCOMPARE(Valor(QStringLiteral("SELECT COUNT(*) FROM AUDITORIA WHERE ID_BOLETO = %1 AND "
+                                  "ID_TITULO = 5 AND OPERACAO = %2")
+                       .arg(boleto)
+                       .arg(fuQuotedStr(OperacaoAuditoria::CancelamentoBoleto)))
+                 .toInt(),
+             situacaoFinal == 3 && situacao == 1 ? 1 : 0);
 }
 
 void TstParcelas::dialogoParcelaRecusaPagoSemData()

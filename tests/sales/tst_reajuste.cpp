@@ -492,6 +492,15 @@ void TstReajuste::loteQueFalhaNaoParaOsOutros()
 
 void TstReajuste::desfazUltimo()
 {
+    const auto auditadas = [](const char* operacao, const char* depois = "%") {
+        return Conta(QStringLiteral("SELECT COUNT(*) FROM AUDITORIA WHERE ID_LOTE = 1 AND "
+                                    "OPERACAO = '%1' AND VALOR_NOVO LIKE '%2'")
+                         .arg(QString::fromUtf8(operacao), QString::fromUtf8(depois)));
+    };
+    const char* julho = "Total 6.130,54; IGP-M de referência 07/2025; fator 1,024400; 3 parcela(s)";
+    const int reajustes = auditadas("Reajuste");
+    const int deJulho = auditadas("Reajuste", julho);
+    const int desfeitos = auditadas("Desfazer reajuste");
     AplicaReajusteLote(1, QStringLiteral("IGP-M"), Julho2025);
     DesfazUltimoReajuste(1);
     QCOMPARE(Decimal(QStringLiteral("SELECT GROUP_CONCAT(ROUND(VALOR_TITULO, 2) ORDER BY PARCELA) "
@@ -510,6 +519,10 @@ void TstReajuste::desfazUltimo()
     // Undone, the same readjustment may be made again.
     AplicaReajusteLote(1, QStringLiteral("IGP-M"), Julho2025);
     QCOMPARE(Conta(QStringLiteral("SELECT COUNT(*) FROM REAJUSTE WHERE DESFEITO = '0'")), 1);
+    // Each readjustment and the undo left an audit row; the refused undo none.
+    QCOMPARE(auditadas("Reajuste"), reajustes + 2);
+    QCOMPARE(auditadas("Desfazer reajuste"), desfeitos + 1);
+    QCOMPARE(auditadas("Reajuste", julho), deJulho + 2);
 }
 
 void TstReajuste::naoDesfazComBoletoEmitidoDepois()

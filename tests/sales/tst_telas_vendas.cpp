@@ -1,6 +1,7 @@
 #include "base/ZfException.h"
 #include "data/DMPrincipal.h"
 #include "data/UsuarioLogado.h"
+#include "data/ZfAuditoria.h"
 #include "data/ZfQuery.h"
 #include "forms/USysFuncs.h"
 #include "forms/UZfLocalizaRegistro.h"
@@ -510,6 +511,21 @@ void TstTelasVendas::loteComPlanoDeParcelas()
         fuGetFieldSelectRaise(QStringLiteral("SELECT VALOR_PAGO FROM LOTE WHERE ID = %1").arg(id))
             .toDouble(),
         100.0);
+    // Each change of the plan left its audit row with the save, on the lot.
+    const auto auditadas = [this, id](const QString& operacao) {
+        return Conta(QStringLiteral("SELECT COUNT(*) FROM AUDITORIA WHERE ID_LOTE = %1 AND "
+                                    "OPERACAO = %2")
+                         .arg(id)
+                         .arg(fuQuotedStr(operacao)));
+    };
+    QCOMPARE(auditadas(OperacaoAuditoria::GeracaoParcelas), 1);
+    QCOMPARE(auditadas(OperacaoAuditoria::AlterarValores), 2);
+    QCOMPARE(auditadas(OperacaoAuditoria::BaixarParcelas), 3);
+    QCOMPARE(Conta(QStringLiteral("SELECT COUNT(*) FROM AUDITORIA WHERE ID_LOTE = %1 AND "
+                                  "OPERACAO = %2 AND VALOR_NOVO LIKE '%pago 33,34 em%'")
+                       .arg(id)
+                       .arg(fuQuotedStr(OperacaoAuditoria::BaixarParcelas))),
+             1);
 
     // Reopened, the lot shows its totals.
     tela.AcLimpar->trigger();
@@ -556,7 +572,9 @@ void TstTelasVendas::falhaAoGravarNaoDeixaNadaNoBanco()
         contratoNaTela = d->edContrato->text();
         lotesDuranteAFalha =
             Conta(QStringLiteral("SELECT COUNT(*) FROM LOTE WHERE CONTRATO = 'T-200'")) +
-            Conta(QStringLiteral("SELECT COUNT(*) FROM TITULO WHERE VALOR_TITULO = 300"));
+            Conta(QStringLiteral("SELECT COUNT(*) FROM TITULO WHERE VALOR_TITULO = 300")) +
+            Conta(QStringLiteral("SELECT COUNT(*) FROM AUDITORIA WHERE VALOR_NOVO LIKE "
+                                 "'%valor 300,00; primeiro vencimento 10/03/2025%'"));
         // Corrected, the same data saves.
         titulo->SetRecNo(4);
         titulo->Edit();
@@ -575,6 +593,8 @@ void TstTelasVendas::falhaAoGravarNaoDeixaNadaNoBanco()
     const int id = Conta(QStringLiteral("SELECT ID FROM LOTE WHERE CONTRATO = 'T-200'"));
     QVERIFY(id > 0);
     QCOMPARE(Conta(QStringLiteral("SELECT COUNT(*) FROM TITULO WHERE ID_LOTE = %1").arg(id)), 6);
+    // The failed save's audit row went with its rollback; the good one wrote it once.
+    QCOMPARE(Conta(QStringLiteral("SELECT COUNT(*) FROM AUDITORIA WHERE ID_LOTE = %1").arg(id)), 1);
 }
 
 void TstTelasVendas::cancelaInclusaoDaTelaLimpa()

@@ -183,6 +183,7 @@ void TstTransferencia::fecharSemTransferirNaoGravaNada()
     QCOMPARE(Conta(QStringLiteral("SELECT COUNT(*) FROM LOTE_TRANSFERENCIA")), 0);
     QCOMPARE(Conta(QStringLiteral("SELECT ID_CLIENTE FROM LOTE WHERE ID = 3")), 12);
     QCOMPARE(Conta(QStringLiteral("SELECT COUNT(*) FROM BOLETO WHERE ID_BOLETO_SITUACAO = 1")), 2);
+    QCOMPARE(Conta(auditadas), auditadasAntes);
 }
 
 void TstTransferencia::mensagensMantemODialogo()
@@ -263,12 +264,23 @@ void TstTransferencia::duasTransferenciasCancelamBoletos()
     QCOMPARE(Conta(QStringLiteral("SELECT COUNT(*) FROM TITULO WHERE ID_LOTE = 3 AND "
                                   "ID_CLIENTE <> 12")),
              0);
+    // Each transfer left its audit row on the lot, the new owner after the old one.
+    QCOMPARE(fuGetFieldSelectRaise(
+                 QStringLiteral("SELECT GROUP_CONCAT(CONCAT(VALOR_ANTERIOR, ' > ', "
+                                "SUBSTRING_INDEX(VALOR_NOVO, ' em ', 1)) ORDER BY ID SEPARATOR "
+                                "'|') FROM AUDITORIA WHERE ID_LOTE = 3 AND OPERACAO = "
+                                "'Transferência de cliente'"))
+                 .toString(),
+             QStringLiteral("Cliente 12 > Cliente 9|Cliente 9 > Cliente 10"));
 }
 
 void TstTransferencia::falhaNoMeioNaoGravaNada()
 {
     // The server refuses the boleto cancellation, after the history row and
     // the lot were written in the same transaction.
+    const QString auditadas = QStringLiteral(
+        "SELECT COUNT(*) FROM AUDITORIA WHERE OPERACAO = 'Transferência de cliente'");
+    const int auditadasAntes = Conta(auditadas);
     ExecutaSQL(QStringLiteral("CREATE TRIGGER TST_RECUSA_BOLETO BEFORE UPDATE ON BOLETO FOR EACH "
                               "ROW SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'boleto travado'"));
     TFechaMensagens mensagens;

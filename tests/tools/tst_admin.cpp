@@ -1,14 +1,21 @@
+#include "base/ZfCrypt.h"
 #include "base/ZfSenha.h"
 #include "data/DMPrincipal.h"
+#include "data/UsuarioLogado.h"
+#include "data/ZfAuditoria.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QFile>
 #include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 
 // glebrano-admin senha stores only passwords the login dialog can type;
-// glebrano-admin empresa shows and sets the company's DIMOB declarant data.
+// glebrano-admin empresa shows and sets the company's DIMOB declarant data;
+// permissoes leaves the program's user unable to change audit rows; auditoria lists them.
 class TstAdmin : public QObject
 {
     Q_OBJECT
@@ -19,6 +26,9 @@ private Q_SLOTS:
     void senha();
     void empresa_data();
     void empresa();
+    void permissoesDoUsuarioDoPrograma_data();
+    void permissoesDoUsuarioDoPrograma();
+    void listaAuditoria();
 
 private:
     QTemporaryDir m_pasta;
@@ -171,6 +181,93 @@ void TstAdmin::empresa()
                                 "E.EMPREENDIMENTO_CODIGO_CEP_UF WHERE E.ID = 1"))
                  .toString(),
              gravado);
+}
+
+void TstAdmin::permissoesDoUsuarioDoPrograma_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("recusa");
+    QTest::newRow("inclui auditoria")
+        << QStringLiteral("INSERT INTO AUDITORIA (DATA_HORA, OPERACAO) VALUES (NOW(), 'X')")
+        << QString();
+    QTest::newRow("lê auditoria") << QStringLiteral("SELECT COUNT(*) FROM AUDITORIA") << QString();
+    QTest::newRow("altera lote") << QStringLiteral("UPDATE LOTE SET OBSERVACAO = OBSERVACAO")
+                                 << QString();
+    QTest::newRow("apaga de outra tabela")
+        << QStringLiteral("DELETE FROM LOGIN_BLOQUEIO WHERE LOGIN = 'ninguém'") << QString();
+    QTest::newRow("altera auditoria") << QStringLiteral("UPDATE AUDITORIA SET VALOR_NOVO = 'x'")
+                                      << QStringLiteral("UPDATE command denied");
+    QTest::newRow("apaga auditoria")
+        << QStringLiteral("DELETE FROM AUDITORIA") << QStringLiteral("DELETE command denied");
+}
+
+void TstAdmin::permissoesDoUsuarioDoPrograma()
+{
+    QFETCH(QString, sql);
+    QFETCH(QString, recusa);
+    const QString usuario = QStringLiteral("tst_admin_prog");
+    const QString senha = QStringLiteral("Senha-Prog-2");
+    if (!QSqlDatabase::contains(QStringLiteral("programa"))) {
+        // Created as the run command creates it, then narrowed by the tool.
+        for (const QString& comando :
+             {QStringLiteral("DROP USER IF EXISTS %1@'localhost'"),
+              QStringLiteral("CREATE USER %1@'localhost' IDENTIFIED BY %2"),
+              QStringLiteral(
+                  "GRANT SELECT, INSERT, UPDATE, DELETE ON tst_admin.* TO %1@'localhost'")})
+            ExecutaSQL(comando.arg(fuQuotedStr(usuario), fuQuotedStr(senha)));
+        for (int vez = 0; vez < 2; ++vez) {
+            QProcess admin;
+            admin.start(QStringLiteral(GLEBRANO_ADMIN),
+                        {QStringLiteral("--config"), m_ini, QStringLiteral("permissoes"), usuario});
+            QVERIFY(admin.waitForFinished(60000));
+            QVERIFY2(admin.exitCode() == 0, admin.readAllStandardError().constData());
+        }
+        QSqlDatabase conexao =
+            QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), QStringLiteral("programa"));
+        ConfiguraConexao(conexao,
+                         TConexao{QStringLiteral("MYSQL"), usuario, CriptografaTexto(senha),
+                                  qEnvironmentVariable("GLEBRANO_TEST_SOCKET"),
+                                  QStringLiteral("tst_admin")});
+        QVERIFY2(conexao.open(), qPrintable(conexao.lastError().text()));
+    }
+    QSqlQuery comando(QSqlDatabase::database(QStringLiteral("programa")));
+    const bool executou = comando.exec(sql);
+    if (recusa.isEmpty())
+        QVERIFY2(executou, qPrintable(comando.lastError().text()));
+    else
+        QVERIFY2(!executou && comando.lastError().text().contains(recusa),
+                 qPrintable(comando.lastError().text()));
+}
+
+void TstAdmin::listaAuditoria()
+{
+    UsuarioLogado.Id = 1;
+    UsuarioLogado.Login = QStringLiteral("DEMO");
+    UsuarioLogado.IdEmpresa = 1;
+    const QString contrato =
+        fuGetFieldSelectRaise(QStringLiteral("SELECT CONTRATO FROM LOTE WHERE ID = 1")).toString();
+    fuExecutaTransacao([] {
+        RegistraAuditoria(OperacaoAuditoria::BaixarParcelas, {1, 0, 0}, QStringLiteral("antes"),
+                          QStringLiteral("depois\tcom tab"));
+        RegistraAuditoria(OperacaoAuditoria::AlterarValores, {2}, QString(), QString());
+    });
+    QProcess admin;
+    admin.start(QStringLiteral(GLEBRANO_ADMIN),
+                {QStringLiteral("--config"), m_ini, QStringLiteral("auditoria"),
+                 QStringLiteral("--desde"), fuDataServidor().toString(QStringLiteral("dd/MM/yyyy")),
+                 QStringLiteral("--contrato"), contrato});
+    QVERIFY(admin.waitForFinished(60000));
+    QCOMPARE(admin.exitCode(), 0);
+    const QStringList linhas =
+        QString::fromUtf8(admin.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(linhas.size(), 1);
+    const QStringList campos = linhas.first().split(u'\t');
+    QCOMPARE(campos.size(), 10);
+    QCOMPARE(
+        campos.mid(1),
+        (QStringList{QStringLiteral("DEMO"), fuEstacaoAuditoria(),
+                     OperacaoAuditoria::BaixarParcelas, contrato, QStringLiteral("1"), QString(),
+                     QString(), QStringLiteral("antes"), QStringLiteral("depois com tab")}));
 }
 
 QTEST_GUILESS_MAIN(TstAdmin)

@@ -9,14 +9,22 @@
 //                database lacks (the settings' user needs ALTER, CREATE, INDEX and TRIGGER)
 //   --usuario LOGIN empresa [...]  shows and sets the DIMOB declarant data of
 //                the user's company (tools/admin/AdminEmpresa.h)
+//   auditoria, permissoes  the audit trail and the program user's grants
+//                (tools/admin/AdminAuditoria.h)
+//   backup, restaurar  a consistent copy of the database and its checked
+//                restore (tools/admin/AdminBackup.h, AdminRestauracao.h)
 // glebrano-admin atualizacao ...: the maker's keys and signed updates
 // (tools/admin/AdminAtualizacao.h).
 #include "base/ZfException.h"
 #include "base/ZfSenha.h"
+#include "base/ZfVersao.h"
 #include "data/DMPrincipal.h"
 #include "data/ZfMigracoes.h"
 #include "tools/admin/AdminAtualizacao.h"
+#include "tools/admin/AdminAuditoria.h"
+#include "tools/admin/AdminBackup.h"
 #include "tools/admin/AdminEmpresa.h"
+#include "tools/admin/AdminRestauracao.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -24,6 +32,7 @@
 #include <QTextStream>
 
 #include <cstdio>
+#include <map>
 
 namespace {
 
@@ -35,6 +44,12 @@ int Uso()
                "[--cpf-responsavel N] [--municipio NNNN]\n"
                "         [--endereco-empreendimento TEXTO] [--cep N] [--uf UF] "
                "[--municipio-empreendimento NNNN] [--zona U|R]\n"
+               "     glebrano-admin [--config ARQUIVO.ini] auditoria [--desde DD/MM/AAAA] "
+               "[--contrato C]\n"
+               "     glebrano-admin [--config ARQUIVO.ini] permissoes USUARIO[@HOST]\n"
+               "     glebrano-admin [--config ARQUIVO.ini] backup --saida PASTA\n"
+               "     glebrano-admin [--config ARQUIVO.ini] restaurar ARQUIVO.sql.gz --banco NOME "
+               "[--substituir-banco-existente]\n"
                "     glebrano-admin atualizacao chaves|assinar ...\n",
                stderr);
     return 2;
@@ -81,6 +96,8 @@ void Migra()
 
 int main(int argc, char* argv[])
 {
+    if (fuMostraVersao(argc, argv, "glebrano-admin"))
+        return 0;
     QCoreApplication app(argc, argv);
     QStringList argumentos = QCoreApplication::arguments().mid(1);
     QString config =
@@ -100,7 +117,13 @@ int main(int argc, char* argv[])
         std::fputs("Informe o usuário com --usuario LOGIN.\n", stderr);
         return Uso();
     }
-    if (!senha && !migrar && !empresa)
+    using TComando = int (*)(const QStringList&);
+    const std::map<QString, TComando> comandos{{QStringLiteral("auditoria"), &ExecutaAuditoria},
+                                               {QStringLiteral("permissoes"), &ExecutaPermissoes},
+                                               {QStringLiteral("backup"), &ExecutaBackup},
+                                               {QStringLiteral("restaurar"), &ExecutaRestauracao}};
+    const auto comando = argumentos.isEmpty() ? comandos.end() : comandos.find(argumentos[0]);
+    if (!senha && !migrar && !empresa && comando == comandos.end())
         return Uso();
     try {
         TDMPrincipal modulo;
@@ -108,6 +131,8 @@ int main(int argc, char* argv[])
         modulo.ConectaDBFireDac(config);
         if (empresa)
             return ExecutaEmpresa(usuario, argumentos.mid(1));
+        if (comando != comandos.end())
+            return comando->second(argumentos.mid(1));
         if (senha)
             AlteraSenha(argumentos[1]);
         else

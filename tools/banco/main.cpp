@@ -5,6 +5,7 @@
 
 #include "banking/ZfUsuarioBanco.h"
 #include "base/ZfException.h"
+#include "base/ZfVersao.h"
 #include "collection/CobException.h"
 #include "data/DMPrincipal.h"
 #include "tools/banco/BancoDimob.h"
@@ -61,6 +62,8 @@ const TComando* Procura(const std::string& nome)
 
 int main(int argc, char* argv[])
 {
+    if (fuMostraVersao(argc, argv, "glebrano-banco"))
+        return 0;
     // Boleto documents need fonts; the tool never shows a window.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));

@@ -1,5 +1,6 @@
 // glebrano-cobranca: boleto numbers and remittance files from a batch in JSON.
 
+#include "base/ZfVersao.h"
 #include "tools/cobranca/CobrancaNumeros.h"
 #include "tools/cobranca/CobrancaProgramaPdf.h"
 #include "tools/cobranca/CobrancaRemessa.h"
@@ -32,6 +33,8 @@ void MostrarUso(std::ostream& saida)
 
 int main(int argc, char* argv[])
 {
+    if (fuMostraVersao(argc, argv, "glebrano-cobranca"))
+        return 0;
     std::ios::sync_with_stdio(false);
     if (argc < 2) {
         MostrarUso(std::cerr);

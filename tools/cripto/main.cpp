@@ -2,6 +2,7 @@
 // settings value, so administrators can prepare the settings file.
 #include "base/ZfCrypt.h"
 #include "base/ZfException.h"
+#include "base/ZfVersao.h"
 
 #include <QCoreApplication>
 
@@ -9,6 +10,8 @@
 
 int main(int argc, char* argv[])
 {
+    if (fuMostraVersao(argc, argv, "glebrano-cripto"))
+        return 0;
     QCoreApplication app(argc, argv);
     const QStringList argumentos = QCoreApplication::arguments();
     if (argumentos.size() != 3 ||

@@ -4,6 +4,7 @@
 // The rows are those of the signed-in user's company, as in the preview.
 #include "banking/ZfUsuarioBanco.h"
 #include "base/ZfException.h"
+#include "base/ZfVersao.h"
 #include "data/DMPrincipal.h"
 #include "reports/ZfRelatorioArquivo.h"
 
@@ -40,6 +41,8 @@ void Erro(const QString& texto)
 
 int main(int argc, char* argv[])
 {
+    if (fuMostraVersao(argc, argv, "glebrano-relatorio"))
+        return 0;
     // The filter dialogs are built but never shown: no display is needed.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
