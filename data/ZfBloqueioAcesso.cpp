@@ -126,8 +126,9 @@ bool fuConfereAcesso(const QString& digitado, const std::function<bool()>& confe
             ate = BloqueadoAte(login);
     });
     if (resultado == TResultadoAcesso::Bloqueado)
-        throw EZfLoginBloqueado(QStringLiteral("O login %1 está bloqueado até %2 por excesso de tentativas "
-                                     "com senha errada. Tente novamente depois desse horário.")
-                          .arg(login, TextoHora(ate)));
+        throw EZfLoginBloqueado(
+            QStringLiteral("O login %1 está bloqueado até %2 por excesso de tentativas "
+                           "com senha errada. Tente novamente depois desse horário.")
+                .arg(login, TextoHora(ate)));
     return resultado == TResultadoAcesso::Aceito;
 }

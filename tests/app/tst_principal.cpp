@@ -119,8 +119,6 @@ void TstPrincipal::cleanup()
     QFile::remove(ArquivoAoLado(QStringLiteral("tst_principal.ini")));
     QFile::remove(ArquivoAoLado(QStringLiteral("Glebrano.ini")));
     UsuarioLogado = TUsuarioLogado();
-    // Each test starts with no wrong password counted.
-    Executa(QStringLiteral("DELETE FROM LOGIN_BLOQUEIO"));
 }
 
 void TstPrincipal::EscreveConexao(const QByteArray& loginAutomatico)
@@ -178,6 +176,8 @@ void TstPrincipal::semEmpresa()
 
 void TstPrincipal::dialogoMaiusculasESeisTentativas()
 {
+    // The wrong passwords of the tests before do not count here.
+    Executa(QStringLiteral("DELETE FROM LOGIN_BLOQUEIO"));
     TFechaMensagens respostas;
     TFrmLogin dialogo;
     dialogo.show();
@@ -206,9 +206,11 @@ void TstPrincipal::dialogoMaiusculasESeisTentativas()
     // The fifth wrong password locks the login for fifteen minutes, the right one included.
     dialogo.BtOk()->click();
     QTRY_COMPARE(respostas.Textos().size(), 6);
-    QVERIFY2(respostas.UltimoTexto().startsWith(QStringLiteral("O login MARIA está bloqueado até ")),
-             qPrintable(respostas.UltimoTexto()));
+    QVERIFY2(
+        respostas.UltimoTexto().startsWith(QStringLiteral("O login MARIA está bloqueado até ")),
+        qPrintable(respostas.UltimoTexto()));
     QVERIFY(dialogo.isVisible());
+    UsuarioLogado = TUsuarioLogado();
     QVERIFY_THROWS_EXCEPTION(EZfLoginBloqueado,
                              VerificaLogin(QStringLiteral("MARIA"), QStringLiteral("SEGREDO")));
     QCOMPARE(UsuarioLogado.Id, 0);

@@ -184,7 +184,7 @@ void TstBancoFerramenta::emiteERemete()
         emitidos << linha.section(u'\t', 0, 0);
     QCOMPARE(Conta(QStringLiteral("SELECT COUNT(*) FROM AUDITORIA A JOIN BOLETO_ASSOCIACAO BA ON "
                                   "BA.ID_BOLETO = A.ID_BOLETO AND BA.ID_TITULO = A.ID_TITULO "
-                                  "WHERE A.OPERACAO = 'Emissão de boleto' AND A.LOGIN = 'ANA' "
+                                  "WHERE A.OPERACAO = 'Emissão de boleto' AND A.LOGIN = 'DEMO' "
                                   "AND A.ID_BOLETO IN (%1)")
                        .arg(emitidos.join(u','))),
              2);

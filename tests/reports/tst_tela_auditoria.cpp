@@ -96,7 +96,7 @@ void TstTelaAuditoria::filtra()
     tela.btPesquisar->click();
     QCOMPARE(Operacoes(*tela.gdAuditoria), mostradas);
     QCOMPARE(tela.lbQuantidade->text(), QStringLiteral("%1 registro(s)").arg(mostradas.size()));
-    if (QTest::currentDataTag() == QLatin1String("tudo do período")) {
+    if (QString::fromUtf8(QTest::currentDataTag()) == QStringLiteral("tudo do período")) {
         QCOMPARE(tela.gdAuditoria->item(0, 1)->text(), QStringLiteral("DEMO"));
         QCOMPARE(tela.gdAuditoria->item(0, 4)->text(), QStringLiteral("AUD-7"));
         QCOMPARE(tela.gdAuditoria->item(0, 2)->text(), fuEstacaoAuditoria());

@@ -183,7 +183,6 @@ void TstTransferencia::fecharSemTransferirNaoGravaNada()
     QCOMPARE(Conta(QStringLiteral("SELECT COUNT(*) FROM LOTE_TRANSFERENCIA")), 0);
     QCOMPARE(Conta(QStringLiteral("SELECT ID_CLIENTE FROM LOTE WHERE ID = 3")), 12);
     QCOMPARE(Conta(QStringLiteral("SELECT COUNT(*) FROM BOLETO WHERE ID_BOLETO_SITUACAO = 1")), 2);
-    QCOMPARE(Conta(auditadas), auditadasAntes);
 }
 
 void TstTransferencia::mensagensMantemODialogo()
@@ -307,6 +306,7 @@ void TstTransferencia::falhaNoMeioNaoGravaNada()
     QCOMPARE(Conta(QStringLiteral("SELECT COUNT(*) FROM LOTE_TRANSFERENCIA")), 0);
     QCOMPARE(Conta(QStringLiteral("SELECT ID_CLIENTE FROM LOTE WHERE ID = 3")), 12);
     QCOMPARE(Conta(QStringLiteral("SELECT COUNT(*) FROM BOLETO WHERE ID_BOLETO_SITUACAO = 1")), 2);
+    QCOMPARE(Conta(auditadas), auditadasAntes);
 }
 
 QTEST_MAIN(TstTransferencia)

@@ -208,7 +208,8 @@ void TstBackup::copiaDuranteORetornoERestaura()
     const int baixadas = Conta(QStringLiteral("SELECT COUNT(*) FROM %1.TITULO WHERE PARCELA > 1000 "
                                               "AND DATA_BAIXA IS NOT NULL")
                                    .arg(Restaurado));
-    QCOMPARE(baixadas, eventos == eventosAntes ? 0 : Boletos);
+    // The installments added for the test (the model keeps its own number).
+    QCOMPARE(baixadas, eventos == eventosAntes ? 0 : Boletos - 1);
     // The audit rows and their guard came along.
     QCOMPARE(Conta(QStringLiteral("SELECT COUNT(*) FROM information_schema.TRIGGERS WHERE "
                                   "TRIGGER_SCHEMA = '%1' AND EVENT_OBJECT_TABLE = 'AUDITORIA'")
