@@ -229,6 +229,8 @@ void TstPrincipal::dialogoMaiusculasESeisTentativas()
         outro.BtOk()->click();
     QTRY_VERIFY(!outro.isVisible());
     QCOMPARE(outro.result(), int(QDialog::Rejected));
+    // The login the dialog locked is freed for the tests after this one.
+    Executa(QStringLiteral("DELETE FROM LOGIN_BLOQUEIO"));
 }
 
 // The program's Enter-moves-on filter is installed: Enter in the user field
