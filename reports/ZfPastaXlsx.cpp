@@ -40,8 +40,8 @@ bool Numerico(const QVariant& valor)
 }
 
 // The number as the format shows it: a float read from the database
-// (34589.50999999999) becomes the nearest double to its cents (34589.51),
-// which the file then holds exactly. Without decimals in the format, as is.
+// (34589.50999999999) becomes the number typing its cents gives (34589.51),
+// which a spreadsheet shows and adds as such. Without decimals, as is.
 double ArredondaAoFormato(double valor, const QString& formato)
 {
     const QString secao = formato.section(QLatin1Char(';'), 0, 0);

@@ -562,7 +562,9 @@ void TstExportacao::exportaComoATelaMostra()
     const auto& c = planilhas[0].Celulas;
     QCOMPARE(c[QStringLiteral("B1")].Valor, QStringLiteral("Cliente"));
     QCOMPARE(c[QStringLiteral("C1")].Valor, QStringLiteral("Valor Pago"));
-    QCOMPARE(c[QStringLiteral("C2")].Valor, QStringLiteral("34589.51"));
+    // The number typing 34589,51 gives, not the float read (34589.50999999999).
+    QVERIFY2(c[QStringLiteral("C2")].Valor.toDouble() == 34589.51,
+             qPrintable(c[QStringLiteral("C2")].Valor));
     QCOMPARE(c[QStringLiteral("C2")].Formato, QStringLiteral("###,##0.00"));
     QCOMPARE(c[QStringLiteral("D2")].Formato, QStringLiteral("dd/mm/yyyy"));
     QCOMPARE(c[QStringLiteral("D3")].Formato, QStringLiteral("dd/mm/yyyy hh:mm:ss"));

@@ -38,6 +38,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 // The management reports and the print dialog of the record screens on the
@@ -823,7 +824,10 @@ void TstRelatorios::planilhaComoORelatorioMostra()
         if (!celula->Formato.endsWith(QLatin1String(".00")))
             continue;
         ++dinheiro;
-        QVERIFY2(celula->Valor.section(QLatin1Char('.'), 1).size() <= 2,
+        // The very number typing the cents gives (the file may spell it with
+        // 16 digits, 8604.190000000001: read back it is 8604.19).
+        const double valor = celula->Valor.toDouble();
+        QVERIFY2(valor == std::round(valor * 100) / 100,
                  qPrintable(celula.key() + QLatin1Char(' ') + celula->Valor));
     }
     QVERIFY(dinheiro > 10);
