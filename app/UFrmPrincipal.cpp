@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -40,6 +41,8 @@ TFrmPrincipal::TFrmPrincipal(QWidget* parent)
     FrmPrincipal = this;
     setObjectName(QStringLiteral("FrmPrincipal"));
     setWindowTitle(QStringLiteral("glebrano"));
+    // Every window of the program, dialogs and message boxes too, carries it.
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/glebrano/glebrano.svg")));
 
     m_pcMDI->setObjectName(QStringLiteral("PcMDI"));
     m_pcMDI->setDocumentMode(true);

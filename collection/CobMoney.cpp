@@ -99,7 +99,13 @@ std::string TCobMoney::ToText() const
     decimais.insert(0, 4 - decimais.size(), '0');
     while (decimais.size() > 2 && decimais.back() == '0')
         decimais.pop_back();
-    return (FRaw < 0 ? "-" : "") + std::to_string(absoluto / Escala) + "." + decimais;
+    // Appended piece by piece: "-" + std::to_string(...) makes g++ 12 at -O3
+    // warn about an overlap that cannot happen (-Wrestrict).
+    std::string texto = FRaw < 0 ? "-" : "";
+    texto += std::to_string(absoluto / Escala);
+    texto += '.';
+    texto += decimais;
+    return texto;
 }
 
 TCobMoney RoundABNT(TCobMoney valor, int casas)

@@ -172,8 +172,8 @@ void TZfQuery::Open()
 {
     if (Active())
         return;
-    QSqlDatabase db = Connection();
-    if (!db.isValid() || !db.isOpen())
+    // A connection closed by a lost server is opened again by the statement.
+    if (!Connection().isValid())
         throw EZfErro(QStringLiteral("Sem conexão com o banco de dados"));
     CarregaParametrosDoMestre();
 

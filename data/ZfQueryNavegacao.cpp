@@ -1,6 +1,7 @@
 #include "data/ZfQuery.h"
 
 #include "base/ZfException.h"
+#include "data/ZfOrdemTexto.h"
 #include "data/ZfQueryInterno.h"
 #include "data/ZfSQLTexto.h"
 
@@ -173,10 +174,19 @@ std::vector<int> TZfQuery::ColunasDoIndice() const
 }
 
 namespace {
+// Texts in Portuguese order, the other values by their kind.
+int ComparaParaOrdenar(const QVariant& a, const QVariant& b)
+{
+    if (!a.isNull() && !b.isNull() && a.typeId() == QMetaType::QString &&
+        b.typeId() == QMetaType::QString)
+        return fuComparaTexto(a.toString(), b.toString());
+    return Compara(a, b);
+}
+
 int ComparaColunas(const TZfArmazemLinhas& armazem, const std::vector<int>& colunas, int a, int b)
 {
     for (int c : colunas)
-        if (const int r = Compara(armazem.Le(a, c), armazem.Le(b, c)); r != 0)
+        if (const int r = ComparaParaOrdenar(armazem.Le(a, c), armazem.Le(b, c)); r != 0)
             return r;
     return 0;
 }

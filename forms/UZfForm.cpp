@@ -13,6 +13,7 @@
 #include "forms/ZfFiltroUtils.h"
 #include "forms/ZfFocaControle.h"
 #include "forms/ZfInterfaceQuery.h"
+#include "forms/ZfLarguraColunas.h"
 #include "forms/ZfModalResult.h"
 #include "forms/ZfRegistroTelas.h"
 #include "forms/ZfVerificacaoSaida.h"
@@ -27,6 +28,8 @@
 #include <QFormLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -344,8 +347,19 @@ void TZfForm::AlargaParaAsColunas()
     int largura = std::max(width(), colunas + Moldura);
     if (const QScreen* tela = QApplication::primaryScreen())
         largura = std::min(largura, tela->availableGeometry().width() - 40);
-    if (largura > width())
+    const int falta = largura - width();
+    if (falta <= 0)
+        return;
+    // Inside the main window it is the sub-window that grows, within the
+    // area from its left edge on.
+    auto* janela = qobject_cast<QMdiSubWindow*>(parentWidget());
+    if (!janela || !janela->mdiArea()) {
         resize(largura, height());
+        return;
+    }
+    const int area = janela->mdiArea()->viewport()->width() - janela->x();
+    if (const int nova = std::min(janela->width() + falta, area); nova > janela->width())
+        janela->resize(nova, janela->height());
 }
 
 void TZfForm::DefineImpressao(TZfOperacaoForm impressao)
@@ -381,7 +395,7 @@ void TZfForm::InicializaFormulario()
         if (!FormQuery)
             throw EZfErro(QStringLiteral(
                 "O formulário não pode ser inicializado sem referenciar uma tabela."));
-        if (!FormQuery->Connection().isOpen())
+        if (!FormQuery->Connection().isValid())
             throw EZfErro(QStringLiteral("Formquery sem Connection"));
     }
     // A basic screen may still have a query; then the operations work on it too.
@@ -402,6 +416,7 @@ void TZfForm::LigaGrade()
 {
     m_modelo = new TZfQueryModel(FormQuery, this);
     GridZfForm->setModel(m_modelo);
+    AcompanhaLarguraDoConteudo(GridZfForm);
     connect(m_modelo, &TZfQueryModel::LinhaAtualMudou, this, [this](int linha) {
         m_sincronizandoGrade = true;
         if (linha >= 0 && EstadoDeNavegacao(StatusForm()))
@@ -558,7 +573,6 @@ void TZfForm::Limpar()
     ShowPrintForm = true;
     FormQuery->SQLPesquisa.clear();
     Dispara(AntesLimpar);
-    const TStatusForm anterior = StatusForm();
     SetStatusForm(sfLimpo);
     try {
         FQueryManager->CloseQuerys();
@@ -570,10 +584,18 @@ void TZfForm::Limpar()
         Dispara(AposLimpar);
         UpdateControlFocus(StatusForm());
     } catch (...) {
-        SetStatusForm(anterior);
-        RefreshControls();
+        // The server may be away: the queries are closed, and the filters
+        // stay ready for the search that reopens them once it is back.
+        VoltaAosFiltros();
         throw;
     }
+}
+
+void TZfForm::VoltaAosFiltros()
+{
+    SetStatusForm(sfLimpo);
+    PageFormMain->setCurrentWidget(TsFiltros);
+    RefreshControls();
 }
 
 void TZfForm::Pesquisar()
@@ -620,9 +642,18 @@ void TZfForm::Pesquisa(bool exigeRegistros)
         Dispara(AposPesquisar);
         PageFormMain->setCurrentWidget(TsDados);
         GridZfForm->selectRow(FormQuery->RecNo() - 1);
+        // Columns grown to what they show: the window grows with them.
+        AlargaParaAsColunas();
     } catch (...) {
         SetStatusForm(sfInicializado);
-        Limpar();
+        // The search's own error is the one shown; when the clear fails as
+        // well (the server is away, a hook of the screen reads from it), the
+        // filters are still left ready to search again.
+        try {
+            Limpar();
+        } catch (...) {
+            VoltaAosFiltros();
+        }
         throw;
     }
 }

@@ -261,6 +261,8 @@ private:
     void AbreDialogoEdicao();
     // Pesquisar; an empty result raises only when exigeRegistros.
     void Pesquisa(bool exigeRegistros);
+    // Back on the filters page, ready to search again after a failure.
+    void VoltaAosFiltros();
     void Navega(const TZfEventoForm& antes, const std::function<TStatusForm()>& move,
                 const TZfEventoForm& apos);
     TZfQuery* ExigeFilha() const;

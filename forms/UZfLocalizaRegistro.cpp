@@ -1,6 +1,7 @@
 #include "forms/UZfLocalizaRegistro.h"
 
 #include "data/ZfFormato.h"
+#include "data/ZfOrdemTexto.h"
 #include "data/ZfQuery.h"
 #include "forms/USysFuncs.h"
 
@@ -36,6 +37,25 @@ QTableView* NovaGrade(QWidget* dono, QStandardItemModel* modelo)
     grade->verticalHeader()->hide();
     return grade;
 }
+
+// A cell of the search grids: names sort in Portuguese order, the other
+// values by their kind.
+class TItemBusca : public QStandardItem
+{
+public:
+    using QStandardItem::QStandardItem;
+
+    QStandardItem* clone() const override { return new TItemBusca(*this); }
+
+    bool operator<(const QStandardItem& outro) const override
+    {
+        const QVariant a = data(kRoleValor);
+        const QVariant b = outro.data(kRoleValor);
+        if (a.typeId() == QMetaType::QString && b.typeId() == QMetaType::QString)
+            return fuComparaTexto(a.toString(), b.toString()) < 0;
+        return QStandardItem::operator<(outro);
+    }
+};
 
 } // namespace
 
@@ -164,7 +184,7 @@ void TZfLocalizaRegistro::CopiaLinhas(TZfQuery& query)
         for (int c = 0; c < query.FieldCount(); ++c) {
             const TZfField& campo = query.Fields(c);
             const QVariant valor = campo.ValorNaLinha(linha);
-            auto* item = new QStandardItem(
+            auto* item = new TItemBusca(
                 campo.DataType() == ftFloat && !valor.isNull()
                     ? ZfFormato::FormataNumero(valor.toDouble(), QStringLiteral("###,###0.000"))
                     : campo.ParaTextoExibicao(valor));

@@ -3,6 +3,8 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QFileDialog>
+#include <QInputDialog>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QTextEdit>
@@ -13,8 +15,10 @@ bool TZfEnterFilter::MoveComEnter(const QWidget* widget)
         qobject_cast<const QAbstractItemView*>(widget) ||
         qobject_cast<const QPlainTextEdit*>(widget) || qobject_cast<const QTextEdit*>(widget))
         return false;
+    // Qt's own dialogs (a year asked for, the file to save) answer with Enter.
     for (const QWidget* w = widget; w; w = w->parentWidget())
-        if (w->property("ZfMantemEnter").toBool())
+        if (w->property("ZfMantemEnter").toBool() || qobject_cast<const QInputDialog*>(w) ||
+            qobject_cast<const QFileDialog*>(w))
             return false;
     return true;
 }

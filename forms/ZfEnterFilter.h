@@ -7,7 +7,8 @@ class QWidget;
 // Turns Enter into a move to the next control in every window of the
 // program. Buttons, multi-line texts and grids keep their own Enter, and so
 // does any widget inside one whose property "ZfMantemEnter" is true (dialogs
-// where Enter confirms).
+// where Enter confirms, such as the report filters) or inside Qt's own
+// QInputDialog and QFileDialog.
 class TZfEnterFilter : public QObject
 {
     Q_OBJECT

@@ -86,7 +86,8 @@ void EscrevePlanilha(const TZfRelatorio& relatorio, TZfPastaXlsx& pasta)
     std::vector<TZfColunaXlsx> colunas;
     for (const TRelColuna& coluna : definicao.Colunas)
         colunas.push_back({coluna.Titulo, std::max(10.0, coluna.Largura * 1.2), {}});
-    pasta.NovaPlanilha(QStringLiteral("Plan1"), colunas);
+    const QString nome = fuNomeDePlanilha(definicao.Titulo);
+    pasta.NovaPlanilha(nome.isEmpty() ? QStringLiteral("Plan1") : nome, colunas);
 
     TRelCalculo calculo(definicao, *relatorio.Query());
     TRelBanda banda;

@@ -31,6 +31,9 @@ TFrmFiltroRelatorio::TFrmFiltroRelatorio(QWidget* parent) : QDialog(parent)
     btFiltrar = new QPushButton(QStringLiteral("Filtrar"), this);
     btFiltrar->setObjectName(QStringLiteral("btFiltrar"));
     btFiltrar->setAutoDefault(false);
+    // Enter in any filter filters, as the clerk expects of a search box.
+    btFiltrar->setDefault(true);
+    setProperty("ZfMantemEnter", true);
     connect(btFiltrar, &QPushButton::clicked, this, &QDialog::accept);
 
     auto* botoes = new QHBoxLayout;

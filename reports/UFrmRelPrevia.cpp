@@ -3,12 +3,11 @@
 #include "data/ZfQuery.h"
 #include "forms/UFrmZfProgresso.h"
 #include "forms/ZfErrorDisplay.h"
+#include "forms/ZfPastaArquivos.h"
 #include "reports/RelPlanilha.h"
 #include "reports/ZfRelatorio.h"
 
 #include <QAction>
-#include <QDir>
-#include <QFileDialog>
 #include <QPrinter>
 #include <QScreen>
 #include <QToolBar>
@@ -91,20 +90,19 @@ void TFrmRelPrevia::Pinta(QPrinter* impressora)
 
 void TFrmRelPrevia::SalvaPDF()
 {
-    const QString arquivo = QFileDialog::getSaveFileName(
+    const QString arquivo = fuEscolheArquivoParaSalvar(
         this, QStringLiteral("Salvar PDF"),
-        QDir::home().filePath(m_relatorio->Definicao().Titulo + QStringLiteral(".pdf")),
-        QStringLiteral("PDF (*.pdf)"));
+        m_relatorio->Definicao().Titulo + QStringLiteral(".pdf"), QStringLiteral("PDF (*.pdf)"));
     if (!arquivo.isEmpty())
         m_relatorio->GravaPDF(arquivo);
 }
 
 void TFrmRelPrevia::SalvaPlanilha()
 {
-    const QString arquivo = QFileDialog::getSaveFileName(
-        this, QStringLiteral("Salvar Planilha"),
-        QDir::home().filePath(m_relatorio->Definicao().Titulo + QStringLiteral(".xlsx")),
-        QStringLiteral("Planilha (*.xlsx)"));
+    const QString arquivo =
+        fuEscolheArquivoParaSalvar(this, QStringLiteral("Salvar Planilha"),
+                                   m_relatorio->Definicao().Titulo + QStringLiteral(".xlsx"),
+                                   QStringLiteral("Planilha (*.xlsx)"));
     if (!arquivo.isEmpty())
         GravaRelatorioXlsx(*m_relatorio, arquivo);
 }

@@ -5,6 +5,7 @@
 #include "data/ZfQuery.h"
 #include "forms/ZfDialogs.h"
 #include "forms/ZfErrorDisplay.h"
+#include "forms/ZfPastaArquivos.h"
 #include "reports/ZfExportaDados.h"
 #include "reports/ZfPastaXlsx.h"
 
@@ -23,7 +24,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStandardPaths>
 #include <QTextDocument>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -200,12 +200,14 @@ void TFrmZfExport::Prepara()
     lbExportar->clear();
     if (DataSet1) {
         if (edNome->text().isEmpty())
-            edNome->setText(DataSet1->objectName());
+            edNome->setText(NomeTela.isEmpty() ? DataSet1->objectName()
+                                               : fuNomeDePlanilha(NomeTela, 28));
         for (int i = 0; i < DataSet1->FieldCount(); ++i) {
             const TZfField& campo = DataSet1->Fields(i);
             if (!campo.Visible())
                 continue;
-            auto* item = new QListWidgetItem(campo.DisplayLabel(), lbCampos);
+            auto* item = new QListWidgetItem(
+                Titulos.value(campo.FieldName().toUpper(), campo.DisplayLabel()), lbCampos);
             item->setData(Qt::UserRole, i);
         }
     }
@@ -262,11 +264,12 @@ void TFrmZfExport::SelecionaItem(QListWidget* lista, int posicao)
     VerBotoes();
 }
 
-std::vector<int> TFrmZfExport::CamposEscolhidos() const
+std::vector<TZfCampoExportado> TFrmZfExport::CamposEscolhidos() const
 {
-    std::vector<int> campos;
+    std::vector<TZfCampoExportado> campos;
     for (int i = 0; i < lbExportar->count(); ++i)
-        campos.push_back(lbExportar->item(i)->data(Qt::UserRole).toInt());
+        campos.push_back(
+            {lbExportar->item(i)->data(Qt::UserRole).toInt(), lbExportar->item(i)->text()});
     return campos;
 }
 
@@ -282,13 +285,13 @@ void TFrmZfExport::Exporta()
 
 QString TFrmZfExport::Arquivo(const QString& nome, const QString& extensao, const QString& filtro)
 {
-    const QString pasta = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     QString base = NomeDeArquivo(nome);
     if (base.isEmpty())
         base = QStringLiteral("Exportacao");
-    QString arquivo = EscolheArquivo(QDir(pasta).filePath(base + extensao), filtro);
+    QString arquivo = EscolheArquivo(QDir(fuPastaParaSalvar()).filePath(base + extensao), filtro);
     if (!arquivo.isEmpty() && !arquivo.endsWith(extensao, Qt::CaseInsensitive))
         arquivo += extensao;
+    LembraPastaSalva(arquivo);
     return arquivo;
 }
 
@@ -303,8 +306,8 @@ void TFrmZfExport::Abre(const QString& arquivo)
 // The whole workbook is written again at each export: its earlier sheets come
 // from the same rows, which do not change while the dialog is open. Refused
 // when the file is no longer as the dialog wrote it.
-void TFrmZfExport::ParaExcel(TZfQuery& dados, const std::vector<int>& campos, bool novaPasta,
-                             const QString& nome)
+void TFrmZfExport::ParaExcel(TZfQuery& dados, const std::vector<TZfCampoExportado>& campos,
+                             bool novaPasta, const QString& nome)
 {
     const QString base = nome.isEmpty() ? QStringLiteral("Plan") : nome;
     QString arquivo = m_arquivoPasta;
@@ -332,8 +335,8 @@ void TFrmZfExport::ParaExcel(TZfQuery& dados, const std::vector<int>& campos, bo
     Abre(arquivo);
 }
 
-void TFrmZfExport::ParaWord(TZfQuery& dados, const std::vector<int>& campos, bool novoDocumento,
-                            const QString& titulo)
+void TFrmZfExport::ParaWord(TZfQuery& dados, const std::vector<TZfCampoExportado>& campos,
+                            bool novoDocumento, const QString& titulo)
 {
     QString arquivo = m_arquivoDocumento;
     std::unique_ptr<QTextDocument> documento;
@@ -355,9 +358,12 @@ void TFrmZfExport::ParaWord(TZfQuery& dados, const std::vector<int>& campos, boo
     Abre(arquivo);
 }
 
-void ExportaDados(TZfQuery& dados, QWidget* dono)
+void ExportaDados(TZfQuery& dados, QWidget* dono, const QString& nomeTela,
+                  const QHash<QString, QString>& titulos)
 {
     TFrmZfExport dialogo(dono);
     dialogo.DataSet1 = &dados;
+    dialogo.NomeTela = nomeTela;
+    dialogo.Titulos = titulos;
     dialogo.exec();
 }

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "reports/ZfExportaDados.h"
+
 #include <QByteArray>
 #include <QDialog>
+#include <QHash>
 #include <QString>
 
 #include <functional>
@@ -35,6 +38,11 @@ public:
 
     // The rows to export, set before showing.
     TZfQuery* DataSet1 = nullptr;
+    // The screen the rows come from: its title names the sheet or document,
+    // and the captions its grid shows (by upper-case field name) name the
+    // fields. Without them, the query's name and the fields' display names.
+    QString NomeTela;
+    QHash<QString, QString> Titulos;
     // Sheets written by this dialog.
     int ContPlan = 0;
     // Asks where to save (suggested path, file filter); empty when cancelled.
@@ -54,11 +62,11 @@ public:
     QPushButton* btOk;
     QPushButton* btCancelar;
 
-    // The fields to export, positions in DataSet1, in the order of the list.
-    std::vector<int> CamposEscolhidos() const;
-    void ParaExcel(TZfQuery& dados, const std::vector<int>& campos, bool novaPasta,
+    // The fields to export, in the order of the list.
+    std::vector<TZfCampoExportado> CamposEscolhidos() const;
+    void ParaExcel(TZfQuery& dados, const std::vector<TZfCampoExportado>& campos, bool novaPasta,
                    const QString& nome);
-    void ParaWord(TZfQuery& dados, const std::vector<int>& campos, bool novoDocumento,
+    void ParaWord(TZfQuery& dados, const std::vector<TZfCampoExportado>& campos, bool novoDocumento,
                   const QString& titulo);
 
 protected:
@@ -68,7 +76,7 @@ private:
     struct PlanilhaGravada
     {
         QString Nome;
-        std::vector<int> Campos;
+        std::vector<TZfCampoExportado> Campos;
     };
 
     void AplicaDestino();
@@ -90,5 +98,6 @@ private:
     std::unique_ptr<QTextDocument> m_documento;
 };
 
-// Shows the export dialog over the rows of dados.
-void ExportaDados(TZfQuery& dados, QWidget* dono);
+// Shows the export dialog over the rows of dados (see NomeTela and Titulos).
+void ExportaDados(TZfQuery& dados, QWidget* dono, const QString& nomeTela = QString(),
+                  const QHash<QString, QString>& titulos = {});

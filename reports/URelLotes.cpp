@@ -1,12 +1,15 @@
 #include "reports/URelLotes.h"
 
+#include "reports/RelValorParcela.h"
 #include "reports/UFrmFiltroLoteDetalhado.h"
 
 TRelLotes::TRelLotes(QObject* dono) : TZfRelatorio(dono)
 {
     setObjectName(QStringLiteral("RelLotes"));
-    DefineSQL(QStringLiteral("SELECT *\n"
-                             "FROM VI_LOTES\n"
+    DefineSQL(QStringLiteral("SELECT V.*,\n  ") +
+              SQLValorDaParcela(QStringLiteral("V.QUADRA"), QStringLiteral("V.LOTE")) +
+              QStringLiteral("\n"
+                             "FROM VI_LOTES V\n"
                              "WHERE (QUADRA, LOTE) IN (SELECT L.QUADRA, L.LOTE FROM LOTE L WHERE "
                              "L.ID_EMPRESA = :ID_EMPRESA)\n"
                              "ORDER BY QUADRA, LOTE\n"));
@@ -36,7 +39,7 @@ TRelLotes::TRelLotes(QObject* dono) : TZfRelatorio(dono)
          QStringLiteral("###,##0.00"), false},
         {QStringLiteral("Valor à Receber"), QStringLiteral("VALOR_A_RECEBER"), 10, Qt::AlignRight,
          QStringLiteral("###,##0.00"), false},
-        {QStringLiteral("R$ Parcela"), QStringLiteral("VALOR_PARCELA_ATUAL"), 9, Qt::AlignRight,
+        {QStringLiteral("R$ Parcela"), QStringLiteral("VALOR_PARCELA"), 9, Qt::AlignRight,
          QStringLiteral("###,##0.00"), false},
         {QStringLiteral("Última Parcela"), QStringLiteral("DATA_ULTIMA_PARCELA"), 9, Qt::AlignLeft,
          QStringLiteral("dd/mm/yyyy"), false},

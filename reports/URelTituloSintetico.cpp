@@ -1,5 +1,7 @@
 #include "reports/URelTituloSintetico.h"
 
+#include "reports/RelValorParcela.h"
+
 QString SQLResumoPorLote(bool pagamento)
 {
     const QString pagas = pagamento
@@ -13,16 +15,18 @@ QString SQLResumoPorLote(bool pagamento)
                                                "    )\n"
                                                "  ) AS \"QTD_PARCELAS_PAGAS\",\n")
                               : QString();
-    const QString proxima = pagamento
-                                ? QStringLiteral("  MIN(CASE\n"
-                                                 "    WHEN (T.ID_TITULO_SITUACAO IN (1,3,4)) THEN\n"
-                                                 "      T.DATA_VENCIMENTO\n"
-                                                 "    ELSE\n"
-                                                 "      NULL\n"
-                                                 "   END\n"
-                                                 "  )\n"
-                                                 "  AS DATA_PROXIMA_PARCELA,\n")
-                                : QString();
+    const QString proxima =
+        pagamento ? QStringLiteral("  MIN(CASE\n"
+                                   "    WHEN (T.ID_TITULO_SITUACAO IN (1,3,4)) THEN\n"
+                                   "      T.DATA_VENCIMENTO\n"
+                                   "    ELSE\n"
+                                   "      NULL\n"
+                                   "   END\n"
+                                   "  )\n"
+                                   "  AS DATA_PROXIMA_PARCELA,\n  ") +
+                        SQLValorDaParcela(QStringLiteral("L.QUADRA"), QStringLiteral("L.LOTE")) +
+                        QStringLiteral(",\n")
+                  : QString();
     return QStringLiteral("SELECT\n"
                           "  L.DATA_COMPRA AS DATA_VENDA,\n"
                           "  L.VALOR_ORIGINAL AS VALOR_DA_VENDA,\n"

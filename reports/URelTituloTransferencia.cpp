@@ -29,7 +29,7 @@ TRelTituloTransferencia::TRelTituloTransferencia(QObject* dono) : TZfRelatorio(d
          QStringLiteral("###,##0.00"), false},
         {QStringLiteral("Valor à Receber"), QStringLiteral("VALOR_A_RECEBER"), 10, Qt::AlignRight,
          QStringLiteral("###,##0.00"), false},
-        {QStringLiteral("R$ Parcela"), QStringLiteral("VALOR_PARCELA_ATUAL"), 9, Qt::AlignRight,
+        {QStringLiteral("R$ Parcela"), QStringLiteral("VALOR_PARCELA"), 9, Qt::AlignRight,
          QStringLiteral("###,##0.00"), false},
         {QStringLiteral("Próxima Parcela"), QStringLiteral("DATA_PROXIMA_PARCELA"), 9,
          Qt::AlignLeft, QStringLiteral("dd/mm/yyyy"), false},

@@ -75,15 +75,21 @@ QVariant ValorPlanilha(const TZfField& campo, int linha)
     }
 }
 
-std::vector<const TZfField*> Campos(const TZfQuery& query, const std::vector<int>& indices)
+std::vector<const TZfField*> Campos(const TZfQuery& query,
+                                    const std::vector<TZfCampoExportado>& escolhidos)
 {
     std::vector<const TZfField*> campos;
-    for (const int indice : indices) {
-        if (indice < 0 || indice >= query.FieldCount())
-            throw EZfErro(QStringLiteral("Campo %1 não encontrado").arg(indice));
-        campos.push_back(&query.Fields(indice));
+    for (const TZfCampoExportado& escolhido : escolhidos) {
+        if (escolhido.Indice < 0 || escolhido.Indice >= query.FieldCount())
+            throw EZfErro(QStringLiteral("Campo %1 não encontrado").arg(escolhido.Indice));
+        campos.push_back(&query.Fields(escolhido.Indice));
     }
     return campos;
+}
+
+QString Titulo(const TZfField& campo, const TZfCampoExportado& escolhido)
+{
+    return escolhido.Titulo.isEmpty() ? campo.DisplayLabel() : escolhido.Titulo;
 }
 
 } // namespace
@@ -113,13 +119,14 @@ int LarguraExibicao(const TZfField& campo)
 }
 
 void ExportaParaPlanilha(TZfPastaXlsx& pasta, const QString& nomePlanilha, TZfQuery& query,
-                         const std::vector<int>& campos)
+                         const std::vector<TZfCampoExportado>& campos)
 {
     const std::vector<const TZfField*> lista = Campos(query, campos);
     std::vector<TZfColunaXlsx> colunas;
-    for (const TZfField* campo : lista) {
+    for (std::size_t i = 0; i < lista.size(); ++i) {
+        const TZfField* campo = lista[i];
         TZfColunaXlsx coluna;
-        coluna.Titulo = campo->DisplayLabel();
+        coluna.Titulo = Titulo(*campo, campos[i]);
         coluna.Largura = std::max<qsizetype>(coluna.Titulo.size(), LarguraExibicao(*campo));
         if (campo->IsNumeric())
             coluna.FormatoNumero = campo->DisplayFormat();
@@ -136,7 +143,7 @@ void ExportaParaPlanilha(TZfPastaXlsx& pasta, const QString& nomePlanilha, TZfQu
 }
 
 void ExportaParaDocumento(QTextDocument& documento, const QString& titulo, TZfQuery& query,
-                          const std::vector<int>& campos)
+                          const std::vector<TZfCampoExportado>& campos)
 {
     const std::vector<const TZfField*> lista = Campos(query, campos);
     QTextCursor cursor(&documento);
@@ -163,7 +170,8 @@ void ExportaParaDocumento(QTextDocument& documento, const QString& titulo, TZfQu
     negrito.setFontWeight(QFont::Bold);
     for (int c = 0; c < colunas; ++c)
         tabela->cellAt(0, c).firstCursorPosition().insertText(
-            lista[static_cast<std::size_t>(c)]->DisplayLabel(), negrito);
+            Titulo(*lista[static_cast<std::size_t>(c)], campos[static_cast<std::size_t>(c)]),
+            negrito);
     const QTextCharFormat normal;
     PercorreLinhas(query, QStringLiteral("Exportando para o documento..."), [&](int linha) {
         for (int c = 0; c < colunas; ++c)

@@ -39,6 +39,24 @@ bool Numerico(const QVariant& valor)
     }
 }
 
+// The number as the format shows it: a float read from the database
+// (34589.50999999999) becomes the number typing its cents gives (34589.51),
+// which a spreadsheet shows and adds as such. Without decimals, as is.
+double ArredondaAoFormato(double valor, const QString& formato)
+{
+    const QString secao = formato.section(QLatin1Char(';'), 0, 0);
+    const qsizetype ponto = secao.indexOf(QLatin1Char('.'));
+    if (ponto < 0)
+        return valor;
+    int casas = 0;
+    for (qsizetype i = ponto + 1; i < secao.size(); ++i)
+        if (secao[i] == QLatin1Char('0') || secao[i] == QLatin1Char('#'))
+            ++casas;
+    const double escala = std::pow(10.0, casas);
+    const double arredondado = std::round(valor * escala) / escala;
+    return std::isfinite(arredondado) ? arredondado : valor;
+}
+
 // The dates a spreadsheet date cell holds.
 bool DataRepresentavel(const QDate& data)
 {
@@ -46,6 +64,15 @@ bool DataRepresentavel(const QDate& data)
 }
 
 } // namespace
+
+QString fuNomeDePlanilha(const QString& titulo, int maximo)
+{
+    static const QString proibidos = QStringLiteral("[]:*?/\\");
+    QString nome;
+    for (const QChar c : titulo)
+        nome += proibidos.contains(c) ? QLatin1Char(' ') : c;
+    return nome.simplified().left(maximo).trimmed();
+}
 
 TZfPastaXlsx::TZfPastaXlsx(const QString& arquivo) : m_arquivo(arquivo)
 {
@@ -87,7 +114,7 @@ void TZfPastaXlsx::NovaPlanilha(const QString& nome, const std::vector<TZfColuna
         const TZfColunaXlsx& c = colunas[i];
         worksheet_set_column(m_planilha, coluna, coluna, std::min(c.Largura, 255.0), nullptr);
         worksheet_write_string(m_planilha, 0, coluna, c.Titulo.toUtf8().constData(), m_negrito);
-        m_formatosColuna.push_back(Formato(c.FormatoNumero, false));
+        m_formatosColuna.push_back(c.FormatoNumero);
     }
 }
 
@@ -106,13 +133,14 @@ lxw_format* TZfPastaXlsx::Formato(const QString& numero, bool negrito)
     return existente;
 }
 
-lxw_format* TZfPastaXlsx::FormatoDoNumero(int coluna, const TZfEstiloXlsx& estilo)
+const QString& TZfPastaXlsx::FormatoNumero(int coluna, const TZfEstiloXlsx& estilo) const
 {
-    if (!estilo.FormatoNumero.isEmpty() || estilo.Negrito)
-        return Formato(estilo.FormatoNumero, estilo.Negrito);
+    static const QString Geral;
+    if (!estilo.FormatoNumero.isEmpty())
+        return estilo.FormatoNumero;
     return static_cast<std::size_t>(coluna) < m_formatosColuna.size()
                ? m_formatosColuna[static_cast<std::size_t>(coluna)]
-               : nullptr;
+               : Geral;
 }
 
 void TZfPastaXlsx::NovaLinha()
@@ -139,8 +167,10 @@ void TZfPastaXlsx::EscreveCelula(int coluna, const QVariant& valor, const TZfEst
     const auto linha = static_cast<lxw_row_t>(m_linha);
     const auto col = static_cast<lxw_col_t>(coluna);
     if (Numerico(valor) && std::isfinite(valor.toDouble())) {
-        worksheet_write_number(m_planilha, linha, col, valor.toDouble(),
-                               FormatoDoNumero(coluna, estilo));
+        const QString& formato = FormatoNumero(coluna, estilo);
+        worksheet_write_number(m_planilha, linha, col,
+                               ArredondaAoFormato(valor.toDouble(), formato),
+                               Formato(formato, estilo.Negrito));
         return;
     }
     if (valor.typeId() == QMetaType::QDate && DataRepresentavel(valor.toDate())) {
@@ -151,7 +181,8 @@ void TZfPastaXlsx::EscreveCelula(int coluna, const QVariant& valor, const TZfEst
     if (valor.typeId() == QMetaType::QDateTime && DataRepresentavel(valor.toDateTime().date())) {
         const QDateTime momento = valor.toDateTime();
         lxw_datetime data = ParaXlsx(momento.date(), momento.time());
-        worksheet_write_datetime(m_planilha, linha, col, &data, m_dataHora);
+        worksheet_write_datetime(m_planilha, linha, col, &data,
+                                 momento.time() == QTime(0, 0) ? m_data : m_dataHora);
         return;
     }
     // Anything else, and dates a spreadsheet cannot hold, go as their text.

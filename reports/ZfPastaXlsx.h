@@ -31,8 +31,10 @@ struct TZfEstiloXlsx
 
 // Writes an .xlsx workbook one sheet after the other, row by row, so that the
 // memory used does not grow with the rows. Values keep their kind: numbers
-// are number cells, a QDate a date cell ("dd/mm/yyyy"), a QDateTime a date
-// and time cell ("dd/mm/yyyy hh:mm:ss"), texts are text cells and a null
+// are number cells, rounded to the decimals of their number format (money
+// read as a float is stored as its exact cents), a QDate a date cell
+// ("dd/mm/yyyy"), a QDateTime a date and time cell ("dd/mm/yyyy hh:mm:ss"),
+// or a date cell when it holds midnight, texts are text cells and a null
 // value leaves the cell empty. Nothing is on disk before Fecha.
 //
 // Errors are EZfErro with a Portuguese message.
@@ -61,7 +63,7 @@ public:
 
 private:
     lxw_format* Formato(const QString& numero, bool negrito);
-    lxw_format* FormatoDoNumero(int coluna, const TZfEstiloXlsx& estilo);
+    const QString& FormatoNumero(int coluna, const TZfEstiloXlsx& estilo) const;
 
     QString m_arquivo;
     lxw_workbook* m_pasta = nullptr;
@@ -70,6 +72,10 @@ private:
     lxw_format* m_data = nullptr;
     lxw_format* m_dataHora = nullptr;
     std::map<std::pair<QString, bool>, lxw_format*> m_formatos;
-    std::vector<lxw_format*> m_formatosColuna;
+    std::vector<QString> m_formatosColuna;
     int m_linha = 0;
 };
+
+// A sheet name made from a title (a screen's, a report's): without the
+// characters a sheet name cannot hold, cut to maximo characters.
+QString fuNomeDePlanilha(const QString& titulo, int maximo = 31);

@@ -2,11 +2,14 @@
 
 #include "base/ZfException.h"
 #include "data/ZfQuery.h"
+#include "data/ZfQueryModel.h"
 #include "forms/UZfForm.h"
 #include "reports/UFrmZfExport.h"
 #include "reports/UFrmZfGradeFireDac.h"
 
+#include <QHash>
 #include <QMainWindow>
+#include <QTableView>
 
 namespace {
 
@@ -27,11 +30,26 @@ QSize AreaCliente(const QWidget& form)
     return janela->size();
 }
 
+// The captions the screen's grid shows, by upper-case field name.
+QHash<QString, QString> TitulosDaGrade(const TZfForm& form)
+{
+    QHash<QString, QString> titulos;
+    const auto* modelo = qobject_cast<const TZfQueryModel*>(form.GridZfForm->model());
+    if (!modelo)
+        return titulos;
+    for (int i = 0; i < static_cast<int>(modelo->Colunas().size()); ++i)
+        titulos.insert(modelo->Coluna(i).Campo.toUpper(),
+                       modelo->headerData(i, Qt::Horizontal).toString());
+    return titulos;
+}
+
 } // namespace
 
 void InstalaSaidasFormulario()
 {
-    TZfForm::DefineExportacao([](TZfForm& form) { ExportaDados(Resultados(form), &form); });
+    TZfForm::DefineExportacao([](TZfForm& form) {
+        ExportaDados(Resultados(form), &form, form.windowTitle(), TitulosDaGrade(form));
+    });
     TZfForm::DefineGrade([](TZfForm& form) {
         TFrmZfGradeFireDac grade(&form);
         grade.resize(AreaCliente(form));

@@ -17,6 +17,7 @@
 #include "forms/ZfDBSpinEdit.h"
 #include "forms/ZfDialogs.h"
 #include "forms/ZfErrorDisplay.h"
+#include "forms/ZfLarguraColunas.h"
 #include "forms/ZfRegistroTelas.h"
 #include "forms/ZfSelecao.h"
 #include "sales/BoletosLote.h"
@@ -68,6 +69,7 @@ QTableView* NovaGrade(QWidget* pai, const char* nome, TZfQueryModel* modelo,
             static_cast<int>(i),
             std::max(colunas[i].LarguraCaracteres * largura + 12,
                      grade->fontMetrics().horizontalAdvance(colunas[i].Titulo) + 16));
+    AcompanhaLarguraDoConteudo(grade);
     return grade;
 }
 

@@ -8,6 +8,7 @@
 #include "forms/ZfDialogs.h"
 #include "forms/ZfEditNumerico.h"
 #include "forms/ZfErrorDisplay.h"
+#include "forms/ZfLarguraColunas.h"
 #include "forms/ZfModalResult.h"
 #include "sales/ParcelasLote.h"
 #include "sales/UDmLote.h"
@@ -164,6 +165,7 @@ void TFrmLoteParcelaEdit::MontaLayout()
     GridBoletos->setSelectionMode(QAbstractItemView::SingleSelection);
     GridBoletos->horizontalHeader()->setStretchLastSection(true);
     GridBoletos->verticalHeader()->hide();
+    AcompanhaLarguraDoConteudo(GridBoletos);
     connect(modelo, &TZfQueryModel::LinhaAtualMudou, GridBoletos,
             [this](int linha) { GridBoletos->selectRow(linha); });
     connect(GridBoletos->selectionModel(), &QItemSelectionModel::currentRowChanged, this,

@@ -5,7 +5,9 @@
 #
 # Everything lives in GLEBRANO_HOME (default: .run in the repository):
 #   app/      the program, its settings file glebrano.ini and its data folders
-#   mariadb/  the private database server (unix socket only)
+#   mariadb/  the private database server: the program reaches it through its unix
+#             socket mariadb/mysqld.sock; it also listens on loopback, 127.0.0.1 at the
+#             port written in mariadb/port (the first run picks a free one in 3407-3499)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 home=${GLEBRANO_HOME:-$root/.run}
@@ -24,6 +26,7 @@ mkdir -p "$app/Skins"
 install -m 644 "$build/app/Skins/"*.qss "$app/Skins/"
 "$root/scripts/mariadb.sh" start "$server"
 sock="$server/mysqld.sock"
+echo "Servidor MariaDB privado: socket $sock, porta 127.0.0.1:$(cat "$server/port")"
 sql() { mariadb --no-defaults --socket="$sock" -uroot "$@"; }
 literal() { local v=${1//\'/\'\'}; printf "'%s'" "$v"; }
 

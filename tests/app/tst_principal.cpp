@@ -16,8 +16,10 @@
 
 #include <QApplication>
 #include <QColor>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QIcon>
 #include <QImage>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -342,6 +344,12 @@ void TstPrincipal::janelaPrincipal()
     QCOMPARE(principal.TextoVersao(),
              QStringLiteral("Versão: ") + QStringLiteral(GLEBRANO_VERSION));
     QCOMPARE(QStringLiteral(GLEBRANO_VERSION).split(QLatin1Char('.')).size(), 4);
+    // The program's own icon, not the system's default, on its windows.
+    const QImage icone = QIcon(QStringLiteral(":/glebrano/glebrano.svg")).pixmap(32).toImage();
+    QVERIFY(!icone.isNull());
+    QCOMPARE(principal.windowIcon().pixmap(32).toImage(), icone);
+    QDialog dialogo;
+    QCOMPARE(dialogo.windowIcon().pixmap(32).toImage(), icone);
 
     principal.show();
     const auto botao = [&](const char* nome) {

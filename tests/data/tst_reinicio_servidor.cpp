@@ -1,9 +1,14 @@
 #include "base/ZfException.h"
 #include "data/DMPrincipal.h"
+#include "data/ZfQuery.h"
 #include "tests/support/ServidorPrivado.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QTest>
+
+#include <functional>
+
+Q_DECLARE_METATYPE(std::function<int()>)
 
 // The program's connection across a restart of the database server. The
 // test starts a private server in a folder of its own (scripts/mariadb.sh),
@@ -16,6 +21,7 @@ private Q_SLOTS:
     void initTestCase();
     void cleanupTestCase();
     void voltaDepoisDoReinicio();
+    void servidorForaDoArAvisaEmPortugues_data();
     void servidorForaDoArAvisaEmPortugues();
 
 private:
@@ -56,12 +62,35 @@ void TstReinicioServidor::voltaDepoisDoReinicio()
                 .contains(QLatin1String("NO_BACKSLASH_ESCAPES")));
 }
 
+void TstReinicioServidor::servidorForaDoArAvisaEmPortugues_data()
+{
+    QTest::addColumn<std::function<int()>>("comando");
+    QTest::newRow("comando") << std::function<int()>(
+        [] { return DMPrincipal->ValorSelect(QStringLiteral("SELECT 40 + 2")).toInt(); });
+    // A screen's search: the dataset opens on a connection the lost server closed.
+    QTest::newRow("consulta da tela") << std::function<int()>([] {
+        TZfQuery consulta;
+        consulta.SetSQL(QStringLiteral("SELECT 40 + :DOIS AS RESPOSTA"));
+        consulta.ParamByName(QStringLiteral("DOIS")).SetValue(2);
+        consulta.Open();
+        return consulta.FieldByName(QStringLiteral("RESPOSTA")).AsInteger();
+    });
+    QTest::newRow("transacao") << std::function<int()>([] {
+        TZfTransacao transacao;
+        const int resposta = DMPrincipal->ValorSelect(QStringLiteral("SELECT 40 + 2")).toInt();
+        transacao.Commit();
+        return resposta;
+    });
+}
+
 void TstReinicioServidor::servidorForaDoArAvisaEmPortugues()
 {
+    QFETCH(std::function<int()>, comando);
+    QCOMPARE(comando(), 42);
     Servidor(QStringLiteral("stop"));
     for (int vez = 0; vez < 2; ++vez) {
         try {
-            ExecutaSQL(QStringLiteral("SELECT 1"));
+            comando();
             QFAIL("sem servidor o comando não pode dar certo");
         } catch (const EZfErro& erro) {
             QVERIFY2(erro.Mensagem().startsWith(QStringLiteral(
@@ -70,8 +99,9 @@ void TstReinicioServidor::servidorForaDoArAvisaEmPortugues()
                      qPrintable(erro.Mensagem()));
         }
     }
+    QVERIFY(!DMPrincipal->EmTransacao());
     Servidor(QStringLiteral("start"));
-    QCOMPARE(fuGetFieldSelectRaise(QStringLiteral("SELECT 40 + 2")).toInt(), 42);
+    QCOMPARE(comando(), 42);
 }
 
 QTEST_GUILESS_MAIN(TstReinicioServidor)

@@ -8,13 +8,19 @@
 
 #include <QCalendarWidget>
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QInputDialog>
 #include <QLabel>
-#include <QPushButton>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QPushButton>
+#include <QSpinBox>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <stdexcept>
@@ -27,12 +33,15 @@ private Q_SLOTS:
     void initTestCase();
     void mensagensComTituloEIcone();
     void caixaMensagemDevolveBotao();
+    void tituloDaMensagemInteiro();
     void exibeErro_data();
     void exibeErro();
     void erroDeValidacaoFocaControleNaAbaOculta();
     void executaAcao();
     void avisoDosServicos();
     void enterVaiParaOProximoControle();
+    void enterNaCaixaDeAnoConfirma();
+    void enterNoDialogoDeArquivoConfirma();
     void progresso();
     void progressoSecundario();
     void textosDoQtEmPortugues();
@@ -64,6 +73,28 @@ void TstDialogs::caixaMensagemDevolveBotao()
                       QMessageBox::Question, QMessageBox::Yes | QMessageBox::No);
     QCOMPARE(botao, QMessageBox::No);
     QCOMPARE(fecha.Mensagens().at(0).titulo, QStringLiteral("Atenção!"));
+}
+
+void TstDialogs::tituloDaMensagemInteiro()
+{
+    // A short message under a long title: the box is as wide as the title
+    // bar needs to show the title and the program's name whole.
+    const QString titulo = QStringLiteral("Confirmação de Transferência do Lote");
+    int largura = 0;
+    QTimer::singleShot(0, [&] {
+        if (QWidget* caixa = QApplication::activeModalWidget()) {
+            largura = caixa->width();
+            caixa->close();
+        }
+    });
+    CaixaMensagem(nullptr, QStringLiteral("Ok."), titulo, QMessageBox::Information);
+    QFont negrito = QApplication::font();
+    negrito.setBold(true);
+    const int barra =
+        QFontMetrics(negrito).horizontalAdvance(titulo + QStringLiteral(" \u2014 ") +
+                                                QGuiApplication::applicationDisplayName()) +
+        100;
+    QVERIFY2(largura >= barra, qPrintable(QStringLiteral("%1 < %2").arg(largura).arg(barra)));
 }
 
 void TstDialogs::exibeErro_data()
@@ -177,6 +208,48 @@ void TstDialogs::enterVaiParaOProximoControle()
     QTRY_VERIFY(c->hasFocus());
     QTest::keyClick(c, Qt::Key_Return);
     QVERIFY(c->hasFocus());
+}
+
+void TstDialogs::enterNaCaixaDeAnoConfirma()
+{
+    // The year asked for by a one-question box: Enter answers at once.
+    QInputDialog caixa;
+    caixa.setInputMode(QInputDialog::IntInput);
+    caixa.setIntRange(1900, 9999);
+    caixa.setIntValue(2025);
+    caixa.show();
+    QApplication::setActiveWindow(&caixa);
+    QVERIFY(QTest::qWaitForWindowActive(&caixa));
+    auto* ano = caixa.findChild<QSpinBox*>();
+    QVERIFY(ano);
+    ano->setFocus();
+    QTRY_VERIFY(ano->hasFocus());
+    ano->selectAll();
+    QTest::keyClicks(ano, QStringLiteral("2024"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(caixa.result(), int(QDialog::Accepted));
+    QCOMPARE(caixa.intValue(), 2024);
+}
+
+void TstDialogs::enterNoDialogoDeArquivoConfirma()
+{
+    // The file name typed in the save dialog: Enter saves.
+    QTemporaryDir pasta;
+    QFileDialog dialogo(nullptr, QStringLiteral("Salvar"), pasta.path());
+    dialogo.setAcceptMode(QFileDialog::AcceptSave);
+    dialogo.setOption(QFileDialog::DontUseNativeDialog);
+    dialogo.show();
+    QApplication::setActiveWindow(&dialogo);
+    QVERIFY(QTest::qWaitForWindowActive(&dialogo));
+    auto* nome = dialogo.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    QVERIFY(nome);
+    nome->setFocus();
+    QTRY_VERIFY(nome->hasFocus());
+    QTest::keyClicks(nome, QStringLiteral("planilha.xlsx"));
+    QTest::keyClick(nome, Qt::Key_Return);
+    QCOMPARE(dialogo.result(), int(QDialog::Accepted));
+    QCOMPARE(dialogo.selectedFiles(),
+             QStringList{QDir(pasta.path()).filePath(QStringLiteral("planilha.xlsx"))});
 }
 
 void TstDialogs::progresso()

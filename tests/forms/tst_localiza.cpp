@@ -25,6 +25,7 @@ private Q_SLOTS:
     void cancelarNaoMexeNaConsulta();
     void selecaoMultipla();
     void botaoDeListaDoFiltro();
+    void nomesEmOrdemPortuguesa();
 };
 
 namespace {
@@ -52,6 +53,9 @@ void TstLocaliza::initTestCase()
         query.bindValue(QStringLiteral(":NOME"), QString::fromLatin1(nome));
         fuExecutaPreparada(query);
     }
+    ExecutaSQL(QStringLiteral("CREATE TABLE ORDEM_NOMES (ID INT PRIMARY KEY, NOME VARCHAR(60))"));
+    ExecutaSQL(QStringLiteral("INSERT INTO ORDEM_NOMES VALUES (1, 'José'), (2, 'Maria Rodrigues'), "
+                              "(3, 'João'), (4, 'Maria da Silva'), (5, 'Álvaro'), (6, 'ana')"));
 }
 
 void TstLocaliza::escolheUmaLinha()
@@ -140,6 +144,43 @@ void TstLocaliza::botaoDeListaDoFiltro()
     QCOMPARE(preSelecionadas, 1);
     QCOMPARE(filtro.Itens(), (QStringList{"ANA", "EDU"}));
     QCOMPARE(filtro.GetSQL(), QStringLiteral("C.NOME NOT IN ('ANA', 'EDU' )  "));
+}
+
+// Names in Portuguese order wherever the program sorts them, as the
+// database's collation does.
+void TstLocaliza::nomesEmOrdemPortuguesa()
+{
+    const QStringList esperada{"Álvaro",         "ana", "João", "José", "Maria da Silva",
+                               "Maria Rodrigues"};
+    const auto nomes = [](TZfQuery& query) {
+        QStringList lidos;
+        for (query.First(); !query.Eof(); query.Next())
+            lidos << query.FieldByName(QStringLiteral("NOME")).AsString();
+        return lidos;
+    };
+    TZfQuery banco;
+    banco.SetSQL(QStringLiteral("SELECT ID, NOME FROM ORDEM_NOMES ORDER BY NOME"));
+    banco.Open();
+    QCOMPARE(nomes(banco), esperada);
+
+    // Sorted in memory by the dataset.
+    TZfQuery memoria;
+    memoria.SetSQL(QStringLiteral("SELECT ID, NOME FROM ORDEM_NOMES ORDER BY ID"));
+    memoria.SetIndexFieldNames(QStringLiteral("NOME"));
+    memoria.Open();
+    QCOMPARE(nomes(memoria), esperada);
+
+    // The record search of the lookups.
+    TZfLocalizaRegistro dialogo;
+    QStringList naBusca;
+    ExecutaQuandoModal([&](QWidget*) {
+        const QAbstractItemModel* modelo = dialogo.GridBusca()->model();
+        for (int linha = 0; linha < modelo->rowCount(); ++linha)
+            naBusca << modelo->index(linha, 1).data().toString();
+        dialogo.reject();
+    });
+    dialogo.fuResultadoPesquisa(memoria, QStringLiteral("NOME"), QStringLiteral("ID"));
+    QCOMPARE(naBusca, esperada);
 }
 
 QTEST_MAIN(TstLocaliza)

@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QFormLayout>
 #include <QHash>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -170,6 +171,7 @@ private Q_SLOTS:
     void pesquisaVazia();
     void filtroDigitadoChegaComoEsta_data();
     void filtroDigitadoChegaComoEsta();
+    void colunasCabemOConteudo();
     void transicoesDeStatus_data();
     void transicoesDeStatus();
     void acoesPorStatusETipo_data();
@@ -353,6 +355,30 @@ void TstZfForm::filtroDigitadoChegaComoEsta()
     QCOMPARE(mensagens.Textos(), QStringList());
     QCOMPARE(tela->TotalRegistros(), 1);
     QCOMPARE(tela->QuTeste->FieldByName(QStringLiteral("NOME")).AsString(), nome);
+}
+
+// Columns narrower than what they show grow to it after a search, and the
+// screen widens with them where it has room.
+void TstZfForm::colunasCabemOConteudo()
+{
+    ExecutaSQL(QStringLiteral("INSERT INTO ZF_TESTE (NOME, CIDADE, ID_EMPRESA) VALUES "
+                              "('MARIA DAS GRAÇAS NASCIMENTO', 'São José dos Campos', 1)"));
+    auto tela = NovaTela();
+    tela->DefineColunasGrade({ColunaGrade(QStringLiteral("ID"), QStringLiteral("Código"), 3),
+                              ColunaGrade(QStringLiteral("NOME"), QStringLiteral("Nome"), 8),
+                              ColunaGrade(QStringLiteral("CIDADE"), QStringLiteral("Cidade"), 4)});
+    tela->show();
+    tela->AcPesquisar->trigger();
+    QTableView* grade = tela->GridZfForm;
+    const QAbstractItemModel* modelo = grade->model();
+    QCOMPARE(modelo->rowCount(), 4);
+    for (int coluna = 0; coluna < modelo->columnCount(); ++coluna)
+        for (int linha = 0; linha < modelo->rowCount(); ++linha) {
+            const QString texto = modelo->index(linha, coluna).data().toString();
+            QVERIFY2(grade->columnWidth(coluna) > grade->fontMetrics().horizontalAdvance(texto),
+                     qPrintable(texto));
+        }
+    QVERIFY(tela->width() >= grade->horizontalHeader()->length());
 }
 
 void TstZfForm::Executa(TFrmTeste& tela, const QString& passo)

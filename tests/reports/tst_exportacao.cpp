@@ -5,6 +5,7 @@
 #include "data/ZfQuery.h"
 #include "forms/UZfForm.h"
 #include "forms/ZfFramework.h"
+#include "forms/ZfPastaArquivos.h"
 #include "reports/UFrmZfExport.h"
 #include "reports/UFrmZfGradeFireDac.h"
 #include "reports/ZfSaidasFormulario.h"
@@ -22,6 +23,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStandardPaths>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -103,6 +105,7 @@ private Q_SLOTS:
     void gradeVolta_data();
     void gradeVolta();
     void gradeExportaEF8AbreExportacao();
+    void exportaComoATelaMostra();
 
 private:
     std::unique_ptr<TFrmZfExport> NovoDialogo();
@@ -116,6 +119,9 @@ private:
 
 void TstExportacao::initTestCase()
 {
+    // Before any file is saved, the save dialogs start in the documents folder.
+    const QString documentos = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QCOMPARE(fuPastaParaSalvar(), QFileInfo(documentos).isDir() ? documentos : QDir::homePath());
     TestDatabase::Prepara(QStringLiteral("tst_exportacao"));
     InstalaFramework();
     InstalaSaidasFormulario();
@@ -498,6 +504,70 @@ void TstExportacao::gradeExportaEF8AbreExportacao()
     });
     tela.Planilha();
     QCOMPARE(dados, m_query.get());
+}
+
+// F8 on a screen: the grid's captions, the screen's title as the sheet's
+// name, money as its cents, dates without a time of midnight, and the save
+// dialog in the documents folder, then in the folder used last.
+void TstExportacao::exportaComoATelaMostra()
+{
+    auto query = std::make_unique<TZfQuery>();
+    query->setObjectName(QStringLiteral("QuPagamentos"));
+    // A sum of floats read from the database, as a money column may hold it.
+    query->SetSQL(QStringLiteral("SELECT ID, NOME, CAST(34589.50999999999 AS DOUBLE) AS PAGO, "
+                                 "REGISTRO FROM ZF_EXPORTA ORDER BY ID"));
+    query->DefineCampo(QStringLiteral("PAGO")).SetDisplayFormat(QStringLiteral("###,##0.00"));
+    query->Loaded();
+    TFrmExporta tela(query.get());
+    tela.setWindowTitle(QStringLiteral("Pagamentos: 2024/2025"));
+    tela.DefineColunasGrade(
+        {ColunaGrade(QStringLiteral("NOME"), QStringLiteral("Cliente"), 30),
+         ColunaGrade(QStringLiteral("PAGO"), QStringLiteral("Valor Pago"), 12),
+         ColunaGrade(QStringLiteral("REGISTRO"), QStringLiteral("Dt. Registro"), 12)});
+    tela.Pesquisar();
+
+    QStringList sugestoes;
+    const QString outraPasta = Arquivo(QStringLiteral("escolhida"));
+    QVERIFY(QDir().mkpath(outraPasta));
+    QString nomePlanilha;
+    QStringList itens;
+    ExecutaQuandoModal([&](QWidget* modal) {
+        auto* d = qobject_cast<TFrmZfExport*>(modal);
+        QVERIFY(d);
+        nomePlanilha = d->edNome->text();
+        itens = Itens(d->lbCampos);
+        d->EscolheArquivo = [&](const QString& sugestao, const QString&) {
+            sugestoes << sugestao;
+            return QDir(outraPasta).filePath(QStringLiteral("pagamentos.xlsx"));
+        };
+        d->btAdicionaTodos->click();
+        d->btOk->click();
+        d->btOk->click();
+        d->close();
+    });
+    const QString pastaInicial = fuPastaParaSalvar();
+    tela.AcExportar->trigger();
+
+    QCOMPARE(nomePlanilha, QStringLiteral("Pagamentos 2024 2025"));
+    QCOMPARE(itens, (QStringList{"ID", "Cliente", "Valor Pago", "Dt. Registro"}));
+    QCOMPARE(sugestoes.size(), 2);
+    QCOMPARE(QFileInfo(sugestoes[0]).absolutePath(), pastaInicial);
+    QCOMPARE(QFileInfo(sugestoes[1]).absolutePath(), outraPasta);
+    QCOMPARE(QFileInfo(sugestoes[1]).fileName(), QStringLiteral("Pagamentos 2024 2025.xlsx"));
+
+    const QList<TPlanilhaXlsx> planilhas =
+        LePastaXlsx(QDir(outraPasta).filePath(QStringLiteral("pagamentos.xlsx")));
+    QCOMPARE(planilhas.size(), 1);
+    QCOMPARE(planilhas[0].Nome, QStringLiteral("Pagamentos 2024 20252"));
+    const auto& c = planilhas[0].Celulas;
+    QCOMPARE(c[QStringLiteral("B1")].Valor, QStringLiteral("Cliente"));
+    QCOMPARE(c[QStringLiteral("C1")].Valor, QStringLiteral("Valor Pago"));
+    // The number typing 34589,51 gives, not the float read (34589.50999999999).
+    QVERIFY2(c[QStringLiteral("C2")].Valor.toDouble() == 34589.51,
+             qPrintable(c[QStringLiteral("C2")].Valor));
+    QCOMPARE(c[QStringLiteral("C2")].Formato, QStringLiteral("###,##0.00"));
+    QCOMPARE(c[QStringLiteral("D2")].Formato, QStringLiteral("dd/mm/yyyy"));
+    QCOMPARE(c[QStringLiteral("D3")].Formato, QStringLiteral("dd/mm/yyyy hh:mm:ss"));
 }
 
 QTEST_MAIN(TstExportacao)

@@ -10,6 +10,7 @@
 #include "forms/ZfRegistroTelas.h"
 #include "reports/RelBandas.h"
 #include "reports/RelPlanilha.h"
+#include "reports/UFrmFiltroBoletoEmitido.h"
 #include "reports/UFrmFiltroLote.h"
 #include "reports/UFrmFiltroLoteDetalhado.h"
 #include "reports/UFrmRelPrevia.h"
@@ -25,6 +26,7 @@
 #include "tests/support/ZfTesteModal.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QLabel>
@@ -36,6 +38,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 // The management reports and the print dialog of the record screens on the
@@ -59,14 +62,19 @@ private Q_SLOTS:
     void filtrosRestringemLinhas_data();
     void filtrosRestringemLinhas();
     void periodoNoTitulo();
+    void enterFiltra_data();
+    void enterFiltra();
     void resultadoVazioImprimeCabecalhoETotaisZerados();
     void soDaEmpresaDoUsuario();
+    void valorDaParcelaDoLote_data();
+    void valorDaParcelaDoLote();
     void listaDeRelatoriosDaTela();
     void apenasRegistroAtual();
     void imprimirDaTelaDeClientes();
     void fichaDoLoteComParcelas();
     void relatorioNaoConfigurado();
     void planilhaXlsx();
+    void planilhaComoORelatorioMostra();
     void planilhaGuardaContagemDosGrupos_data();
     void planilhaGuardaContagemDosGrupos();
     void ferramentaDeLinhaDeComando();
@@ -493,6 +501,45 @@ void TstRelatorios::periodoNoTitulo()
              Valor(QStringLiteral("SELECT COUNT(*) FROM BOLETO WHERE ID_EMPRESA = 1")).toInt());
 }
 
+void TstRelatorios::enterFiltra_data()
+{
+    QTest::addColumn<bool>("periodo");
+    QTest::newRow("contrato") << false;
+    QTest::newRow("data do período") << true;
+}
+
+// Enter typed in a filter presses "Filtrar", as in a search box.
+void TstRelatorios::enterFiltra()
+{
+    QFETCH(bool, periodo);
+    std::unique_ptr<TFrmFiltroRelatorio> dialogo;
+    TZfFiltro* filtro = nullptr;
+    QString texto;
+    if (periodo) {
+        auto boletos = std::make_unique<TFrmFiltroBoletoEmitido>();
+        filtro = boletos->FcPeriodo;
+        texto = QStringLiteral("05112026");
+        dialogo = std::move(boletos);
+    } else {
+        auto lotes = std::make_unique<TFrmFiltroLote>();
+        filtro = lotes->FcContrato;
+        texto = QStringLiteral("2024001");
+        dialogo = std::move(lotes);
+    }
+    dialogo->show();
+    QApplication::setActiveWindow(dialogo.get());
+    QVERIFY(QTest::qWaitForWindowActive(dialogo.get()));
+    QWidget* editor = filtro->EditorInicial();
+    if (auto* linha = editor->findChild<QLineEdit*>())
+        editor = linha;
+    editor->setFocus();
+    QTRY_VERIFY(editor->hasFocus());
+    QTest::keyClicks(editor, texto);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(dialogo->result(), int(QDialog::Accepted));
+    QVERIFY2(!dialogo->Condicao().isEmpty(), qPrintable(dialogo->Condicao()));
+}
+
 void TstRelatorios::resultadoVazioImprimeCabecalhoETotaisZerados()
 {
     ExecutaSQL(QStringLiteral("INSERT IGNORE INTO EMPRESA (ID, NOME) VALUES (3, 'Empresa Nova')"));
@@ -530,6 +577,63 @@ void TstRelatorios::soDaEmpresaDoUsuario()
     auto outra = Preparado("TRelTituloEmAberto");
     QCOMPARE(outra->Query()->RecordCount(), 1);
     QCOMPARE(outra->Cabecalho().Nome, QStringLiteral("Outra Loteadora"));
+}
+
+void TstRelatorios::valorDaParcelaDoLote_data()
+{
+    QTest::addColumn<QString>("classe");
+    QTest::newRow("Relatório de Lotes") << "TRelLotes";
+    QTest::newRow("Relatório de Pagamento") << "TRelTituloTransferencia";
+}
+
+// "R$ Parcela" is what the lot's installment is worth, also in a month in
+// which none of its installments falls due.
+void TstRelatorios::valorDaParcelaDoLote()
+{
+    QFETCH(QString, classe);
+    // Company 3 alone, so that no other test's figures move.
+    ExecutaSQL(QStringLiteral("DELETE FROM TITULO WHERE ID_EMPRESA = 3"));
+    ExecutaSQL(QStringLiteral("DELETE FROM LOTE WHERE ID_EMPRESA = 3"));
+    for (const char* sql : {
+             "INSERT IGNORE INTO EMPRESA (ID, NOME) VALUES (3, 'Terceira Loteadora')",
+             "INSERT IGNORE INTO CLIENTE (ID, TIPO_PESSOA, CPF_CNPJ, NOME, ID_EMPRESA) "
+             "VALUES (930, 'F', '52998224725', 'Cliente Da Terceira', 3)",
+             "INSERT INTO LOTE (ID, QUADRA, LOTE, CONTRATO, SITUACAO_LOTE, ID_CLIENTE, "
+             "QUANTIDADE_PARCELAS, VALOR_ORIGINAL, ID_EMPRESA) VALUES "
+             "(931, 71, 1, 'TER-1', 2, 930, 3, 4500, 3), (932, 71, 2, 'TER-2', 2, 930, 3, 2400, "
+             "3), "
+             "(933, 71, 3, 'TER-3', 2, 930, 3, 3500, 3)",
+             // Lot 1 starts paying next month; lot 2 is paid off; lot 3 has
+             // paid its first installment and the next ones grew.
+             "INSERT INTO TITULO (ID, ID_LOTE, PARCELA, ID_CLIENTE, ID_TITULO_SITUACAO, "
+             "DATA_VENCIMENTO, VALOR_TITULO, ID_EMPRESA) VALUES "
+             "(93101, 931, 1, 930, 1, DATE_ADD(CURDATE(), INTERVAL 1 MONTH), 1500, 3), "
+             "(93102, 931, 2, 930, 1, DATE_ADD(CURDATE(), INTERVAL 2 MONTH), 1500, 3), "
+             "(93103, 931, 3, 930, 1, DATE_ADD(CURDATE(), INTERVAL 3 MONTH), 1500, 3), "
+             "(93201, 932, 1, 930, 2, DATE_SUB(CURDATE(), INTERVAL 3 MONTH), 800, 3), "
+             "(93202, 932, 2, 930, 2, DATE_SUB(CURDATE(), INTERVAL 2 MONTH), 800, 3), "
+             "(93203, 932, 3, 930, 2, DATE_SUB(CURDATE(), INTERVAL 1 MONTH), 800, 3), "
+             "(93301, 933, 1, 930, 2, DATE_SUB(CURDATE(), INTERVAL 1 MONTH), 1000, 3), "
+             "(93302, 933, 2, 930, 1, DATE_ADD(CURDATE(), INTERVAL 1 MONTH), 1200, 3), "
+             "(93303, 933, 3, 930, 1, DATE_ADD(CURDATE(), INTERVAL 2 MONTH), 1300, 3)",
+         })
+        ExecutaSQL(QString::fromUtf8(sql));
+    UsuarioLogado.IdEmpresa = 3;
+    auto relatorio = Preparado(classe.toLatin1().constData());
+    const auto& colunas = relatorio->Definicao().Colunas;
+    const auto coluna = [&](const QString& titulo) {
+        const auto achada = std::find_if(colunas.begin(), colunas.end(),
+                                         [&](const TRelColuna& c) { return c.Titulo == titulo; });
+        return static_cast<qsizetype>(achada - colunas.begin());
+    };
+    const qsizetype parcela = coluna(QStringLiteral("R$ Parcela"));
+    const qsizetype lote = coluna(QStringLiteral("Lote"));
+    QStringList valores;
+    for (const TRelBanda& banda : relatorio->Bandas())
+        if (banda.Tipo == TRelTipoBanda::Detalhe)
+            valores << banda.Textos[lote] + QLatin1Char('=') + banda.Textos[parcela];
+    QCOMPARE(valores, (QStringList{QStringLiteral("1=1.500,00"), QStringLiteral("2=800,00"),
+                                   QStringLiteral("3=1.200,00")}));
 }
 
 void TstRelatorios::listaDeRelatoriosDaTela()
@@ -700,6 +804,33 @@ void TstRelatorios::planilhaXlsx()
     QVERIFY(!xml.contains(QStringLiteral("<c r=\"C3\" s=\"0\" t=\"s\"")));
     QVERIFY(QFileInfo(arquivo).size() > 1000);
     QVERIFY(!QFileInfo::exists(m_pasta.filePath(QStringLiteral(".vencidos.xlsx.tmp"))));
+}
+
+// The report's spreadsheet: the sheet named after the report, money as its
+// cents, dates without a time of day.
+void TstRelatorios::planilhaComoORelatorioMostra()
+{
+    auto relatorio = Preparado("TRelLotes");
+    const QString arquivo = m_pasta.filePath(QStringLiteral("lotes.xlsx"));
+    GravaRelatorioXlsx(*relatorio, arquivo);
+    const QList<TPlanilhaXlsx> planilhas = LePastaXlsx(arquivo);
+    QCOMPARE(planilhas.size(), 1);
+    QCOMPARE(planilhas[0].Nome, QStringLiteral("Relatório de Lotes"));
+    const auto& celulas = planilhas[0].Celulas;
+    QCOMPARE(celulas[QStringLiteral("M1")].Valor, QStringLiteral("Última Parcela"));
+    QCOMPARE(celulas[QStringLiteral("M2")].Formato, QStringLiteral("dd/mm/yyyy"));
+    int dinheiro = 0;
+    for (auto celula = celulas.begin(); celula != celulas.end(); ++celula) {
+        if (!celula->Formato.endsWith(QLatin1String(".00")))
+            continue;
+        ++dinheiro;
+        // The very number typing the cents gives (the file may spell it with
+        // 16 digits, 8604.190000000001: read back it is 8604.19).
+        const double valor = celula->Valor.toDouble();
+        QVERIFY2(valor == std::round(valor * 100) / 100,
+                 qPrintable(celula.key() + QLatin1Char(' ') + celula->Valor));
+    }
+    QVERIFY(dinheiro > 10);
 }
 
 void TstRelatorios::planilhaGuardaContagemDosGrupos_data()
