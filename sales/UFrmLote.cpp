@@ -216,7 +216,8 @@ void TFrmLote::ZfCustomFormAntesSalvar()
 
 void TFrmLote::ZfCustomFormAposLimpar()
 {
-    Dm->AbreClientes();
     AbreQuery(*Dm->QuBoletoSituacao);
+    // Read again when a client is next to be chosen.
+    Dm->QuLkCliente->Close();
     LimpaFiltros(pnFiltroCliente);
 }
