@@ -21,6 +21,11 @@ TZfItem& Item(TZfQuery& query, const QString& campo, const QString& rotulo = QSt
 
 const QString FormatoValor = QStringLiteral("###,##0.00");
 
+bool MesmoCliente(const QVariant& a, const QVariant& b)
+{
+    return !a.isNull() && !b.isNull() && a.toLongLong() == b.toLongLong();
+}
+
 // The value of the lookup query's result column in the row whose key
 // column holds the key; null when there is none.
 QVariant Pesquisa(const TZfQuery& lookup, const QString& chaveLookup, const QVariant& chave,
@@ -46,6 +51,37 @@ void DefinePesquisa(TZfQuery& query, const QString& nome, TZfQuery& lookup, cons
             anterior(q);
         q.FieldByName(nome).SetValue(
             Pesquisa(lookup, chaveLookup, q.FieldByName(chave).Value(), resultado));
+    };
+}
+
+// A client's name or document beside a client column: the one the row's
+// statement joined while the row keeps that client; for a client chosen since
+// (the lot dialog, a transfer) the one of the client queries or of the lot
+// that holds it.
+void DefineDadoDoCliente(TDmLote& dm, TZfQuery& query, const QString& nome,
+                         const QString& campoCliente, const QString& juntado,
+                         const QString& resultado, int tamanho)
+{
+    query.AddCalculatedField(nome, ftString, tamanho);
+    const QString clienteLido = campoCliente + QStringLiteral("_LIDO");
+    const auto anterior = query.OnCalcFields;
+    query.OnCalcFields = [=, &dm](TZfQuery& q) {
+        if (anterior)
+            anterior(q);
+        const QVariant cliente = q.FieldByName(campoCliente).Value();
+        QVariant valor;
+        if (MesmoCliente(cliente, q.FieldByName(clienteLido).Value()))
+            valor = q.FieldByName(juntado).Value();
+        else if (!cliente.isNull()) {
+            valor = Pesquisa(*dm.QuCliente, QStringLiteral("ID_CLIENTE"), cliente, resultado);
+            TZfQuery& lote = *dm.QuLote;
+            if (!valor.isValid() && &q != &lote && lote.Active() && !lote.IsEmpty() &&
+                MesmoCliente(cliente, lote.FieldByName(QStringLiteral("ID_CLIENTE")).Value()))
+                valor = lote.FieldByName(resultado).Value();
+            if (!valor.isValid())
+                valor = Pesquisa(*dm.QuLkCliente, QStringLiteral("ID_CLIENTE"), cliente, resultado);
+        }
+        q.FieldByName(nome).SetValue(valor);
     };
 }
 
@@ -91,7 +127,13 @@ TZfQuery* TDmLote::NovaQuery(const char* nome, const QString& sql)
 
 void TDmLote::ConfiguraQuLote()
 {
-    QuLote = NovaQuery("QuLote", QStringLiteral("SELECT L.*\n  FROM LOTE L"));
+    // The client's name and document come joined: a search of many lots
+    // needs no list of every client.
+    QuLote = NovaQuery(
+        "QuLote", QStringLiteral("SELECT L.*, C.ID AS ID_CLIENTE_LIDO, C.NOME AS NOME_CLIENTE,\n"
+                                 "       C.CPF_CNPJ AS CPF_CNPJ_CLIENTE\n"
+                                 "  FROM LOTE L\n"
+                                 "  LEFT JOIN CLIENTE C ON C.ID = L.ID_CLIENTE"));
     TZfQuery& q = *QuLote;
     TZfItem& id = Item(q, QStringLiteral("ID"), QStringLiteral("id"));
     id.Chave = true;
@@ -124,12 +166,15 @@ void TDmLote::ConfiguraQuLote()
     q.SetCachedUpdates(true);
     q.SetUpdateData(true);
     q.SetIndexFieldNames(QStringLiteral("QUADRA;LOTE"));
+    for (const char* campo : {"ID_CLIENTE_LIDO", "NOME_CLIENTE", "CPF_CNPJ_CLIENTE"})
+        q.DefineCampo(QString::fromLatin1(campo)).SetVisible(false);
     for (const char* campo : {"VALOR_ORIGINAL", "VALOR_ATUAL", "VALOR_ENTRADA", "VALOR_PAGO"})
         q.DefineCampo(QString::fromLatin1(campo)).SetDisplayFormat(FormatoValor);
-    DefinePesquisa(q, QStringLiteral("NOME"), *QuLkCliente, QStringLiteral("ID_CLIENTE"),
-                   QStringLiteral("ID_CLIENTE"), QStringLiteral("NOME"), 120);
-    DefinePesquisa(q, QStringLiteral("CPF_CNPJ"), *QuLkCliente, QStringLiteral("ID_CLIENTE"),
-                   QStringLiteral("ID_CLIENTE"), QStringLiteral("CPF_CNPJ"), 14);
+    const QString cliente = QStringLiteral("ID_CLIENTE");
+    DefineDadoDoCliente(*this, q, QStringLiteral("NOME"), cliente, QStringLiteral("NOME_CLIENTE"),
+                        QStringLiteral("NOME"), 120);
+    DefineDadoDoCliente(*this, q, QStringLiteral("CPF_CNPJ"), cliente,
+                        QStringLiteral("CPF_CNPJ_CLIENTE"), QStringLiteral("CPF_CNPJ"), 14);
     prMostraDocumentoFormatado(q.FieldByName(QStringLiteral("CPF_CNPJ")));
     q.Loaded();
 }
@@ -184,9 +229,15 @@ void TDmLote::ConfiguraQuTitulo()
 
 void TDmLote::ConfiguraQuTransferencia()
 {
-    QuTransferencia = NovaQuery("QuTransferencia", QStringLiteral("SELECT *\n"
-                                                                  "  FROM LOTE_TRANSFERENCIA\n"
-                                                                  "WHERE ID_LOTE =:ID"));
+    QuTransferencia = NovaQuery(
+        "QuTransferencia",
+        QStringLiteral("SELECT T.*, CA.ID AS ID_CLIENTE_ANTERIOR_LIDO,\n"
+                       "       CA.NOME AS NOME_CLIENTE_ANTERIOR, CN.ID AS ID_CLIENTE_LIDO,\n"
+                       "       CN.NOME AS NOME_CLIENTE_NOVO\n"
+                       "  FROM LOTE_TRANSFERENCIA T\n"
+                       "  LEFT JOIN CLIENTE CA ON CA.ID = T.ID_CLIENTE_ANTERIOR\n"
+                       "  LEFT JOIN CLIENTE CN ON CN.ID = T.ID_CLIENTE\n"
+                       "WHERE T.ID_LOTE =:ID"));
     TZfQuery& q = *QuTransferencia;
     TZfItem& id = Item(q, QStringLiteral("ID"));
     id.Chave = true;
@@ -196,11 +247,14 @@ void TDmLote::ConfiguraQuTransferencia()
     q.SetMasterSource(QuLote);
     q.SetMasterFields(QStringLiteral("ID"));
     q.SetIndexFieldNames(QStringLiteral("ID_LOTE"));
-    DefinePesquisa(q, QStringLiteral("LK_NOME_CLIENTE_ANTERIOR"), *QuLkCliente,
-                   QStringLiteral("ID_CLIENTE_ANTERIOR"), QStringLiteral("ID_CLIENTE"),
-                   QStringLiteral("NOME"), 120);
-    DefinePesquisa(q, QStringLiteral("LK_NOME_CLIENTE"), *QuLkCliente, QStringLiteral("ID_CLIENTE"),
-                   QStringLiteral("ID_CLIENTE"), QStringLiteral("NOME"), 120);
+    for (const char* campo : {"ID_CLIENTE_ANTERIOR_LIDO", "NOME_CLIENTE_ANTERIOR",
+                              "ID_CLIENTE_LIDO", "NOME_CLIENTE_NOVO"})
+        q.DefineCampo(QString::fromLatin1(campo)).SetVisible(false);
+    DefineDadoDoCliente(*this, q, QStringLiteral("LK_NOME_CLIENTE_ANTERIOR"),
+                        QStringLiteral("ID_CLIENTE_ANTERIOR"),
+                        QStringLiteral("NOME_CLIENTE_ANTERIOR"), QStringLiteral("NOME"), 120);
+    DefineDadoDoCliente(*this, q, QStringLiteral("LK_NOME_CLIENTE"), QStringLiteral("ID_CLIENTE"),
+                        QStringLiteral("NOME_CLIENTE_NOVO"), QStringLiteral("NOME"), 120);
     q.Loaded();
 }
 
@@ -267,7 +321,8 @@ void TDmLote::ConfiguraBoletos()
 
 void TDmLote::AbreClientes()
 {
-    QuLkCliente->Close();
+    if (QuLkCliente->Active())
+        return;
     QuLkCliente->ParamByName(QStringLiteral("ID_EMPRESA")).SetValue(UsuarioLogado.IdEmpresa);
     QuLkCliente->Open();
 }

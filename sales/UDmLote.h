@@ -39,7 +39,8 @@ public:
     TZfQuery* QuReajuste = nullptr;
     TZfQuery* QuReajusteParcela = nullptr;
 
-    // Reopens the client lookup with the signed-in user's company.
+    // Opens the list of the company's clients (the client searches' list) unless it is
+    // open: it is read when a client is to be chosen, not with every lot search.
     void AbreClientes();
     // Puts into the lot the sum of its installment values (VALOR_ATUAL), of
     // the paid values (VALOR_PAGO) and the latest due date

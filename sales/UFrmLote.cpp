@@ -225,7 +225,8 @@ void TFrmLote::ZfCustomFormAntesSalvar()
 
 void TFrmLote::ZfCustomFormAposLimpar()
 {
-    Dm->AbreClientes();
     AbreQuery(*Dm->QuBoletoSituacao);
+    // Read again when a client is next to be chosen.
+    Dm->QuLkCliente->Close();
     LimpaFiltros(pnFiltroCliente);
 }

@@ -466,6 +466,8 @@ void TFrmLoteEdit::ExecutaDialogo(QDialog& dialogo)
 
 void TFrmLoteEdit::btAlterarClienteClick()
 {
+    // The company's clients are read when a client is to be chosen, not with every search.
+    m_dm->AbreClientes();
     TZfLocalizaRegistro busca(this);
     const QString escolhido = busca.fuResultadoPesquisa(*m_dm->QuLkCliente, QStringLiteral("NOME"),
                                                         QStringLiteral("ID_CLIENTE"));

@@ -110,6 +110,7 @@ TFrmTransferenciaLote::TFrmTransferenciaLote(TDmLote& dm, QWidget* parent)
 
 void TFrmTransferenciaLote::btAlterarClienteClick()
 {
+    m_dm.AbreClientes();
     TZfLocalizaRegistro busca(this);
     const QString cliente = busca.fuResultadoPesquisa(*m_dm.QuLkCliente, QStringLiteral("NOME"),
                                                       QStringLiteral("ID_CLIENTE"));

@@ -1,7 +1,8 @@
 // The lot screen itself on the scale database of glebrano_escala_bench (run that first): the
-// search as the clerk starts it with F10, timed until the grid holds its rows, and the lot
-// dialog of the lot with 240 installments. Usage (offscreen, no display needed):
-//   QT_QPA_PLATFORM=offscreen glebrano_tela_lote_bench SOCKET
+// search as the clerk starts it with F10, timed until the grid has painted its first screen of
+// rows, the process's memory then, the way to the last row ("Último", timed until the grid shows
+// it), and the lot dialog of the lot with 240 installments. Usage (offscreen, no display needed):
+//   QT_QPA_PLATFORM=offscreen glebrano_tela_lote_bench SOCKET [DATABASE]
 // Each figure is the best of three.
 
 #include "base/ZfException.h"
@@ -23,6 +24,8 @@
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
+
+#include <QFile>
 
 #include <algorithm>
 #include <cstdio>
@@ -50,6 +53,33 @@ double Pesquisa(TFrmLote& tela, const QString& nome, int* linhas)
     const double ms = static_cast<double>(relogio.nsecsElapsed()) / 1e6;
     *linhas = tela.TotalRegistros();
     return ms;
+}
+
+// From "Último" until the grid has painted the last row.
+double UltimaLinha(TFrmLote& tela, int* linha)
+{
+    tela.AcLimpar->trigger();
+    tela.AcPesquisar->trigger();
+    tela.GridZfForm->repaint();
+    QElapsedTimer relogio;
+    relogio.start();
+    tela.Ultimo();
+    tela.GridZfForm->repaint();
+    const double ms = static_cast<double>(relogio.nsecsElapsed()) / 1e6;
+    *linha = tela.RegAtual();
+    return ms;
+}
+
+// The process's resident memory, in MB.
+double MemoriaResidente()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& linha : status.readAll().split('\n'))
+        if (linha.startsWith("VmRSS:"))
+            return linha.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    return 0;
 }
 
 // From "Alterar" until the dialog of the lot is on screen (it is closed at once).
@@ -88,8 +118,9 @@ int main(int argc, char** argv)
     }
     try {
         DMPrincipal = new TDMPrincipal();
-        Conexao = TConexao{QStringLiteral("MYSQL"), QStringLiteral("root"), QString(), socket,
-                           QStringLiteral("bench_escala")};
+        Conexao =
+            TConexao{QStringLiteral("MYSQL"), QStringLiteral("root"), QString(), socket,
+                     argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral("bench_escala")};
         DMPrincipal->Conecta(Conexao);
         UsuarioLogado.Id = 1;
         UsuarioLogado.IdEmpresa = 1;
@@ -98,6 +129,13 @@ int main(int argc, char** argv)
         RegistraTelasVendas();
         TFrmLote tela;
         tela.show();
+        {
+            int linhas = 0;
+            const double ms = Pesquisa(tela, QString(), &linhas);
+            std::printf("Primeira pesquisa sem critério (%d lotes): %.0f ms, memória do processo "
+                        "depois dela %.0f MB\n",
+                        linhas, ms, MemoriaResidente());
+        }
         for (const QString& nome :
              {QString(), QStringLiteral("Souza"), QStringLiteral("Gabriela Ferreira 99")}) {
             int linhas = 0;
@@ -105,6 +143,12 @@ int main(int argc, char** argv)
             std::printf("Tela de lotes, pesquisa (nome \"%s\", %d lotes): %.0f ms\n",
                         qPrintable(nome), linhas, ms);
         }
+        int ultima = 0;
+        const double msUltima = Melhor([&] { return UltimaLinha(tela, &ultima); });
+        std::printf(
+            "Tela de lotes, \"Último\" depois da pesquisa sem critério (linha %d): %.0f ms, "
+            "memória do processo depois %.0f MB\n",
+            ultima, msUltima, MemoriaResidente());
         int parcelas = 0;
         const double ms = Melhor([&] { return Dialogo(tela, &parcelas); });
         std::printf("Diálogo do lote (%d parcelas): %.0f ms\n", parcelas, ms);

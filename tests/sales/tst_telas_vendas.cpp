@@ -77,6 +77,7 @@ private Q_SLOTS:
     void localizaRapidoEFiltroDeCliente();
     void gradesMostramDocumentoEColunas();
     void valorDoLoteCabeNaColuna();
+    void buscaDeLotesNaoLeOsClientes();
 
 private:
     int Conta(const QString& sql) { return fuGetFieldSelectRaise(sql).toInt(); }
@@ -953,6 +954,30 @@ void TstTelasVendas::valorDoLoteCabeNaColuna()
     tela.AcIncluir->trigger();
     QCOMPARE(digitado, QStringLiteral("1001202760133,00"));
     QCOMPARE(gravado.toDouble(), 1001202760133.0);
+}
+
+// The lot search brings each lot's client name and document in its own statement: the
+// company's client list is not read for them.
+void TstTelasVendas::buscaDeLotesNaoLeOsClientes()
+{
+    TFrmLote tela;
+    tela.AcPesquisar->trigger();
+    QVERIFY(!DmLote->QuLkCliente->Active());
+    int comCliente = 0;
+    for (tela.FormQuery->First(); !tela.FormQuery->Eof(); tela.FormQuery->Next()) {
+        const QVariant cliente = Campo(tela.FormQuery, "ID_CLIENTE").Value();
+        if (cliente.isNull()) {
+            QVERIFY(Campo(tela.FormQuery, "NOME").IsNull());
+            continue;
+        }
+        ++comCliente;
+        const QString onde = QStringLiteral(" FROM CLIENTE WHERE ID = %1").arg(cliente.toInt());
+        QCOMPARE(Campo(tela.FormQuery, "NOME").AsString(),
+                 fuGetFieldSelectRaise(QStringLiteral("SELECT NOME") + onde).toString());
+        QCOMPARE(Campo(tela.FormQuery, "CPF_CNPJ").Value().toString(),
+                 fuGetFieldSelectRaise(QStringLiteral("SELECT CPF_CNPJ") + onde).toString());
+    }
+    QVERIFY(comCliente > 0);
 }
 
 QTEST_MAIN(TstTelasVendas)
