@@ -1,5 +1,6 @@
 #include "banking/UDmBaixaManualRetorno.h"
 
+#include "banking/ZfBoletoNoBanco.h"
 #include "banking/ZfCobUtils.h"
 #include "banking/ZfDadosLote.h"
 #include "base/ZfException.h"
@@ -331,6 +332,8 @@ bool TDmBaixaManualRetorno::BaixaLinha(int quadra, int lote, int parcela)
             {{QStringLiteral(":SITUACAO"), m_situacaoManual},
              {QStringLiteral(":ID_RETORNO"), idRetorno},
              {QStringLiteral(":ID"), encontrada.value(0)}});
+        // Paid by this payment: its own boleto at the bank must not be paid again.
+        CancelaBoletosDeParcelasFechadas({encontrada.value(0)});
     });
     if (!encontrou)
         return false;

@@ -1,5 +1,6 @@
 #include "sales/ParcelasLote.h"
 
+#include "banking/ZfBoletoNoBanco.h"
 #include "banking/ZfCobUtils.h"
 #include "base/ZfException.h"
 #include "data/DMPrincipal.h"
@@ -239,23 +240,6 @@ void GravaTotaisDoLote(const TZfQuery& lote)
     fuExecutaPreparada(comando);
 }
 
-// The open boletos of the installments are cancelled: the installments they
-// collect no longer exist.
-void CancelaBoletosAbertos(const QVariantList& parcelas)
-{
-    if (parcelas.isEmpty())
-        return;
-    QStringList marcas(parcelas.size(), QStringLiteral("?"));
-    QSqlQuery comando = fuPreparaComando(
-        QStringLiteral("UPDATE BOLETO SET ID_BOLETO_SITUACAO = 3 WHERE ID_BOLETO_SITUACAO = 1 AND "
-                       "ID_BOLETO IN (SELECT ID_BOLETO FROM BOLETO_ASSOCIACAO WHERE ID_TITULO IN "
-                       "(%1))")
-            .arg(marcas.join(QLatin1Char(','))));
-    for (const QVariant& parcela : parcelas)
-        comando.addBindValue(parcela);
-    fuExecutaPreparada(comando);
-}
-
 } // namespace
 
 void ExcluiParcelas(TDmLote& dm)
@@ -275,7 +259,7 @@ void ExcluiParcelas(TDmLote& dm)
             titulo.Delete();
         dm.AtualizaTotais();
         fuExecutaTransacao([&] {
-            CancelaBoletosAbertos(gravadas);
+            CancelaBoletosDasParcelas(gravadas, QStringLiteral("parcelas excluídas"));
             AplicaAtualizacoes(titulo);
             GravaTotaisDoLote(*dm.QuLote);
         });
@@ -308,7 +292,7 @@ void ValidaParcela(TZfQuery& titulo, const QString& situacao)
     }
 }
 
-void CancelaBoleto(TZfQuery& boletos)
+bool CancelaBoleto(TZfQuery& boletos)
 {
     if (!boletos.Active() || boletos.IsEmpty())
         throw EZfErro(QStringLiteral("Selecione um boleto!"));
@@ -320,13 +304,14 @@ void CancelaBoleto(TZfQuery& boletos)
 
     // Only a boleto still open is cancelled: another workstation may have
     // changed it since the list was read.
-    QSqlQuery comando = fuPreparaComando(QStringLiteral(
-        "UPDATE BOLETO SET ID_BOLETO_SITUACAO = 3 WHERE ID_BOLETO = ? AND ID_BOLETO_SITUACAO = 1"));
-    comando.addBindValue(Campo(boletos, "ID_BOLETO").Value());
-    fuExecutaPreparada(comando);
-    const bool cancelou = comando.numRowsAffected() == 1;
+    TCancelamentoBoletos feito;
+    fuExecutaTransacao([&] {
+        feito = CancelaBoletos({Campo(boletos, "ID_BOLETO").Value()},
+                               QStringLiteral("cancelado pelo usuário"));
+    });
     ReabreQuery(boletos);
-    if (!cancelou)
+    if (feito.Cancelados != 1)
         throw EZfErro(QStringLiteral("O boleto foi alterado por outro usuário; confira a "
                                      "situação atual e tente novamente."));
+    return feito.BaixasPedidas == 1;
 }
