@@ -547,7 +547,7 @@ void TstCicloBanco::remessaComRegistrosEInstrucoes()
     // The states agree with the file: registration sent, instructions sent.
     QCOMPARE(Estado(novos[0]), EstadoBanco::Enviado);
     QCOMPARE(Numero(QStringLiteral("SELECT COUNT(*) FROM BOLETO_INSTRUCAO WHERE SITUACAO = 'E' "
-                                   "AND ARQUIVO_REMESSA = '10'")),
+                                   "AND ARQUIVO_REMESSA = '11'")),
              pedidos);
     dm.AbreBoletos();
     QVERIFY(dm.QuBoleto->IsEmpty());
