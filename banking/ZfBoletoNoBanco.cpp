@@ -326,8 +326,11 @@ int EnfileiraAlteracoes(const std::vector<TParcelaNoBanco>& antes)
     for (const TParcelaNoBanco& p : antes)
         ids << p.IdTitulo;
     std::map<int, std::pair<QDate, double>> agora;
-    PorPartes(QStringLiteral("SELECT ID, DATA_VENCIMENTO, VALOR_TITULO FROM TITULO "
-                             "WHERE DATA_CANCELAMENTO IS NULL AND ID IN (%1)"),
+    // A settled installment is not changed at the bank: its boleto is written off.
+    PorPartes(QStringLiteral("SELECT T.ID, T.DATA_VENCIMENTO, T.VALOR_TITULO FROM TITULO T "
+                             "LEFT JOIN TITULO_SITUACAO S ON S.ID = T.ID_TITULO_SITUACAO "
+                             "WHERE T.DATA_CANCELAMENTO IS NULL AND T.ID_TITULO_SITUACAO NOT IN "
+                             "(2, 3) AND COALESCE(S.INDICA_BAIXA, '0') <> '1' AND T.ID IN (%1)"),
               {}, ids, [&agora](QSqlQuery& q) {
                   agora[q.value(0).toInt()] = {q.value(1).toDate(), q.value(2).toDouble()};
               });
