@@ -173,6 +173,8 @@ void TFrmPrincipal::MontaBotoes()
           QStyle::SP_FileDialogContentsView, true, filha("TConRetornoBancario"));
     Botao(financeiro, QStringLiteral("btRemessaBancario"), QStringLiteral("Remessa Bancária"),
           QStyle::SP_ArrowUp, true, filha("TFrmRemessaBancaria"));
+    Botao(financeiro, QStringLiteral("btBoletosNoBanco"), QStringLiteral("Boletos no Banco"),
+          QStyle::SP_DriveNetIcon, true, filha("TConBoletosNoBanco"));
     Botao(financeiro, QStringLiteral("btAlteracaoRetorno"), QStringLiteral("Alteração de Retorno"),
           QStyle::SP_BrowserReload, true, filha("TFrmAlteracaoRetorno"));
     Botao(financeiro, QStringLiteral("btReajusteParcelas"), QStringLiteral("Reajuste de Parcelas"),

@@ -1,5 +1,6 @@
 #include "banking/RegistraTelasBanco.h"
 
+#include "banking/UConBoletosNoBanco.h"
 #include "banking/UFrmRemessaBancaria.h"
 #include "forms/ZfRegistroTelas.h"
 
@@ -7,4 +8,6 @@ void RegistraTelasBanco()
 {
     RegistraTela(QStringLiteral("TFrmRemessaBancaria"),
                  [](QWidget* dono) { return new TFrmRemessaBancaria(dono); });
+    RegistraTela(QStringLiteral("TConBoletosNoBanco"),
+                 [](QWidget* dono) { return new TConBoletosNoBanco(dono); });
 }

@@ -1,5 +1,6 @@
 #include "banking/UDmBaixaManualRetorno.h"
 
+#include "banking/ZfBoletoNoBanco.h"
 #include "banking/ZfCobUtils.h"
 #include "banking/ZfDadosLote.h"
 #include "base/ZfException.h"
@@ -350,6 +351,8 @@ bool TDmBaixaManualRetorno::BaixaLinha(int quadra, int lote, int parcela)
                          .AsDate()
                          .toString(QStringLiteral("dd/MM/yyyy")),
                      fuValorAuditoria(Campo(*QuTitulo, "VALOR_PAGO").Value())));
+        // Paid by this payment: its own boleto at the bank must not be paid again.
+        CancelaBoletosDeParcelasFechadas({encontrada.value(0)});
     });
     if (!encontrou)
         return false;

@@ -1,9 +1,11 @@
 #include "banking/UDmRemessaBancaria.h"
 
 #include "banking/UDmBoleto.h"
+#include "banking/ZfBoletoNoBanco.h"
 #include "banking/ZfCobUtils.h"
 #include "banking/ZfProgressoBanco.h"
 #include "base/ZfException.h"
+#include "collection/CobBanco.h"
 #include "collection/CobBoleto.h"
 #include "collection/CobForaDaRemessa.h"
 #include "collection/CobTitulo.h"
@@ -183,6 +185,44 @@ void ConfereQuedaNaConfirmacao(const QString& temporario, const QString& final,
     }
 }
 
+// The instruction of the query's current row: the boleto as the bank holds it
+// with the movement asked and, for a change, the new due date (and the
+// write-off date that follows it) or value.
+void CarregaInstrucaoDoBoleto(TCobTitulo& titulo, const TZfQuery& instrucao, const QDate& hoje)
+{
+    CarregaTituloDoBoleto(titulo, instrucao, hoje);
+    const QString tipo = instrucao.FieldByName(QStringLiteral("TIPO_INSTRUCAO")).AsString();
+    if (tipo == QLatin1String("B")) {
+        titulo.OcorrenciaOriginal.Tipo = toRemessaBaixar;
+    } else if (tipo == QLatin1String("V")) {
+        titulo.OcorrenciaOriginal.Tipo = toRemessaAlterarVencimento;
+        const int validade = titulo.Vencimento().DiasAte(titulo.DataBaixa);
+        titulo.SetVencimento(fuDataCobranca(
+            instrucao.FieldByName(QStringLiteral("NOVO_VENCIMENTO")).Value().toDate()));
+        titulo.DataLimitePagto = titulo.Vencimento().AddDays(validade);
+        titulo.DataBaixa = titulo.DataLimitePagto;
+    } else {
+        titulo.OcorrenciaOriginal.Tipo = toRemessaAlterarValorTitulo;
+        titulo.SetValorDocumento(
+            fuDinheiro(instrucao.FieldByName(QStringLiteral("NOVO_VALOR")).Value()));
+    }
+}
+
+// The manual's name of each movement sent (C004; NE017).
+QString NomeDoMovimento(TCobTipoOcorrencia tipo)
+{
+    switch (tipo) {
+    case toRemessaBaixar:
+        return QStringLiteral("Pedido de Baixa");
+    case toRemessaAlterarVencimento:
+        return QStringLiteral("Alteração de Vencimento");
+    case toRemessaAlterarValorTitulo:
+        return QStringLiteral("Alteração do Valor Nominal do Título");
+    default:
+        return QStringLiteral("Entrada de Título");
+    }
+}
+
 } // namespace
 
 QString TRemessaGerada::AvisoForaDaRemessa() const
@@ -229,6 +269,37 @@ TDmRemessaBancaria::TDmRemessaBancaria(QObject* owner) : QObject(owner)
     QuBoleto->Loaded();
     connect(QuBoleto, &TZfQuery::AfterOpen, this,
             [this] { prFormataCamposNumericos(*QuBoleto, QStringLiteral("###,##0.00")); });
+
+    QuInstrucao = new TZfQuery(this);
+    QuInstrucao->setObjectName(QStringLiteral("QuInstrucao"));
+    // An installment of a deleted plan is gone: its boleto's write-off still goes.
+    QuInstrucao->SetSQL(
+        QStringLiteral("SELECT\n"
+                       "   L.QUADRA,\n"
+                       "   L.LOTE,\n"
+                       "   T.PARCELA,\n"
+                       "   I.ID AS ID_INSTRUCAO,\n"
+                       "   I.TIPO AS TIPO_INSTRUCAO,\n"
+                       "   I.VENCIMENTO AS NOVO_VENCIMENTO,\n"
+                       "   I.VALOR AS NOVO_VALOR,\n"
+                       "   %1 AS INSTRUCAO,\n"
+                       "   B.*\n"
+                       "  FROM BOLETO_INSTRUCAO I\n"
+                       "  JOIN BOLETO B ON B.ID_BOLETO = I.ID_BOLETO\n"
+                       "  LEFT JOIN BOLETO_ASSOCIACAO BA ON BA.ID_BOLETO = B.ID_BOLETO\n"
+                       "  LEFT JOIN TITULO T ON T.ID = BA.ID_TITULO\n"
+                       "  LEFT JOIN LOTE L ON L.ID = T.ID_LOTE\n"
+                       "WHERE\n"
+                       "  I.ID_EMPRESA =:ID_EMPRESA AND\n"
+                       "  I.SITUACAO = 'P'\n"
+                       "ORDER BY I.ID")
+            .arg(fuSQLNomeInstrucaoBanco(QStringLiteral("I.TIPO"))));
+    TZfItem& chaveInstrucao = QuInstrucao->ConfigItens.Add();
+    chaveInstrucao.Campo = QStringLiteral("ID_INSTRUCAO");
+    chaveInstrucao.Chave = true;
+    QuInstrucao->Loaded();
+    connect(QuInstrucao, &TZfQuery::AfterOpen, this,
+            [this] { prFormataCamposNumericos(*QuInstrucao, QStringLiteral("###,##0.00")); });
 }
 
 void TDmRemessaBancaria::AbreBoletos()
@@ -236,6 +307,9 @@ void TDmRemessaBancaria::AbreBoletos()
     QuBoleto->Close();
     QuBoleto->ParamByName(QStringLiteral("ID_EMPRESA")).SetValue(UsuarioLogado.IdEmpresa);
     AbreQuery(*QuBoleto, QStringLiteral("BOLETO"));
+    QuInstrucao->Close();
+    QuInstrucao->ParamByName(QStringLiteral("ID_EMPRESA")).SetValue(UsuarioLogado.IdEmpresa);
+    AbreQuery(*QuInstrucao, QStringLiteral("BOLETO_INSTRUCAO"));
 }
 
 int TDmRemessaBancaria::fuProximoSequencialArquivo()
@@ -278,7 +352,9 @@ TRemessaGerada TDmRemessaBancaria::GerarArquivoRemessa(TZfQuery& boletos,
     const QString prefixo = fuPrefixoArquivoRemessa(
         configuracao.FieldByName(QStringLiteral("PREFIXO_ARQUIVO")).AsString());
     ExigeNomesProprios(configuracao.FieldByName(QStringLiteral("ID")).AsInteger(), pasta, prefixo);
-    if (!boletos.Active() || boletos.IsEmpty())
+    TZfQuery& instrucoes = *QuInstrucao;
+    const bool semRegistros = !boletos.Active() || boletos.IsEmpty();
+    if (semRegistros && (!instrucoes.Active() || instrucoes.IsEmpty()))
         throw EZfErro(QStringLiteral("Lista de Boletos está vazia"));
 
     const TZfPosicao posicao = SalvaPosicao(boletos);
@@ -287,6 +363,7 @@ TRemessaGerada TDmRemessaBancaria::GerarArquivoRemessa(TZfQuery& boletos,
     QString final;
     int numero = 0;
     std::vector<int> ids;
+    std::vector<TEnvioBanco> envios;
     TRemessaGerada gerada;
     bool confirmada = true;
     try {
@@ -300,17 +377,25 @@ TRemessaGerada TDmRemessaBancaria::GerarArquivoRemessa(TZfQuery& boletos,
             cobranca.ListadeBoletos().Clear();
             gerada.ForaDaRemessa.clear();
             ids.clear();
-            ids.reserve(static_cast<std::size_t>(boletos.RecordCount()));
+            envios.clear();
+            const int registros = semRegistros ? 0 : boletos.RecordCount();
+            ids.reserve(static_cast<std::size_t>(registros));
             if (progresso)
-                progresso->Inicia(QStringLiteral("Gerando remessa..."), boletos.RecordCount());
-            const TZfField& idBoleto = boletos.FieldByName(QStringLiteral("ID_BOLETO"));
-            for (boletos.First(); !boletos.Eof(); boletos.Next()) {
+                progresso->Inicia(QStringLiteral("Gerando remessa..."),
+                                  registros + (instrucoes.Active() ? instrucoes.RecordCount() : 0));
+            for (boletos.First(); !semRegistros && !boletos.Eof(); boletos.Next()) {
+                const TZfField& idBoleto = boletos.FieldByName(QStringLiteral("ID_BOLETO"));
                 auto titulo = std::make_unique<TCobTitulo>(cobranca);
                 CarregaTituloDoBoleto(*titulo, boletos, hoje);
                 const std::string motivo = MotivoForaDaRemessa(*titulo, cobranca.LayoutRemessa);
                 if (motivo.empty()) {
                     cobranca.ListadeBoletos().Add(std::move(titulo));
                     ids.push_back(idBoleto.AsInteger());
+                    envios.push_back({idBoleto.AsInteger(), 0,
+                                      QString::fromStdString(
+                                          cobranca.Banco().BancoClass().TipoOcorrenciaToCodRemessa(
+                                              toRemessaRegistrar)),
+                                      NomeDoMovimento(toRemessaRegistrar)});
                 } else {
                     gerada.ForaDaRemessa.push_back(
                         {idBoleto.AsInteger(), IdentificaBoleto(boletos) + QStringLiteral(": ") +
@@ -320,7 +405,21 @@ TRemessaGerada TDmRemessaBancaria::GerarArquivoRemessa(TZfQuery& boletos,
                 if (progresso)
                     progresso->Avanca(QString());
             }
-            if (ids.empty())
+            for (instrucoes.First(); instrucoes.Active() && !instrucoes.Eof(); instrucoes.Next()) {
+                auto titulo = std::make_unique<TCobTitulo>(cobranca);
+                CarregaInstrucaoDoBoleto(*titulo, instrucoes, hoje);
+                const TCobTipoOcorrencia tipo = titulo->OcorrenciaOriginal.Tipo;
+                envios.push_back(
+                    {instrucoes.FieldByName(QStringLiteral("ID_BOLETO")).AsInteger(),
+                     instrucoes.FieldByName(QStringLiteral("ID_INSTRUCAO")).AsInteger(),
+                     QString::fromStdString(
+                         cobranca.Banco().BancoClass().TipoOcorrenciaToCodRemessa(tipo)),
+                     NomeDoMovimento(tipo)});
+                cobranca.ListadeBoletos().Add(std::move(titulo));
+                if (progresso)
+                    progresso->Avanca(QString());
+            }
+            if (envios.empty())
                 throw EZfErro(gerada.AvisoForaDaRemessa());
             const QString nome = fuNomeArquivoRemessa(prefixo, hoje, numero);
             final = QDir(pasta).filePath(nome);
@@ -340,6 +439,7 @@ TRemessaGerada TDmRemessaBancaria::GerarArquivoRemessa(TZfQuery& boletos,
                                       .arg(nome)
                                       .arg(numero)
                                       .arg(ids.size()));
+                RegistraEnvio(envios, nome, numero);
             } catch (...) {
                 Remove(temporario);
                 temporario.clear();
@@ -372,5 +472,6 @@ TRemessaGerada TDmRemessaBancaria::GerarArquivoRemessa(TZfQuery& boletos,
                          : QString()));
     gerada.Arquivo = final;
     gerada.Boletos = static_cast<int>(ids.size());
+    gerada.Instrucoes = static_cast<int>(envios.size() - ids.size());
     return gerada;
 }

@@ -22,8 +22,10 @@ struct TRemessaGerada
 {
     // The file's full path.
     QString Arquivo;
-    // The boletos written into it.
+    // The registrations written into it.
     int Boletos = 0;
+    // The instructions written into it (write-offs, due-date and value changes).
+    int Instrucoes = 0;
     std::vector<TBoletoForaDaRemessa> ForaDaRemessa;
 
     // The boletos left out, one line each, and how to send them; empty when none.
@@ -42,16 +44,21 @@ public:
     // The unsent open boletos with block, lot and installment (parameter
     // :ID_EMPRESA); the form query of the remittance screen.
     TZfQuery* QuBoleto = nullptr;
+    // The instructions waiting for the remittance (write-offs, changes), with
+    // the boleto's columns, block, lot and installment (parameter :ID_EMPRESA).
+    TZfQuery* QuInstrucao = nullptr;
     // The default bank configuration (of DmBoleto).
     TZfQuery* QuBancoConfiguracao = nullptr;
     TDmBoleto* DmBoleto = nullptr;
 
-    // Opens QuBoleto for the signed-in user's company.
+    // Opens QuBoleto and QuInstrucao for the signed-in user's company.
     void AbreBoletos();
 
-    // Writes every boleto of the query into one remittance file in the
-    // configured folder and marks them sent with the file number, in one
-    // transaction. A boleto the layout cannot carry is left out, unmarked, and
+    // Writes every boleto of the query (registrations, movement 01) and every
+    // instruction of QuInstrucao (each with its movement code) into one
+    // remittance file in the configured folder and marks them sent with the
+    // file number, in one transaction; the boletos' bank state and history
+    // follow. A boleto the layout cannot carry is left out, unmarked, and
     // listed with its reason; when none is left to send nothing is drawn or
     // written. The file is written under a temporary name and gets its final
     // name only after the commit; when anything fails no file stays and no

@@ -191,6 +191,8 @@ QStringList TDmRetornoBancario::ResumoDaExecucao(const std::vector<TResumoArquiv
         linhas << r.Arquivo + QStringLiteral(": ") + Contagens(r);
         for (const QString& aviso : r.PagosDeNovo + r.Desconhecidas)
             avisos << r.Arquivo + QStringLiteral(": ") + aviso;
+        for (const QString& recusa : r.RecusasDoBanco)
+            avisos << r.Arquivo + QStringLiteral(": recusado pelo banco, ") + recusa;
         total.Eventos += r.Eventos;
         total.Pagamentos += r.Pagamentos;
         total.ParcelasBaixadas += r.ParcelasBaixadas;

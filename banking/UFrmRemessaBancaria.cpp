@@ -4,12 +4,16 @@
 #include "banking/UDmRemessaBancaria.h"
 #include "banking/ZfProgressoTela.h"
 #include "data/DMPrincipal.h"
+#include "data/UsuarioLogado.h"
 #include "data/ZfFormato.h"
+#include "data/ZfQueryModel.h"
 #include "forms/ZfDialogs.h"
 #include "forms/ZfErrorDisplay.h"
 
 #include <QAction>
+#include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStyle>
@@ -48,6 +52,7 @@ TFrmRemessaBancaria::TFrmRemessaBancaria(QWidget* parent) : TZfForm(parent)
     connect(AcGerarRemessa, &QAction::triggered, this,
             [this] { ExecutaAcao([this] { AcGerarRemessaExecute(); }); });
     MontaRodape();
+    MontaInstrucoes();
 
     Dm->DmBoleto->ReabreConfiguracao();
     if (!Dm->QuBancoConfiguracao->IsEmpty())
@@ -90,6 +95,47 @@ void TFrmRemessaBancaria::MontaRodape()
     AtualizaRodape();
 }
 
+void TFrmRemessaBancaria::MontaInstrucoes()
+{
+    auto* dados = qobject_cast<QVBoxLayout*>(TsDados->layout());
+    auto* grupo = new QGroupBox(QStringLiteral("Instruções ao Banco"), TsDados);
+    auto* layoutGrupo = new QVBoxLayout(grupo);
+    GridInstrucoes = new QTableView(grupo);
+    GridInstrucoes->setObjectName(QStringLiteral("GridInstrucoes"));
+    auto* modelo = new TZfQueryModel(Dm->QuInstrucao, GridInstrucoes);
+    const Qt::Alignment direita = Qt::AlignRight | Qt::AlignVCenter;
+    modelo->DefineColunas({
+        ColunaGrade(QStringLiteral("QUADRA"), QStringLiteral("Quadra"), 6, direita),
+        ColunaGrade(QStringLiteral("LOTE"), QStringLiteral("Lote"), 6, direita),
+        ColunaGrade(QStringLiteral("PARCELA"), QStringLiteral("Parcela"), 6, direita),
+        ColunaGrade(QStringLiteral("NOSSO_NUMERO_BANCO"), QStringLiteral("Nosso Número"), 16),
+        ColunaGrade(QStringLiteral("NOME_SACADO"), QStringLiteral("Sacado"), 30),
+        ColunaGrade(QStringLiteral("INSTRUCAO"), QStringLiteral("Instrução"), 22),
+        ColunaGrade(QStringLiteral("NOVO_VENCIMENTO"), QStringLiteral("Novo Vencimento"), 14),
+        ColunaGrade(QStringLiteral("NOVO_VALOR"), QStringLiteral("Novo Valor"), 12, direita),
+    });
+    GridInstrucoes->setModel(modelo);
+    GridInstrucoes->setSelectionBehavior(QAbstractItemView::SelectRows);
+    GridInstrucoes->horizontalHeader()->setStretchLastSection(true);
+    GridInstrucoes->verticalHeader()->hide();
+    GridInstrucoes->setMaximumHeight(170);
+    layoutGrupo->addWidget(GridInstrucoes);
+    dados->addWidget(grupo);
+
+    lbContagens = new QLabel(TsDados);
+    lbContagens->setObjectName(QStringLiteral("lbContagens"));
+    dados->addWidget(lbContagens);
+    // The instructions follow every search of the registrations.
+    connect(FormQuery, &TZfQuery::AfterOpen, this, [this] {
+        Dm->QuInstrucao->Close();
+        Dm->QuInstrucao->ParamByName(QStringLiteral("ID_EMPRESA"))
+            .SetValue(UsuarioLogado.IdEmpresa);
+        AbreQuery(*Dm->QuInstrucao, QStringLiteral("BOLETO_INSTRUCAO"));
+        AtualizaRodape();
+    });
+    AtualizaRodape();
+}
+
 QString TFrmRemessaBancaria::TotalValorTitulo() const
 {
     double total = 0;
@@ -104,6 +150,14 @@ QString TFrmRemessaBancaria::TotalValorTitulo() const
 void TFrmRemessaBancaria::AtualizaRodape()
 {
     lbTotalValorTitulo->setText(TotalValorTitulo());
+    if (!lbContagens)
+        return;
+    const auto conta = [](const TZfQuery& q) {
+        return q.Active() ? q.RecordCount() : 0;
+    };
+    lbContagens->setText(QStringLiteral("Registros: %1    Instruções: %2")
+                             .arg(conta(*FormQuery))
+                             .arg(conta(*Dm->QuInstrucao)));
 }
 
 void TFrmRemessaBancaria::AcGerarRemessaExecute()

@@ -7,12 +7,14 @@
 class QAction;
 class QLabel;
 class QLineEdit;
+class QTableView;
 class TDmRemessaBancaria;
 
 // "Remessa Bancária": the open boletos of the signed-in user's company not
-// yet sent to the bank, with the total of their values, and "Gerar Remessa",
-// which writes them all into one numbered remittance file in the configured
-// folder and marks them sent.
+// yet sent to the bank, with the total of their values, the instructions
+// waiting (write-offs, due-date and value changes) listed apart, the count
+// of each, and "Gerar Remessa", which writes them all into one numbered
+// remittance file in the configured folder and marks them sent.
 class TFrmRemessaBancaria : public TZfForm
 {
     Q_OBJECT
@@ -25,6 +27,9 @@ public:
     QLineEdit* edDiretorio = nullptr;
     // The footer of "Valor Titulo": the sum over all listed boletos.
     QLabel* lbTotalValorTitulo = nullptr;
+    // "Registros: N  Instruções: M".
+    QLabel* lbContagens = nullptr;
+    QTableView* GridInstrucoes = nullptr;
 
     void AcGerarRemessaExecute();
     // The footer text: the sum of VALOR_TITULO of every row, "###,##0.00".
@@ -32,5 +37,6 @@ public:
 
 private:
     void MontaRodape();
+    void MontaInstrucoes();
     void AtualizaRodape();
 };

@@ -1,6 +1,7 @@
 #include "banking/ZfEmissaoBoleto.h"
 
 #include "banking/UDmBoleto.h"
+#include "banking/ZfBoletoNoBanco.h"
 #include "banking/ZfCobUtils.h"
 #include "banking/ZfProgressoBanco.h"
 #include "base/ZfException.h"
@@ -68,6 +69,23 @@ bool BoletoEmAberto(int idTitulo, TBoletoEmitido& emitido)
     emitido.IdBoleto = aberto.value(0).toInt();
     emitido.NossoNumero = aberto.value(1).toString();
     return true;
+}
+
+// A negotiation replaces the open boleto the bank holds with a new one on the
+// negotiated terms: the old one is cancelled and its write-off requested.
+void SubstituiBoletoNoBanco(int idTitulo)
+{
+    QSqlQuery noBanco = fuExecutaBanco(
+        QStringLiteral("SELECT B.ID_BOLETO FROM BOLETO_ASSOCIACAO BA\n"
+                       "  JOIN BOLETO B ON B.ID_BOLETO = BA.ID_BOLETO\n"
+                       "WHERE B.ID_BOLETO_SITUACAO = 1 AND B.ESTADO_BANCO IN (1, 2) AND\n"
+                       "      BA.ID_TITULO = :ID_TITULO"),
+        {{QStringLiteral(":ID_TITULO"), idTitulo}});
+    QVariantList ids;
+    while (noBanco.next())
+        ids << noBanco.value(0);
+    if (!ids.isEmpty())
+        CancelaBoletos(ids, QStringLiteral("substituído por negociação"));
 }
 
 // The values of a new boleto worked out from the installment.
@@ -200,6 +218,8 @@ TResultadoParcela EmiteUm(int idTitulo, const TRegrasEmissao& regras, TModoEmiss
             TParcelaRecusada{idTitulo, parcela.value(QStringLiteral("PARCELA")).toInt(), motivo};
         return resultado;
     }
+    if (modo == TModoEmissao::Negociacao)
+        SubstituiBoletoNoBanco(idTitulo);
     if (BoletoEmAberto(idTitulo, emitido))
         return resultado;
     if (parcela.value(QStringLiteral("DATA_VENCIMENTO")).isNull())

@@ -1,5 +1,6 @@
 #include "banking/ZfRetornoBaixa.h"
 
+#include "banking/ZfBoletoNoBanco.h"
 #include "banking/ZfCobUtils.h"
 #include "banking/ZfDadosLote.h"
 #include "banking/ZfProgressoRetorno.h"
@@ -495,6 +496,12 @@ TResumoArquivoRetorno GravaArquivo(const TArquivoRetornoLido& arquivo, const TPa
     InsereLinhas(linhas);
     BaixaParcelas(baixas, p.SituacaoBaixa);
     MudaSituacaoBoletos(situacaoBoletos);
+    // Another open boleto of an installment now paid (a reissue) must not be paid too.
+    QVariantList baixadas;
+    for (const auto& baixa : baixas)
+        baixadas << baixa.first;
+    CancelaBoletosDeParcelasFechadas(baixadas);
+    resumo.RecusasDoBanco = AplicaRespostasDoBanco(arquivo, p.IdEmpresa);
     RegistraArquivo(arquivo, resumo, p);
     return resumo;
 }

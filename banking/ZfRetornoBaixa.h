@@ -44,6 +44,8 @@ struct TResumoArquivoRetorno
     // Events whose code the bank's tables do not list, one text each: recorded
     // with their code, they changed nothing.
     QStringList Desconhecidas;
+    // Registrations and instructions the bank refused, with its reasons, one text each.
+    QStringList RecusasDoBanco;
 };
 
 // Records the events of the files, in order, in TITULO_RETORNO with the

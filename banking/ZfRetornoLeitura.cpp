@@ -193,6 +193,8 @@ TArquivoRetornoLido LeArquivoRetorno(const QString& caminho, const QString& tipo
         evento.Baixa = titulo.Retorno->Efeito == efBaixa;
         evento.Desconhecida = titulo.OcorrenciaOriginal.Tipo == toTipoOcorrenciaNenhum;
         evento.Rejeicao = Rejeicao(*titulo.Retorno);
+        evento.Descricao = QString::fromStdString(titulo.Retorno->DescricaoOcorrencia);
+        evento.Resposta = titulo.Retorno->Resposta;
         if (evento.Liquidacao)
             for (const std::string& aviso : titulo.Retorno->Avisos)
                 avisos << QString::fromStdString(aviso);

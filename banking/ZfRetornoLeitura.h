@@ -1,5 +1,7 @@
 #pragma once
 
+#include "collection/CobOcorrencia.h"
+
 #include <QByteArray>
 #include <QDate>
 #include <QString>
@@ -32,6 +34,9 @@ struct TEventoRetorno
     bool Baixa = false;        // a write-off by the bank: boleto situation 4
     QString Rejeicao;          // the bank's reasons with their descriptions; empty when none
     bool Desconhecida = false; // a code the bank's tables do not list: kept, and named to the clerk
+    QString Descricao;         // the manual's description of the code
+    // What it answers to the remittance: entry confirmed, a request refused, a change confirmed.
+    TCobRespostaRemessa Resposta = rrNenhuma;
 
     // Same payment: nosso número, own number, code, date and amount.
     QString ChavePagamento() const;

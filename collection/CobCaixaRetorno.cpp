@@ -170,15 +170,19 @@ struct TCodigoOcorrencia
     TCobTipoOcorrencia Tipo;
     const char* Descricao;
     TCobEfeitoOcorrencia Efeito = efNenhum;
+    TCobRespostaRemessa Resposta = rrNenhuma;
 };
 
 // CNAB 240 return movement codes (C044). Money received: 06, 17 (liquidation after write-off or
 // of a title not registered) and 46 (on-line); written off: 09 and 25 (protested and written off).
+// Answers to the remittance: 02 entry confirmed; 03 entry rejected, 26 instruction rejected and 30
+// change of data rejected (reasons of C047 A); 14 due-date change and 61 value change confirmed
+// (the answers to movements 06 and 47 of C004).
 constexpr TCodigoOcorrencia Ocorrencias240[] = {
     {1, toRetornoSolicitacaoImpressaoTituloConfirmada,
      "Solicitação de Impressão de Títulos Confirmada"},
-    {2, toRetornoRegistroConfirmado, "Entrada Confirmada"},
-    {3, toRetornoRegistroRecusado, "Entrada Rejeitada"},
+    {2, toRetornoRegistroConfirmado, "Entrada Confirmada", efNenhum, rrEntradaConfirmada},
+    {3, toRetornoRegistroRecusado, "Entrada Rejeitada", efNenhum, rrRecusa},
     {4, toRetornoTransferenciaCarteiraEntrada, "Transferência de Carteira/Entrada"},
     {5, toRetornoTransferenciaCarteiraBaixa, "Transferência de Carteira/Baixa"},
     {6, toRetornoLiquidado, "Liquidação", efLiquidacao},
@@ -192,7 +196,7 @@ constexpr TCodigoOcorrencia Ocorrencias240[] = {
     {13, toRetornoRecebimentoInstrucaoCancelarAbatimento,
      "Confirmação Recebimento Instrução de Cancelamento Abatimento"},
     {14, toRetornoRecebimentoInstrucaoAlterarVencimento,
-     "Confirmação Recebimento Instrução Alteração de Vencimento"},
+     "Confirmação Recebimento Instrução Alteração de Vencimento", efNenhum, rrInstrucaoConfirmada},
     {17, toRetornoLiquidadoAposBaixaOuNaoRegistro,
      "Liquidação Após Baixa ou Liquidação Título Não Registrado", efLiquidacao},
     {19, toRetornoRecebimentoInstrucaoProtestar, "Confirmação Recebimento Instrução de Protesto"},
@@ -202,10 +206,11 @@ constexpr TCodigoOcorrencia Ocorrencias240[] = {
     {24, toRetornoRetiradoDeCartorio, "Retirada de Cartório"},
     {25, toRetornoBaixaPorProtesto, "Protestado e Baixado (Baixa por Ter Sido Protestado)",
      efBaixa},
-    {26, toRetornoInstrucaoRejeitada, "Instrução Rejeitada"},
+    {26, toRetornoInstrucaoRejeitada, "Instrução Rejeitada", efNenhum, rrRecusa},
     {27, toRetornoAlteracaoUsoCedente, "Confirmação do Pedido de Alteração de Outros Dados"},
     {28, toRetornoDebitoTarifas, "Débito de Tarifas/Custas"},
-    {30, toRetornoAlteracaoOutrosDadosRejeitada, "Alteração de Dados Rejeitada"},
+    {30, toRetornoAlteracaoOutrosDadosRejeitada, "Alteração de Dados Rejeitada", efNenhum,
+     rrRecusa},
     {35, toRetornoConfirmacaoInclusaoBancoSacado, "Confirmação de Inclusão Banco de Pagador"},
     {36, toRetornoConfirmacaoAlteracaoBancoSacado, "Confirmação de Alteração Banco de Pagador"},
     {37, toRetornoConfirmacaoExclusaoBancoSacado, "Confirmação de Exclusão Banco de Pagador"},
@@ -222,19 +227,21 @@ constexpr TCodigoOcorrencia Ocorrencias240[] = {
     {52, toRetornoTituloDDANaoReconhecidoPagador, "Título DDA Não Reconhecido pelo Pagador"},
     {53, toRetornoTituloDDARecusadoCIP, "Título DDA Recusado pela CIP"},
     {61, toRetornoConfirmacaoAlteracaoValorNominal,
-     "Confirmação de Alteração do Valor Nominal do Título"},
+     "Confirmação de Alteração do Valor Nominal do Título", efNenhum, rrInstrucaoConfirmada},
     {62, toRetornoConfirmacaoAlteracaoValorpercentualMinimoMaximo,
      "Confirmação de Alteração do Valor ou Percentual Mínimo/Máximo"},
 };
 
 // CNAB 400 return occurrence codes (NE033). Money received: 21, 22 (at the notary's office) and
 // 35 (on-line); written off: 02 (on the beneficiary's request), 23 (returned) and 25 (protested).
+// Answers to the remittance: 01 entry confirmed, 05 due-date change confirmed (the answer to
+// movement 05 of NE017), 99 the title's request rejected with its reason at 80-82 (NE032).
 constexpr TCodigoOcorrencia Ocorrencias400[] = {
-    {1, toRetornoRegistroConfirmado, "Entrada Confirmada"},
+    {1, toRetornoRegistroConfirmado, "Entrada Confirmada", efNenhum, rrEntradaConfirmada},
     {2, toRetornoBaixaManualConfirmada, "Baixa Manual Confirmada", efBaixa},
     {3, toRetornoAbatimentoConcedido, "Abatimento Concedido"},
     {4, toRetornoAbatimentoCancelado, "Abatimento Cancelado"},
-    {5, toRetornoVencimentoAlterado, "Vencimento Alterado"},
+    {5, toRetornoVencimentoAlterado, "Vencimento Alterado", efNenhum, rrInstrucaoConfirmada},
     {6, toRetornoAlteracaoUsoCedente, "Uso da Empresa Alterado"},
     {7, toRetornoPrazoProtestoAlterado, "Prazo de Protesto Alterado"},
     {8, toRetornoPrazoDevolucaoAlterado, "Prazo de Devolução Alterado"},
@@ -266,7 +273,7 @@ constexpr TCodigoOcorrencia Ocorrencias400[] = {
     {51, toRetornoTituloDDAReconhecidoPagador, "Reconhecido pelo Pagador DDA"},
     {52, toRetornoTituloDDANaoReconhecidoPagador, "Não Reconhecido pelo Pagador DDA"},
     {53, toRetornoTituloDDARecusadoCIP, "Recusado no DDA"},
-    {99, toRetornoRegistroRecusado, "Rejeição do Título"},
+    {99, toRetornoRegistroRecusado, "Rejeição do Título", efNenhum, rrRecusa},
 };
 
 struct TDescricaoCodigo
@@ -649,6 +656,7 @@ TCobTipoOcorrencia LerOcorrencia(TCobLayoutRemessa layout, std::string_view camp
     retorno.DescricaoOcorrencia =
         linha ? std::string(linha->Descricao) : "Ocorrência " + retorno.CodigoOcorrencia;
     retorno.Efeito = linha ? linha->Efeito : efNenhum;
+    retorno.Resposta = linha ? linha->Resposta : rrNenhuma;
     titulo.OcorrenciaOriginal.Tipo = linha ? linha->Tipo : toTipoOcorrenciaNenhum;
     return titulo.OcorrenciaOriginal.Tipo;
 }

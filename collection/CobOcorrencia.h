@@ -167,6 +167,18 @@ enum TCobEfeitoOcorrencia
     efBaixa
 };
 
+// What a returned event answers to the remittance's requests, by the bank's code tables: the
+// entry (registration) confirmed, a request refused (the entry, or an instruction on a title the
+// bank holds; the reasons come with it), an instruction (due-date or value change) confirmed.
+// The write-off asked for is answered by an event of effect efBaixa.
+enum TCobRespostaRemessa
+{
+    rrNenhuma,
+    rrEntradaConfirmada,
+    rrRecusa,
+    rrInstrucaoConfirmada
+};
+
 // The occurrence of one title: what the remittance asks or what the return reports.
 struct TCobOcorrencia
 {

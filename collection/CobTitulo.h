@@ -45,6 +45,7 @@ struct TCobTituloRetorno
     std::string CodigoOcorrencia;
     std::string DescricaoOcorrencia;
     TCobEfeitoOcorrencia Efeito = efNenhum;
+    TCobRespostaRemessa Resposta = rrNenhuma;
     TCobMoney ValorRecebido;
     TCobMoney ValorPago;
     TCobMoney ValorDespesaCobranca;

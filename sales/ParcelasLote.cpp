@@ -1,5 +1,6 @@
 #include "sales/ParcelasLote.h"
 
+#include "banking/ZfBoletoNoBanco.h"
 #include "banking/ZfCobUtils.h"
 #include "base/ZfException.h"
 #include "data/DMPrincipal.h"
@@ -275,23 +276,6 @@ void GravaTotaisDoLote(const TZfQuery& lote)
     fuExecutaPreparada(comando);
 }
 
-// The open boletos of the installments are cancelled: the installments they
-// collect no longer exist.
-void CancelaBoletosAbertos(const QVariantList& parcelas)
-{
-    if (parcelas.isEmpty())
-        return;
-    QStringList marcas(parcelas.size(), QStringLiteral("?"));
-    QSqlQuery comando = fuPreparaComando(
-        QStringLiteral("UPDATE BOLETO SET ID_BOLETO_SITUACAO = 3 WHERE ID_BOLETO_SITUACAO = 1 AND "
-                       "ID_BOLETO IN (SELECT ID_BOLETO FROM BOLETO_ASSOCIACAO WHERE ID_TITULO IN "
-                       "(%1))")
-            .arg(marcas.join(QLatin1Char(','))));
-    for (const QVariant& parcela : parcelas)
-        comando.addBindValue(parcela);
-    fuExecutaPreparada(comando);
-}
-
 } // namespace
 
 void ExcluiParcelas(TDmLote& dm)
@@ -315,7 +299,7 @@ void ExcluiParcelas(TDmLote& dm)
             titulo.Delete();
         dm.AtualizaTotais();
         fuExecutaTransacao([&] {
-            CancelaBoletosAbertos(gravadas);
+            CancelaBoletosDasParcelas(gravadas, QStringLiteral("parcelas excluídas"));
             AplicaAtualizacoes(titulo);
             GravaTotaisDoLote(*dm.QuLote);
             RegistraAuditoria(OperacaoAuditoria::ExclusaoParcelas,
@@ -351,7 +335,7 @@ void ValidaParcela(TZfQuery& titulo, const QString& situacao)
     }
 }
 
-void CancelaBoleto(TZfQuery& boletos)
+bool CancelaBoleto(TZfQuery& boletos)
 {
     if (!boletos.Active() || boletos.IsEmpty())
         throw EZfErro(QStringLiteral("Selecione um boleto!"));
@@ -363,25 +347,24 @@ void CancelaBoleto(TZfQuery& boletos)
 
     // Only a boleto still open is cancelled: another workstation may have
     // changed it since the list was read.
-    bool cancelou = false;
+    TCancelamentoBoletos feito;
     fuExecutaTransacao([&] {
-        QSqlQuery comando = fuPreparaComando(
-            QStringLiteral("UPDATE BOLETO SET ID_BOLETO_SITUACAO = 3 WHERE ID_BOLETO = ? AND "
-                           "ID_BOLETO_SITUACAO = 1"));
-        comando.addBindValue(Campo(boletos, "ID_BOLETO").Value());
-        fuExecutaPreparada(comando);
-        cancelou = comando.numRowsAffected() == 1;
-        if (cancelou)
+        feito = CancelaBoletos({Campo(boletos, "ID_BOLETO").Value()},
+                               QStringLiteral("cancelado pelo usuário"));
+        if (feito.Cancelados == 1)
             RegistraAuditoria(OperacaoAuditoria::CancelamentoBoleto,
                               {0, Campo(boletos, "ID_TITULO").Value().toLongLong(),
                                Campo(boletos, "ID_BOLETO").Value().toLongLong()},
                               QStringLiteral("Nosso número %1; valor %2; situação 1")
                                   .arg(Campo(boletos, "NOSSO_NUMERO_BANCO").AsString(),
                                        fuValorAuditoria(Campo(boletos, "VALOR_TITULO").Value())),
-                              QStringLiteral("Situação 3 (cancelado)"));
+                              feito.BaixasPedidas == 1
+                                  ? QStringLiteral("Situação 3 (cancelado); baixa pedida ao banco")
+                                  : QStringLiteral("Situação 3 (cancelado)"));
     });
     ReabreQuery(boletos);
-    if (!cancelou)
+    if (feito.Cancelados != 1)
         throw EZfErro(QStringLiteral("O boleto foi alterado por outro usuário; confira a "
                                      "situação atual e tente novamente."));
+    return feito.BaixasPedidas == 1;
 }

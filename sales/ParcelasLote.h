@@ -49,7 +49,8 @@ std::vector<int> fuParcelasMarcadas(const TZfQuery& titulo);
 
 // Deletes every installment of the lot from the database at once, in one
 // transaction that also writes the lot's totals to its stored row and
-// cancels (situation 3) the open boletos of the deleted installments: a
+// cancels (situation 3) the open boletos of the deleted installments,
+// requesting the write-off of those the bank holds: a
 // failure leaves the database as it was, the list as the database holds
 // it, and raises.
 void ExcluiParcelas(TDmLote& dm);
@@ -60,5 +61,7 @@ void ExcluiParcelas(TDmLote& dm);
 void ValidaParcela(TZfQuery& titulo, const QString& situacao);
 
 // Cancels the current boleto of the list (situation 1 becomes 3 in the
-// database at once) and reopens the list; paid and cancelled boletos are refused.
-void CancelaBoleto(TZfQuery& boletos);
+// database at once; one the bank holds gets its write-off request for the
+// next remittance) and reopens the list; paid and cancelled boletos are
+// refused. True when a write-off was requested.
+bool CancelaBoleto(TZfQuery& boletos);

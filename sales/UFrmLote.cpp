@@ -18,6 +18,23 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+namespace {
+
+// The installments of the lot already stored.
+QVariantList ParcelasGravadas(const TZfQuery& titulo)
+{
+    QVariantList ids;
+    if (!titulo.Active())
+        return ids;
+    const TZfField& id = titulo.FieldByName(QStringLiteral("ID"));
+    for (int linha = 0; linha < titulo.RecordCount(); ++linha)
+        if (!id.ValorNaLinha(linha).isNull())
+            ids << id.ValorNaLinha(linha);
+    return ids;
+}
+
+} // namespace
+
 TFrmLote::TFrmLote(QWidget* parent) : TZfForm(parent)
 {
     setObjectName(QStringLiteral("FrmLote"));
@@ -42,7 +59,11 @@ TFrmLote::TFrmLote(QWidget* parent) : TZfForm(parent)
     AposAlterar = [this](TZfCustomForm&) {
         EsvaziaLocalizacao();
     };
+    AposAtualizarChave = [this](TZfCustomForm&) {
+        m_parcelasNoBanco = fuParcelasNoBanco(ParcelasGravadas(*Dm->QuTitulo));
+    };
     AntesCommit = [this](TZfCustomForm&) {
+        AcompanhaParcelasNoBanco();
         Dm->GravaAuditoriaPendente();
     };
     AposSalvar = [this](TZfCustomForm&) {
@@ -221,6 +242,13 @@ void TFrmLote::ZfCustomFormAntesSalvar()
     if ((situacao == 2 || situacao == 3) &&
         lote.FieldByName(QStringLiteral("ID_CLIENTE")).AsInteger() == 0)
         throw EZfErro(QStringLiteral("Informe o cliente!"));
+}
+
+void TFrmLote::AcompanhaParcelasNoBanco()
+{
+    EnfileiraAlteracoes(m_parcelasNoBanco);
+    m_parcelasNoBanco.clear();
+    CancelaBoletosDeParcelasFechadas(ParcelasGravadas(*Dm->QuTitulo));
 }
 
 void TFrmLote::ZfCustomFormAposLimpar()

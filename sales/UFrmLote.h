@@ -1,8 +1,11 @@
 #pragma once
 
 // The record form header needs the complete dataset type.
+#include "banking/ZfBoletoNoBanco.h"
 #include "data/ZfQuery.h"
 #include "forms/UZfForm.h"
+
+#include <vector>
 
 class QLineEdit;
 class QToolButton;
@@ -51,4 +54,10 @@ private:
     void ZfCustomFormAntesSalvar();
     void ZfCustomFormAposLimpar();
     void EsvaziaLocalizacao();
+    // What the save changes of installments whose boletos the bank holds
+    // reaches the bank: a new due date or value, a payment by other means.
+    void AcompanhaParcelasNoBanco();
+
+    // The lot's installments with an open boleto at the bank, read before the save.
+    std::vector<TParcelaNoBanco> m_parcelasNoBanco;
 };

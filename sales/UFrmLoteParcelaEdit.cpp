@@ -264,6 +264,8 @@ void TFrmLoteParcelaEdit::AcCancelarExecute()
 
 void TFrmLoteParcelaEdit::CancelarBoleto()
 {
-    CancelaBoleto(*m_dm.QuBoletoEmitidos);
-    MostraAviso(QStringLiteral("Boleto cancelado com sucesso!"));
+    MostraAviso(CancelaBoleto(*m_dm.QuBoletoEmitidos)
+                    ? QStringLiteral("Boleto cancelado com sucesso!\n\nO pedido de baixa vai ao "
+                                     "banco na próxima remessa.")
+                    : QStringLiteral("Boleto cancelado com sucesso!"));
 }

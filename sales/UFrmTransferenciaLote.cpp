@@ -1,5 +1,6 @@
 #include "sales/UFrmTransferenciaLote.h"
 
+#include "banking/ZfBoletoNoBanco.h"
 #include "base/ZfException.h"
 #include "data/DMPrincipal.h"
 #include "data/UsuarioLogado.h"
@@ -36,7 +37,8 @@ TZfDBEdit* NomeCliente(QWidget* pai, const char* nome, TZfQuery* query, const ch
 }
 
 // Writes the transfer: the history row and the lot, then every open boleto
-// of the lot's block and lot cancelled; all of it or nothing, the whole run
+// of the lot's block and lot cancelled (the bank's ones with their write-off
+// requested: the former owner can no longer pay them); all of it or nothing, the whole run
 // repeated on a write conflict. A repeated run inserts the history row again
 // with the key the rolled-back one was given, which no other row can hold.
 void GravaTransferencia(TDmLote& dm)
@@ -49,13 +51,11 @@ void GravaTransferencia(TDmLote& dm)
         abertos.ParamByName(QStringLiteral("QUADRA")).SetValue(Campo(*dm.QuLote, "QUADRA").Value());
         abertos.ParamByName(QStringLiteral("LOTE")).SetValue(Campo(*dm.QuLote, "LOTE").Value());
         abertos.Open();
-        QSqlQuery cancela = fuPreparaComando(QStringLiteral(
-            "UPDATE BOLETO    SET ID_BOLETO_SITUACAO=3 WHERE ID_BOLETO = :ID_BOLETO"));
+        QVariantList ids;
         const TZfField& boleto = Campo(abertos, "ID_BOLETO");
-        for (int linha = 0; linha < abertos.RecordCount(); ++linha) {
-            cancela.bindValue(QStringLiteral(":ID_BOLETO"), boleto.ValorNaLinha(linha));
-            fuExecutaPreparada(cancela);
-        }
+        for (int linha = 0; linha < abertos.RecordCount(); ++linha)
+            ids << boleto.ValorNaLinha(linha);
+        CancelaBoletos(ids, QStringLiteral("lote transferido"));
         TZfQuery& transferencia = *dm.QuTransferencia;
         RegistraAuditoria(OperacaoAuditoria::Transferencia,
                           {Campo(*dm.QuLote, "ID").Value().toLongLong()},

@@ -38,6 +38,15 @@ std::string RetornoTudoPago(const std::vector<TTituloRemetido>& titulos, bool cn
                             const std::string& cnpj, const std::string& agencia,
                             const std::string& codigo, const std::string& data)
 {
+    return RetornoComOcorrencia(titulos, cnab400, cnpj, agencia, codigo, data,
+                                cnab400 ? "21" : "06");
+}
+
+std::string RetornoComOcorrencia(const std::vector<TTituloRemetido>& titulos, bool cnab400,
+                                 const std::string& cnpj, const std::string& agencia,
+                                 const std::string& codigo, const std::string& data,
+                                 const std::string& ocorrencia)
+{
     std::vector<std::string> registros;
     if (cnab400) {
         registros.push_back(Header400({{27, agencia}, {31, codigo}}));
@@ -48,7 +57,7 @@ std::string RetornoTudoPago(const std::vector<TTituloRemetido>& titulos, bool cn
                                             {22, codigo},
                                             {32, B(25)},
                                             {59, t.NossoNumero},
-                                            {109, "21"},
+                                            {109, ocorrencia},
                                             {111, data.substr(0, 4) + data.substr(6, 2)},
                                             {117, T(t.Documento, 10)},
                                             {153, Zeros(t.Valor, 13)},
@@ -62,14 +71,16 @@ std::string RetornoTudoPago(const std::vector<TTituloRemetido>& titulos, bool cn
     registros.push_back(Header240({{19, cnpj}, {53, "0" + agencia}}, "050", codigo));
     registros.push_back(Lote240({{19, "0" + cnpj}, {34, codigo}, {54, "0" + agencia}}));
     for (const TTituloRemetido& t : titulos) {
-        registros.push_back(SegmentoT({{18, "0" + agencia},
+        registros.push_back(SegmentoT({{16, ocorrencia},
+                                       {18, "0" + agencia},
                                        {24, codigo},
                                        {42, t.NossoNumero},
                                        {59, T(t.Documento, 11)},
                                        {82, Zeros(t.Valor, 15)},
                                        {106, T(t.Documento, 25)},
                                        {199, Z(15)}}));
-        registros.push_back(SegmentoU({{18, Z(15)},
+        registros.push_back(SegmentoU({{16, ocorrencia},
+                                       {18, Z(15)},
                                        {78, Zeros(t.Valor, 15)},
                                        {93, Zeros(t.Valor, 15)},
                                        {138, data},

@@ -25,3 +25,9 @@ std::vector<TTituloRemetido> TitulosDaRemessa(const QString& caminho);
 std::string RetornoTudoPago(const std::vector<TTituloRemetido>& titulos, bool cnab400,
                             const std::string& cnpj, const std::string& agencia,
                             const std::string& codigo, const std::string& data);
+
+// The same return with every title given the event `ocorrencia` (C044 or NE033).
+std::string RetornoComOcorrencia(const std::vector<TTituloRemetido>& titulos, bool cnab400,
+                                 const std::string& cnpj, const std::string& agencia,
+                                 const std::string& codigo, const std::string& data,
+                                 const std::string& ocorrencia);

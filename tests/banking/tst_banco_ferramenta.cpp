@@ -111,6 +111,7 @@ private Q_SLOTS:
     void retornoComTudoPagoBaixaUmaVezSo();
     void errosEmPortugues();
     void emitirERemeterDeixamDeFora();
+    void cicloDeBaixaPelaLinhaDeComando();
 
 private:
     QStringList Base() const
@@ -494,6 +495,98 @@ void TstBancoFerramenta::emitirERemeterDeixamDeFora()
                                   "ID_BOLETO = %1")
                        .arg(longo)),
              0);
+}
+
+// Two boletos issued, sent and confirmed by the bank; one cancelled: the next remittance holds
+// its write-off, and the bank's write-off closes it. "boletos" shows each state on the way.
+void TstBancoFerramenta::cicloDeBaixaPelaLinhaDeComando()
+{
+    ExecutaSQL(
+        QStringLiteral("UPDATE BANCO_CONFIGURACAO SET TIPO_LAYOUT = 'CNAB240' WHERE ID = 1"));
+    const auto [contrato, parcelas] = ParcelasAbertas(1, 2).value(0);
+    QCOMPARE(parcelas.size(), 2);
+    const auto executa = [this](const QStringList& comando) {
+        return Espera(Inicia(Base() + comando));
+    };
+    const auto estados = [&] {
+        QStringList linhas;
+        for (const QString& linha :
+             executa({QStringLiteral("boletos"), QStringLiteral("--contrato"), contrato}).Linhas)
+            if (parcelas.contains(linha.section(u'\t', 1, 1)))
+                linhas << linha.section(u'\t', 1, 1) + u':' + linha.section(u'\t', 6, 6);
+        return linhas;
+    };
+    const TSaida emitir =
+        executa({QStringLiteral("emitir"), QStringLiteral("--contrato"), contrato,
+                 QStringLiteral("--parcelas"), parcelas.join(u','), QStringLiteral("--saida"),
+                 m_pasta.filePath(QStringLiteral("ciclo-baixa"))});
+    QVERIFY2(emitir.Status == 0, qPrintable(emitir.Erro));
+    QCOMPARE(estados(), (QStringList{parcelas[0] + QStringLiteral(":Não enviado"),
+                                     parcelas[1] + QStringLiteral(":Não enviado")}));
+    // Status 3: a boleto of an earlier test stays out; ours go.
+    const TSaida remessa = executa({QStringLiteral("remessa")});
+    QVERIFY2(remessa.Status == 0 || remessa.Status == 3, qPrintable(remessa.Erro));
+    std::vector<TTituloRemetido> titulos;
+    for (const TTituloRemetido& t : TitulosDaRemessa(remessa.Linhas.value(0).section(u'\t', 0, 0)))
+        if (QString::fromStdString(t.Documento).trimmed().startsWith(contrato))
+            titulos.push_back(t);
+    QCOMPARE(int(titulos.size()), 2);
+    QCOMPARE(estados(), (QStringList{parcelas[0] + QStringLiteral(":Enviado"),
+                                     parcelas[1] + QStringLiteral(":Enviado")}));
+
+    const std::string empresa =
+        Valor(QStringLiteral("SELECT CPF_CNPJ FROM EMPRESA WHERE ID = 1")).toString().toStdString();
+    const std::string agencia =
+        Valor(QStringLiteral("SELECT AGENCIA FROM BANCO_CONFIGURACAO WHERE ID = 1"))
+            .toString()
+            .toStdString();
+    const std::string codigo =
+        Valor(QStringLiteral("SELECT CODIGO_CEDENTE FROM BANCO_CONFIGURACAO WHERE ID = 1"))
+            .toString()
+            .toStdString();
+    const std::string hoje =
+        QDate::currentDate().toString(QStringLiteral("ddMMyyyy")).toStdString();
+    const auto retorno = [&](const QString& nome, const std::vector<TTituloRemetido>& eventos,
+                             const std::string& ocorrencia) {
+        const QString caminho = QDir(m_pasta.filePath(QStringLiteral("retorno"))).filePath(nome);
+        QFile arquivo(caminho);
+        if (!arquivo.open(QIODevice::WriteOnly))
+            return TSaida{};
+        const std::string bytes =
+            RetornoComOcorrencia(eventos, false, empresa, agencia, codigo, hoje, ocorrencia);
+        arquivo.write(bytes.data(), qint64(bytes.size()));
+        arquivo.close();
+        return executa({QStringLiteral("retorno"), caminho});
+    };
+    // C044 02: entry confirmed.
+    QCOMPARE(retorno(QStringLiteral("CONFIRMA.ret"), titulos, "02").Status, 0);
+    QCOMPARE(estados(), (QStringList{parcelas[0] + QStringLiteral(":Registrado"),
+                                     parcelas[1] + QStringLiteral(":Registrado")}));
+
+    const TSaida cancelar = executa({QStringLiteral("cancelar"), QStringLiteral("--contrato"),
+                                     contrato, QStringLiteral("--parcelas"), parcelas[0]});
+    QVERIFY2(cancelar.Status == 0, qPrintable(cancelar.Erro));
+    QCOMPARE(cancelar.Linhas, QStringList{QStringLiteral("1\t1")});
+    QCOMPARE(estados(), (QStringList{parcelas[0] + QStringLiteral(":Baixa solicitada"),
+                                     parcelas[1] + QStringLiteral(":Registrado")}));
+
+    // The next remittance holds the write-off (C004 02) of the cancelled boleto only.
+    const TSaida baixa = executa({QStringLiteral("remessa")});
+    QVERIFY2(baixa.Status == 0 || baixa.Status == 3, qPrintable(baixa.Erro));
+    QCOMPARE(baixa.Linhas.value(0).section(u'\t', 1, 2), QStringLiteral("0\t1"));
+    QFile arquivo(baixa.Linhas.value(0).section(u'\t', 0, 0));
+    QVERIFY(arquivo.open(QIODevice::ReadOnly));
+    QStringList movimentos;
+    for (const QByteArray& linha : arquivo.readAll().split('\n'))
+        if (linha.size() >= 240 && linha.mid(7, 1) == "3" && linha.mid(13, 1) == "P")
+            movimentos << QString::fromLatin1(linha.mid(15, 2) + ' ' + linha.mid(42, 15));
+    QCOMPARE(movimentos,
+             QStringList{QStringLiteral("02 ") + QString::fromStdString(titulos[0].NossoNumero)});
+
+    // C044 09: written off.
+    QCOMPARE(retorno(QStringLiteral("BAIXA.ret"), {titulos[0]}, "09").Status, 0);
+    QCOMPARE(estados(), (QStringList{parcelas[0] + QStringLiteral(":Baixado"),
+                                     parcelas[1] + QStringLiteral(":Registrado")}));
 }
 
 QTEST_MAIN(TstBancoFerramenta)

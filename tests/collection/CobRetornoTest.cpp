@@ -713,6 +713,53 @@ INSTANTIATE_TEST_SUITE_P(
         Efeito400("PagadorDDAA4", "A4", toTipoOcorrenciaNenhum, efNenhum, "Ocorrência A4")),
     [](const auto& info) { return std::string(info.param.Nome); });
 
+// What each event answers to the remittance (C044 with C004; NE033 with NE017): the entry
+// confirmed, a request refused, a due-date or value change confirmed.
+struct TCasoResposta
+{
+    const char* Nome;
+    std::string Arquivo;
+    TCobRespostaRemessa Resposta;
+};
+
+class CobRetornoResposta : public testing::TestWithParam<TCasoResposta>
+{};
+
+TEST_P(CobRetornoResposta, RespostaARemessa)
+{
+    TCobBoleto boleto;
+    LerRetornoDe(boleto, GetParam().Arquivo);
+    ASSERT_EQ(boleto.ListadeBoletos().Count(), 1u);
+    EXPECT_EQ(boleto.ListadeBoletos()[0].Retorno->Resposta, GetParam().Resposta);
+}
+
+TCasoResposta Resposta240(const char* nome, const std::string& codigo, TCobRespostaRemessa r)
+{
+    return {nome, Retorno240({SegmentoT({{16, codigo}}), SegmentoU({{16, codigo}})}), r};
+}
+
+TCasoResposta Resposta400(const char* nome, const std::string& codigo, TCobRespostaRemessa r)
+{
+    return {nome, Retorno400({Detalhe400({{109, codigo}})}), r};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Codigos, CobRetornoResposta,
+    testing::Values(Resposta240("EntradaConfirmada02", "02", rrEntradaConfirmada),
+                    Resposta240("EntradaRejeitada03", "03", rrRecusa),
+                    Resposta240("InstrucaoRejeitada26", "26", rrRecusa),
+                    Resposta240("AlteracaoRejeitada30", "30", rrRecusa),
+                    Resposta240("Vencimento14", "14", rrInstrucaoConfirmada),
+                    Resposta240("ValorNominal61", "61", rrInstrucaoConfirmada),
+                    Resposta240("Baixa09", "09", rrNenhuma),
+                    Resposta240("Liquidacao06", "06", rrNenhuma),
+                    Resposta400("EntradaConfirmada01", "01", rrEntradaConfirmada),
+                    Resposta400("VencimentoAlterado05", "05", rrInstrucaoConfirmada),
+                    Resposta400("Rejeicao99", "99", rrRecusa),
+                    Resposta400("BaixaManual02", "02", rrNenhuma),
+                    Resposta400("Liquidacao21", "21", rrNenhuma)),
+    [](const auto& info) { return std::string(info.param.Nome); });
+
 // --- CNAB 400 ---
 
 TEST(CobRetorno400, HeaderEDetalheComTodosOsCampos)

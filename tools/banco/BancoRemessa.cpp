@@ -13,7 +13,7 @@ int ExecutarRemessa(const TArgumentos& argumentos)
     dm.AbreBoletos();
     TBancoProgresso progresso;
     const TRemessaGerada gerada = dm.GerarArquivoRemessa(*dm.QuBoleto, &progresso);
-    std::printf("%s\t%d\n", qPrintable(gerada.Arquivo), gerada.Boletos);
+    std::printf("%s\t%d\t%d\n", qPrintable(gerada.Arquivo), gerada.Boletos, gerada.Instrucoes);
     // The boletos left out, as the screen lists them: on standard error, status 3.
     if (gerada.ForaDaRemessa.empty())
         return 0;

@@ -8,6 +8,8 @@
 #include "base/ZfVersao.h"
 #include "collection/CobException.h"
 #include "data/DMPrincipal.h"
+#include "tools/banco/BancoBoletos.h"
+#include "tools/banco/BancoCancelar.h"
 #include "tools/banco/BancoDimob.h"
 #include "tools/banco/BancoEmitir.h"
 #include "tools/banco/BancoInforme.h"
@@ -37,6 +39,8 @@ const TComando Comandos[] = {
     {"emitir", ExecutarEmitir,
      "emitir --contrato C --parcelas N[,N...] [--negociacao] [--saida PASTA]"},
     {"remessa", ExecutarRemessa, "remessa"},
+    {"cancelar", ExecutarCancelar, "cancelar --contrato C --parcelas N[,N...]"},
+    {"boletos", ExecutarBoletos, "boletos [--contrato C] [--estado E]"},
     {"retorno", ExecutarRetorno, "retorno [ARQUIVO...]"},
     {"informe", ExecutarInforme, "informe --ano AAAA [--contrato C] --saida PASTA"},
     {"reajuste", ExecutarReajuste, "reajuste --indice IGPM|IPCA --referencia MM/AAAA [--aplicar]"},
