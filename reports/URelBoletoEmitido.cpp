@@ -67,9 +67,16 @@ TRelBoletoEmitido::TRelBoletoEmitido(QObject* dono) : TZfRelatorio(dono)
     const int pago = d.IndiceColuna(QStringLiteral("VALOR_PAGO"));
     d.Colunas.insert(d.Colunas.begin() + pago + 1,
                      TRelColuna{QStringLiteral("Dt. Pagamento"), QStringLiteral("DATA_PAGAMENTO"),
-                                8, Qt::AlignHCenter, QStringLiteral("dd/mm/yyyy"), false});
+                                9, Qt::AlignHCenter, QStringLiteral("dd/mm/yyyy"), false});
     d.Colunas.push_back(TRelColuna{
-        QStringLiteral("Situação"), QStringLiteral("SITUACAO"), 8, Qt::AlignLeft, {}, false});
+        QStringLiteral("Situação"), QStringLiteral("SITUACAO"), 10, Qt::AlignLeft, {}, false});
+    // Room for the two columns this page has more than the return report's.
+    for (TRelColuna& coluna : d.Colunas) {
+        if (coluna.Campo == QLatin1String("SACADO"))
+            coluna.Largura = 13;
+        else if (coluna.Campo == QLatin1String("MEU_NUMERO_BANCO"))
+            coluna.Largura = 7;
+    }
     // The group's caption is worked out here: the filter's merge writes the SQL in capitals.
     Query()->AddCalculatedField(QStringLiteral("GRUPO"), ftString, 40);
     Query()->OnCalcFields = [](TZfQuery& q) {

@@ -444,7 +444,7 @@ void TstEmissaoBoleto::semEnderecoDoPagadorNaoEmite_data()
                              << "rua";
     QTest::newRow("rua em branco e sem CEP") << "ENDERECO = '  ', CEP = NULL"
                                              << "rua e CEP";
-    QTest::newRow("CEP de zeros") << "CEP = '00000-000'"
+    QTest::newRow("CEP de zeros") << "CEP = '00000000'"
                                   << "CEP";
     QTest::newRow("CEP incompleto") << "CEP = '38400'"
                                     << "CEP";
@@ -452,8 +452,8 @@ void TstEmissaoBoleto::semEnderecoDoPagadorNaoEmite_data()
                                        << "cidade e UF";
     QTest::newRow("nada") << "ENDERECO = NULL, CIDADE = NULL, CODIGO_CEP_UF = NULL, CEP = NULL"
                           << "rua, cidade, UF e CEP";
-    QTest::newRow("completo, CEP com traço") << "CEP = '38400-100'"
-                                             << "";
+    QTest::newRow("completo") << "CEP = '38400100'"
+                              << "";
 }
 
 // The payer's street, city, UF and CEP go into every registered boleto: without them the

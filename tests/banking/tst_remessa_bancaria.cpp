@@ -893,6 +893,11 @@ void TstRemessaBancaria::loteInformaOsBoletosGerados()
         if (!caixa)
             return;
         textos << caixa->text();
+        // Closing the lot dialog after a carnê may still ask about unsaved changes: "Não".
+        if (caixa->windowTitle() != QLatin1String("Boletos Gerados")) {
+            caixa->button(QMessageBox::No)->click();
+            return;
+        }
         QAbstractButton* botao = caixa->button(QMessageBox::Ok);
         for (QAbstractButton* b : caixa->buttons())
             if (abrePasta && b->text() == QLatin1String("Abrir Pasta"))

@@ -655,7 +655,7 @@ void TstZfForm::ganchoInterrompe()
                 Digita(d.edNome, QStringLiteral("HENRIQUE"));
                 d.AcSalvar->trigger();
                 abertoNaFalha = d.isVisible() && tela->StatusForm() == sfNovo;
-                d.AcCancelar->trigger();
+                d.AcCancelarExecute();
             });
         tela->AcIncluir->trigger();
         QCOMPARE(abertoNaFalha, gancho != QLatin1String("AntesIncluir"));

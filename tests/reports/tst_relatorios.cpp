@@ -601,7 +601,8 @@ void TstRelatorios::boletosEmitidosPagosECancelados()
                            QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
                            QStringLiteral("1"), arquivo, imagem});
     const QString texto = TextoNaPagina(arquivo);
-    QVERIFY2(texto.contains(Texto("Dt. Pagamento")), qPrintable(texto.left(600)));
+    QVERIFY2(texto.contains(Texto("03/12/2026")) && texto.contains(Texto("CANCELADO")),
+             qPrintable(texto.left(600)));
 }
 
 void TstRelatorios::resultadoVazioImprimeCabecalhoETotaisZerados()

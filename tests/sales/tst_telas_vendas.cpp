@@ -74,10 +74,10 @@ private Q_SLOTS:
     void localizaRapidoEFiltroDeCliente();
     void gradesMostramDocumentoEColunas();
     void valorDoLoteCabeNaColuna();
-    void gerarParcelasPropoeValor_data();
-    void gerarParcelasPropoeValor();
     void loteForaDoValorPedeConfirmacao_data();
     void loteForaDoValorPedeConfirmacao();
+    void gerarParcelasPropoeValor_data();
+    void gerarParcelasPropoeValor();
 
 private:
     int Conta(const QString& sql) { return fuGetFieldSelectRaise(sql).toInt(); }
@@ -1009,6 +1009,8 @@ void TstTelasVendas::loteForaDoValorPedeConfirmacao()
             d->AcCancelarExecute();
     });
     tela.AcIncluir->trigger();
+    QVERIFY2(mensagens.Textos().size() == (figuras.isEmpty() ? 0 : 1),
+             qPrintable(mensagens.Textos().join(u'|')));
     QCOMPARE(mensagens.Textos(),
              figuras.isEmpty()
                  ? QStringList()
