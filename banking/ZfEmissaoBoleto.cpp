@@ -453,7 +453,7 @@ std::vector<int> PorVencimento(const std::vector<int>& idsBoleto)
     for (const int id : idsBoleto)
         lista << id;
     QVariantMap valores = fuComEmpresa();
-    const QString marcadores = fuMarcadoresDaLista(QStringLiteral("B"), lista, valores);
+    const QString marcadores = fuMarcadoresDaLista(QStringLiteral(":B"), lista, valores);
     QSqlQuery boletos = fuExecutaBanco(
         QStringLiteral("SELECT ID_BOLETO FROM BOLETO WHERE ID_EMPRESA = :ID_EMPRESA AND "
                        "ID_BOLETO IN (%1) ORDER BY DATA_VENCIMENTO, ID_BOLETO")

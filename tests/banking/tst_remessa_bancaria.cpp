@@ -893,9 +893,12 @@ void TstRemessaBancaria::loteInformaOsBoletosGerados()
         if (!caixa)
             return;
         textos << caixa->text();
-        // Closing the lot dialog after a carnê may still ask about unsaved changes: "Não".
+        // Any other box is recorded and answered "Não" (or closed).
         if (caixa->windowTitle() != QLatin1String("Boletos Gerados")) {
-            caixa->button(QMessageBox::No)->click();
+            if (QAbstractButton* nao = caixa->button(QMessageBox::No))
+                nao->click();
+            else
+                caixa->reject();
             return;
         }
         QAbstractButton* botao = caixa->button(QMessageBox::Ok);

@@ -70,14 +70,15 @@ private Q_SLOTS:
     void clienteComHistoricoNaoEExcluido();
     void duploCliqueNaGradeVaziaPedeParcela();
     void marcacaoDasParcelas();
-    void buscaSoDaEmpresa();
-    void localizaRapidoEFiltroDeCliente();
-    void gradesMostramDocumentoEColunas();
-    void valorDoLoteCabeNaColuna();
+    // Before the test that inserts a lot behind the lot generator's back.
     void loteForaDoValorPedeConfirmacao_data();
     void loteForaDoValorPedeConfirmacao();
     void gerarParcelasPropoeValor_data();
     void gerarParcelasPropoeValor();
+    void buscaSoDaEmpresa();
+    void localizaRapidoEFiltroDeCliente();
+    void gradesMostramDocumentoEColunas();
+    void valorDoLoteCabeNaColuna();
 
 private:
     int Conta(const QString& sql) { return fuGetFieldSelectRaise(sql).toInt(); }
