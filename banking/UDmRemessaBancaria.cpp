@@ -3,6 +3,7 @@
 #include "banking/UDmBoleto.h"
 #include "banking/ZfBoletoNoBanco.h"
 #include "banking/ZfCobUtils.h"
+#include "banking/ZfEnderecoPagador.h"
 #include "banking/ZfProgressoBanco.h"
 #include "base/ZfException.h"
 #include "collection/CobBanco.h"
@@ -34,6 +35,23 @@ QString IdentificaBoleto(const TZfQuery& boletos)
     };
     return QStringLiteral("Nosso número %1 (quadra %2, lote %3, parcela %4)")
         .arg(texto("NOSSO_NUMERO_BANCO"), texto("QUADRA"), texto("LOTE"), texto("PARCELA"));
+}
+
+// Why the boleto cannot go to the bank in this remittance, in the clerk's words; empty when it
+// can. The payer's address is the one the boleto was issued with.
+QString MotivoForaDestaRemessa(const TZfQuery& boletos, const TCobTitulo& titulo,
+                               TCobLayoutRemessa layout)
+{
+    const auto texto = [&boletos](const char* campo) {
+        return boletos.FieldByName(QLatin1String(campo)).AsString();
+    };
+    const TEnderecoPagador endereco{texto("NOME_SACADO"), texto("LOGRADOURO"), texto("CIDADE"),
+                                    texto("UF"), texto("CEP")};
+    if (const QString faltas = endereco.TextoFaltas(); !faltas.isEmpty())
+        return QStringLiteral("o boleto foi gerado sem %1 do pagador %2, que o banco exige no "
+                              "boleto registrado")
+            .arg(faltas, endereco.Nome.trimmed());
+    return QString::fromStdString(MotivoForaDaRemessa(titulo, layout));
 }
 
 // The folder as this workstation reaches it, for comparing two configured paths.
@@ -234,9 +252,10 @@ QString TRemessaGerada::AvisoForaDaRemessa() const
             .arg(ForaDaRemessa.size())};
     for (const TBoletoForaDaRemessa& boleto : ForaDaRemessa)
         linhas << boleto.Texto;
-    linhas << QStringLiteral("Para enviá-los, corrija a configuração bancária (os dias de "
-                             "validade), cancele cada um na parcela (\"Cancelar Boleto\") e gere "
-                             "o boleto de novo: o novo boleto vai na próxima remessa.");
+    linhas << QStringLiteral("Para enviá-los, corrija o que cada um aponta (a configuração "
+                             "bancária ou o cadastro do cliente), cancele cada um na parcela "
+                             "(\"Cancelar Boleto\") e gere o boleto de novo: o novo boleto vai na "
+                             "próxima remessa.");
     return linhas.join(QLatin1Char('\n'));
 }
 
@@ -387,8 +406,9 @@ TRemessaGerada TDmRemessaBancaria::GerarArquivoRemessa(TZfQuery& boletos,
                 const TZfField& idBoleto = boletos.FieldByName(QStringLiteral("ID_BOLETO"));
                 auto titulo = std::make_unique<TCobTitulo>(cobranca);
                 CarregaTituloDoBoleto(*titulo, boletos, hoje);
-                const std::string motivo = MotivoForaDaRemessa(*titulo, cobranca.LayoutRemessa);
-                if (motivo.empty()) {
+                const QString motivo =
+                    MotivoForaDestaRemessa(boletos, *titulo, cobranca.LayoutRemessa);
+                if (motivo.isEmpty()) {
                     cobranca.ListadeBoletos().Add(std::move(titulo));
                     ids.push_back(idBoleto.AsInteger());
                     envios.push_back({idBoleto.AsInteger(), 0,
@@ -399,8 +419,7 @@ TRemessaGerada TDmRemessaBancaria::GerarArquivoRemessa(TZfQuery& boletos,
                 } else {
                     gerada.ForaDaRemessa.push_back(
                         {idBoleto.AsInteger(), IdentificaBoleto(boletos) + QStringLiteral(": ") +
-                                                   QString::fromStdString(motivo) +
-                                                   QLatin1Char('.')});
+                                                   motivo + QLatin1Char('.')});
                 }
                 if (progresso)
                     progresso->Avanca(QString());

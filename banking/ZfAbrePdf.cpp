@@ -5,23 +5,32 @@
 
 namespace {
 
-std::function<void(const QString&)>& Abridor()
+std::function<bool(const QString&)>& Abridor()
 {
-    static std::function<void(const QString&)> abridor;
+    static std::function<bool(const QString&)> abridor;
     return abridor;
+}
+
+bool Abre(const QString& caminho)
+{
+    if (Abridor())
+        return Abridor()(caminho);
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(caminho));
 }
 
 } // namespace
 
-void AbreArquivoPdf(const QString& arquivo)
+bool AbreArquivoPdf(const QString& arquivo)
 {
-    if (Abridor())
-        Abridor()(arquivo);
-    else
-        QDesktopServices::openUrl(QUrl::fromLocalFile(arquivo));
+    return Abre(arquivo);
 }
 
-void DefineAbridorPdf(std::function<void(const QString& arquivo)> abridor)
+bool AbrePasta(const QString& pasta)
+{
+    return Abre(pasta);
+}
+
+void DefineAbridorPdf(std::function<bool(const QString& caminho)> abridor)
 {
     Abridor() = std::move(abridor);
 }

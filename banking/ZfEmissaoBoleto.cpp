@@ -3,6 +3,7 @@
 #include "banking/UDmBoleto.h"
 #include "banking/ZfBoletoNoBanco.h"
 #include "banking/ZfCobUtils.h"
+#include "banking/ZfEnderecoPagador.h"
 #include "banking/ZfProgressoBanco.h"
 #include "base/ZfException.h"
 #include "collection/CobBoleto.h"
@@ -237,6 +238,19 @@ TResultadoParcela EmiteUm(int idTitulo, const TRegrasEmissao& regras, TModoEmiss
     if (!cliente.next())
         throw EZfErro(QStringLiteral("O lote não tem cliente: informe o cliente antes de gerar "
                                      "o boleto."));
+    const TEnderecoPagador endereco{cliente.value(QStringLiteral("NOME")).toString(),
+                                    cliente.value(QStringLiteral("ENDERECO")).toString(),
+                                    cliente.value(QStringLiteral("CIDADE")).toString(),
+                                    cliente.value(QStringLiteral("UF")).toString(),
+                                    cliente.value(QStringLiteral("CEP")).toString()};
+    if (const QString faltas = endereco.TextoFaltas(); !faltas.isEmpty()) {
+        resultado.Recusa = TParcelaRecusada{
+            idTitulo, parcela.value(QStringLiteral("PARCELA")).toInt(),
+            QStringLiteral("fica sem boleto: o cadastro do cliente %1 não tem %2, que o banco "
+                           "exige no boleto registrado")
+                .arg(endereco.Nome.trimmed(), faltas)};
+        return resultado;
+    }
 
     emitido.NossoNumero = fuProximoNossoNumero();
     const TCalculoBoleto b = Calcula(parcela, regras, modo, hoje);
@@ -392,56 +406,139 @@ std::string ModeloBoleto()
     return TCobBoletoPDF::ModeloPadrao();
 }
 
+// The block, lot and installment of a boleto, as its file is named.
+struct TParcelaDoBoleto
+{
+    QString Quadra;
+    QString Lote;
+    QString Parcela;
+};
+
+// The collection engine set up to render boletos of the signed-in user's company: titles are
+// added one by one and written together, one page each.
+class TImpressaoBoletos
+{
+public:
+    TImpressaoBoletos()
+    {
+        m_dm.ReabreConfiguracao();
+        m_dm.PreparaCobranca(m_cobranca);
+        m_renderer.ArquivoModelo = ModeloBoleto();
+        m_cobranca.SetCobBoletoFC(&m_renderer);
+        m_boleto.SetSQL(QStringLiteral("SELECT *\n"
+                                       "  FROM BOLETO\n"
+                                       "WHERE ID_BOLETO =:ID_BOLETO AND\n"
+                                       "      ID_EMPRESA =:ID_EMPRESA"));
+        m_boleto.Loaded();
+        m_hoje = fuDataServidor();
+    }
+
+    // Adds the boleto's title to the document being made.
+    TParcelaDoBoleto Acrescenta(int idBoleto)
+    {
+        m_boleto.Close();
+        m_boleto.ParamByName(QStringLiteral("ID_BOLETO")).SetValue(idBoleto);
+        m_boleto.ParamByName(QStringLiteral("ID_EMPRESA")).SetValue(UsuarioLogado.IdEmpresa);
+        AbreQuery(m_boleto, QStringLiteral("BOLETO"));
+        if (m_boleto.IsEmpty())
+            throw EZfErro(QStringLiteral("Boleto %1 não encontrado!").arg(idBoleto));
+        CarregaTituloDoBoleto(m_cobranca.CriarTituloNaLista(), m_boleto, m_hoje);
+        m_dm.AbreParcelaDoBoleto(idBoleto);
+        const TZfQuery& parcela = *m_dm.QuBoleto;
+        const auto texto = [&parcela](const char* campo) {
+            return parcela.FieldByName(QLatin1String(campo)).AsString();
+        };
+        return {texto("QUADRA"), texto("LOTE"), texto("PARCELA")};
+    }
+
+    // Writes the titles added since the last document into the file and starts a new one;
+    // returns the file's full path.
+    QString Grava(const QString& arquivo)
+    {
+        m_renderer.NomeArquivo = arquivo.toStdString();
+        m_cobranca.GerarPDF();
+        m_cobranca.ListadeBoletos().Clear();
+        return QString::fromStdString(m_renderer.ArquivoGerado());
+    }
+
+private:
+    TDmBoleto m_dm;
+    TCobBoleto m_cobranca;
+    TCobBoletoPDF m_renderer;
+    TZfQuery m_boleto;
+    QDate m_hoje;
+};
+
+void CriaPasta(const QString& pasta)
+{
+    if (!QDir().mkpath(pasta))
+        throw EZfErro(QStringLiteral("Não foi possível criar a pasta dos boletos:\n%1").arg(pasta));
+}
+
+// The boletos of the company among the ids, in the order of their due dates.
+std::vector<int> PorVencimento(const std::vector<int>& idsBoleto)
+{
+    QVariantList lista;
+    for (const int id : idsBoleto)
+        lista << id;
+    QVariantMap valores = fuComEmpresa();
+    const QString marcadores = fuMarcadoresDaLista(QStringLiteral(":B"), lista, valores);
+    QSqlQuery boletos = fuExecutaBanco(
+        QStringLiteral("SELECT ID_BOLETO FROM BOLETO WHERE ID_EMPRESA = :ID_EMPRESA AND "
+                       "ID_BOLETO IN (%1) ORDER BY DATA_VENCIMENTO, ID_BOLETO")
+            .arg(marcadores),
+        valores);
+    std::vector<int> ordem;
+    while (boletos.next())
+        ordem.push_back(boletos.value(0).toInt());
+    return ordem;
+}
+
 } // namespace
 
 std::vector<QString> GerarPDFBoletos(const std::vector<int>& idsBoleto, const QString& pasta,
                                      TProgressoBanco* progresso)
 {
-    TDmBoleto dm;
-    dm.ReabreConfiguracao();
-    TCobBoleto cobranca;
-    dm.PreparaCobranca(cobranca);
-    TCobBoletoPDF renderer;
-    renderer.ArquivoModelo = ModeloBoleto();
-    cobranca.SetCobBoletoFC(&renderer);
-    if (!QDir().mkpath(pasta))
-        throw EZfErro(QStringLiteral("Não foi possível criar a pasta dos boletos:\n%1").arg(pasta));
-
-    TZfQuery boleto;
-    boleto.SetSQL(QStringLiteral("SELECT *\n"
-                                 "  FROM BOLETO\n"
-                                 "WHERE ID_BOLETO =:ID_BOLETO AND\n"
-                                 "      ID_EMPRESA =:ID_EMPRESA"));
-    boleto.Loaded();
-    const QDate hoje = fuDataServidor();
+    TImpressaoBoletos impressao;
+    CriaPasta(pasta);
     if (progresso)
         progresso->Inicia(QStringLiteral("Gerando PDF dos boletos..."),
                           static_cast<int>(idsBoleto.size()));
     std::vector<QString> arquivos;
     for (const int idBoleto : idsBoleto) {
-        boleto.Close();
-        boleto.ParamByName(QStringLiteral("ID_BOLETO")).SetValue(idBoleto);
-        boleto.ParamByName(QStringLiteral("ID_EMPRESA")).SetValue(UsuarioLogado.IdEmpresa);
-        AbreQuery(boleto, QStringLiteral("BOLETO"));
-        if (boleto.IsEmpty())
-            throw EZfErro(QStringLiteral("Boleto %1 não encontrado!").arg(idBoleto));
-        cobranca.ListadeBoletos().Clear();
-        CarregaTituloDoBoleto(cobranca.CriarTituloNaLista(), boleto, hoje);
-        dm.AbreParcelaDoBoleto(idBoleto);
-        const TZfQuery& parcela = *dm.QuBoleto;
-        const auto texto = [&parcela](const char* campo) {
-            return parcela.FieldByName(QLatin1String(campo)).AsString();
-        };
-        const QString nome =
-            QStringLiteral("boleto_quadra_") + texto("QUADRA") + QStringLiteral("_lote_") +
-            texto("LOTE") + QStringLiteral("_parcela_") + texto("PARCELA") + QStringLiteral(".pdf");
-        renderer.NomeArquivo = QDir(pasta).filePath(nome).toStdString();
-        cobranca.GerarPDF();
-        arquivos.push_back(QString::fromStdString(renderer.ArquivoGerado()));
+        const TParcelaDoBoleto p = impressao.Acrescenta(idBoleto);
+        const QString nome = QStringLiteral("boleto_quadra_") + p.Quadra +
+                             QStringLiteral("_lote_") + p.Lote + QStringLiteral("_parcela_") +
+                             p.Parcela + QStringLiteral(".pdf");
+        arquivos.push_back(impressao.Grava(QDir(pasta).filePath(nome)));
         if (progresso)
             progresso->Avanca(nome);
     }
     return arquivos;
+}
+
+QString GerarCarne(const std::vector<int>& idsBoleto, const QString& pasta,
+                   TProgressoBanco* progresso)
+{
+    const std::vector<int> ordem = PorVencimento(idsBoleto);
+    if (ordem.empty())
+        throw EZfErro(QStringLiteral("Nenhum boleto para o carnê."));
+    TImpressaoBoletos impressao;
+    CriaPasta(pasta);
+    if (progresso)
+        progresso->Inicia(QStringLiteral("Gerando o carnê..."), static_cast<int>(ordem.size()));
+    TParcelaDoBoleto primeira;
+    TParcelaDoBoleto ultima;
+    for (const int idBoleto : ordem) {
+        ultima = impressao.Acrescenta(idBoleto);
+        if (primeira.Parcela.isEmpty())
+            primeira = ultima;
+        if (progresso)
+            progresso->Avanca(QStringLiteral("Parcela %1").arg(ultima.Parcela));
+    }
+    const QString nome = QStringLiteral("carne_quadra_%1_lote_%2_parcelas_%3_a_%4.pdf")
+                             .arg(primeira.Quadra, primeira.Lote, primeira.Parcela, ultima.Parcela);
+    return impressao.Grava(QDir(pasta).filePath(nome));
 }
 
 std::vector<int> fuParcelasDoContrato(const QString& contrato, const std::vector<int>& parcelas)

@@ -28,14 +28,16 @@ struct TBoletoEmitido
     double ValorJuros = 0;
 };
 
-// An installment that gets no boleto because it is no longer open: paid,
-// cancelled, deleted, or in a situation that is not open. Nothing of it changed.
+// An installment that gets no boleto because it is no longer open (paid,
+// cancelled, deleted, or in a situation that is not open) or because its
+// payer's address lacks what a registered boleto carries. Nothing of it changed.
 struct TParcelaRecusada
 {
     int IdTitulo = 0;
     // 0 when the row no longer exists: the caller fills in the number it showed.
     int Parcela = 0;
-    // "já está paga", "está cancelada", "foi excluída", ...
+    // "já está paga", "está cancelada", "foi excluída", "fica sem boleto: o cadastro do
+    // cliente ... não tem rua e CEP, ...", ...
     QString Motivo;
 
     // "Parcela 5 já está paga."
@@ -66,6 +68,12 @@ QString fuProximoNossoNumero();
 // installment, and returns their full paths in the same order.
 std::vector<QString> GerarPDFBoletos(const std::vector<int>& idsBoleto, const QString& pasta,
                                      TProgressoBanco* progresso = nullptr);
+
+// Renders the boletos into one PDF, one page each in the order of their due
+// dates (a carnê), named "carne_quadra_Q_lote_L_parcelas_P1_a_PN.pdf" after
+// the first and the last, and returns its full path.
+QString GerarCarne(const std::vector<int>& idsBoleto, const QString& pasta,
+                   TProgressoBanco* progresso = nullptr);
 
 // The folder "boletos" beside the executable when it can be written there,
 // otherwise in the user's data folder; created when missing.

@@ -60,6 +60,9 @@ public:
     // The table column this field writes to when the query applies its
     // changes; empty for expressions and columns of other tables.
     bool Gravavel() const { return m_gravavel; }
+    // The table (or its alias) the column was read from, as the server tells
+    // it; empty for expressions and fields the query works out.
+    const QString& TabelaOrigem() const { return m_tabelaOrigem; }
     bool AutoIncremento() const { return m_autoIncremento; }
 
     QString DisplayLabel() const { return m_rotulo.isEmpty() ? m_nome : m_rotulo; }

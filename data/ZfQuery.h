@@ -196,6 +196,9 @@ public:
     TZfField& AddLookupField(const QString& nome, TZfQuery& lookup, const QString& keyFields,
                              const QString& lookupKeyFields, const QString& lookupResultField);
     std::function<void(TZfQuery&)> OnCalcFields;
+    // Works out the calculated fields of every row again, when what they read
+    // elsewhere changed, and tells the grids.
+    void RecalculaCampos();
 
     // --- Navigation
     void First();

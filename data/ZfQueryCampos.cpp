@@ -367,6 +367,17 @@ void TZfQuery::CalculaLinha(int linha)
     m_atual = atual;
 }
 
+void TZfQuery::RecalculaCampos()
+{
+    ExigeAberta();
+    for (int linha = 0; linha < RecordCount(); ++linha)
+        CalculaLinha(linha);
+    Emite([this] {
+        Q_EMIT DataSetChanged();
+        Q_EMIT AfterScroll();
+    });
+}
+
 void TZfQuery::GravaValor(TZfField& campo, const QVariant& valor)
 {
     ExigeAberta();

@@ -1,10 +1,12 @@
 #include "forms/UZfFormEdit.h"
 
+#include "data/ZfControllerQuery.h"
 #include "data/ZfQuery.h"
 #include "forms/UZfForm.h"
 #include "forms/ZfDialogs.h"
 #include "forms/ZfErrorDisplay.h"
 #include "forms/ZfModalResult.h"
+#include "forms/ZfVerificacaoSaida.h"
 
 #include <QAction>
 #include <QFrame>
@@ -25,9 +27,9 @@ TZfFormEdit::TZfFormEdit(QWidget* owner) : QDialog(owner)
     AcSalvar =
         NovaAcao("AcSalvar", QStringLiteral("Salvar"), Qt::Key_F5,
                  style()->standardIcon(QStyle::SP_DialogSaveButton), &TZfFormEdit::AcSalvarExecute);
-    AcCancelar = NovaAcao("AcCancelar", QStringLiteral("Cancelar"), Qt::Key_F6,
-                          style()->standardIcon(QStyle::SP_DialogCancelButton),
-                          &TZfFormEdit::AcCancelarExecute);
+    AcCancelar =
+        NovaAcao("AcCancelar", QStringLiteral("Cancelar"), Qt::Key_F6,
+                 style()->standardIcon(QStyle::SP_DialogCancelButton), &TZfFormEdit::Desiste);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -96,10 +98,10 @@ void TZfFormEdit::AcCancelarExecute()
     done(mrCancel);
 }
 
-void TZfFormEdit::reject()
+void TZfFormEdit::Desiste()
 {
-    if (FCanClose) {
-        QDialog::reject();
+    if (!HaAlteracoes()) {
+        AcCancelarExecute();
         return;
     }
     const auto resposta =
@@ -109,9 +111,84 @@ void TZfFormEdit::reject()
                       QStringLiteral("Atenção !!!"), QMessageBox::Warning,
                       QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     if (resposta == QMessageBox::Yes)
-        ExecutaAcao([this] { AcSalvarExecute(); });
+        AcSalvarExecute();
     else if (resposta == QMessageBox::No)
-        ExecutaAcao([this] { AcCancelarExecute(); });
+        AcCancelarExecute();
+}
+
+void TZfFormEdit::reject()
+{
+    if (FCanClose)
+        QDialog::reject();
+    else
+        ExecutaAcao([this] { Desiste(); });
+}
+
+namespace {
+
+// The values of the query's table columns, row by row, with the row count first; an empty
+// text counts as no value. Selection marks and worked-out fields are no data of the rows.
+QVariantList Retrato(const TZfQuery& query)
+{
+    QVariantList valores;
+    if (!query.Active())
+        return valores;
+    valores << query.RecordCount();
+    for (int i = 0; i < query.FieldCount(); ++i) {
+        const TZfField& campo = query.Fields(i);
+        if (campo.FieldKind() != fkData || campo.TabelaOrigem().isEmpty())
+            continue;
+        for (int linha = 0; linha < query.RecordCount(); ++linha) {
+            const QVariant valor = campo.ValorNaLinha(linha);
+            const bool vazio = valor.isNull() ||
+                               (valor.typeId() == QMetaType::QString && valor.toString().isEmpty());
+            valores << (vazio ? QVariant() : valor);
+        }
+    }
+    return valores;
+}
+
+} // namespace
+
+std::vector<TZfQuery*> TZfFormEdit::QueriesEditadas() const
+{
+    std::vector<TZfQuery*> queries;
+    if (FormQuery)
+        queries.push_back(FormQuery);
+    if (Form && Form->FQueryManager) {
+        const TZfQueryList& lista = Form->FQueryManager->Querys();
+        for (int i = 0; i < lista.Count(); ++i)
+            if (lista.Items(i) != FormQuery.data())
+                queries.push_back(lista.Items(i));
+    }
+    return queries;
+}
+
+void TZfFormEdit::GuardaCarregado()
+{
+    m_carregado.clear();
+    for (TZfQuery* query : QueriesEditadas())
+        m_carregado.emplace_back(query, Retrato(*query));
+}
+
+void TZfFormEdit::ExecutaGravacaoImediata(const std::function<void()>& operacao)
+{
+    const bool semAlteracoes = !HaAlteracoes();
+    operacao();
+    if (semAlteracoes)
+        GuardaCarregado();
+}
+
+bool TZfFormEdit::HaAlteracoes() const
+{
+    if (QWidget* foco = focusWidget())
+        if (const TZfVerificacaoSaida* verificacao = TZfVerificacaoSaida::DoControle(foco);
+            verificacao && !verificacao->Recusa().isEmpty())
+            return true;
+    for (const auto& [query, valores] : m_carregado)
+        if (query && Retrato(*query) != valores)
+            return true;
+    return false;
 }
 
 void TZfFormEdit::FormShow()
@@ -125,6 +202,7 @@ void TZfFormEdit::showEvent(QShowEvent* evento)
     QDialog::showEvent(evento);
     if (!m_mostrado) {
         m_mostrado = true;
+        GuardaCarregado();
         FormShow();
     }
 }

@@ -2,6 +2,11 @@
 
 #include <QDialog>
 #include <QPointer>
+#include <QVariantList>
+
+#include <functional>
+#include <utility>
+#include <vector>
 
 class QAction;
 class QFrame;
@@ -13,8 +18,10 @@ class TZfQuery;
 // The dialog in which one record of a record form is included or altered.
 // Its controls edit the current row of FormQuery directly; F5 "Salvar" and
 // F6 "Cancelar" run the record form's Salvar and Cancelar while the dialog is
-// still open, and the dialog closes only after one of them succeeded. Closing
-// it otherwise (close box, Escape) asks whether to save first.
+// still open, and the dialog closes only after one of them succeeded. F6, Escape
+// and the close box behave alike: with nothing changed since the dialog showed
+// they cancel at once; when a field differs from what was loaded (or the
+// active control holds a value it refuses) they ask whether to save first.
 //
 // A concrete dialog is registered by name (RegistraTela) and created by the
 // record form with the form as owner; it places its controls in Conteudo.
@@ -45,8 +52,22 @@ public:
     // Cancel through the record form, then close with mrCancel.
     virtual void AcCancelarExecute();
 
-    // Asks the question of an unsaved close unless the dialog may close.
+    // F6, Escape and the close box: AcCancelarExecute when nothing changed,
+    // otherwise the question of an unsaved close.
+    void Desiste();
     void reject() override;
+
+    // Takes the rows as they are now as what the dialog loaded. Done at the
+    // first show; a dialog calls it again after an operation that stored its
+    // rows at once.
+    void GuardaCarregado();
+    // A field of the edited rows differs from what was loaded, or the active
+    // control holds a value it refuses.
+    bool HaAlteracoes() const;
+    // Runs an operation that stores its changes in the database at once (a
+    // transfer, deleting a plan, issuing boletos): when nothing was pending
+    // before it, what it leaves on screen is what the dialog loaded.
+    void ExecutaGravacaoImediata(const std::function<void()>& operacao);
 
 protected:
     // Run at the first show: the record form moves the focus to its control.
@@ -56,5 +77,9 @@ protected:
 private:
     QAction* NovaAcao(const char* nome, const QString& titulo, Qt::Key tecla, const QIcon& icone,
                       void (TZfFormEdit::*executa)());
+    // The queries whose rows the dialog edits.
+    std::vector<TZfQuery*> QueriesEditadas() const;
+
     bool m_mostrado = false;
+    std::vector<std::pair<QPointer<TZfQuery>, QVariantList>> m_carregado;
 };

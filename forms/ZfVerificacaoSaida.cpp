@@ -55,6 +55,11 @@ bool TZfVerificacaoSaida::Confirma()
     return false;
 }
 
+QString TZfVerificacaoSaida::Recusa() const
+{
+    return m_controle->isEnabled() ? m_recusa() : QString();
+}
+
 TZfVerificacaoSaida* TZfVerificacaoSaida::DoControle(QWidget* widget)
 {
     for (QWidget* w = widget; w; w = w->parentWidget()) {

@@ -37,6 +37,9 @@ public:
     bool Confirma();
     // A refusal waiting to be shown.
     bool Pendente() const { return m_aviso.isActive(); }
+    // The message for the control's current value; empty when it is accepted
+    // or the control is disabled.
+    QString Recusa() const;
 
     // The check of the widget or of the control it is part of (the edit
     // inside a date input); null when there is none.

@@ -91,14 +91,26 @@ TRelCabecalho TZfRelatorio::MontaCabecalho() const
     return cabecalho;
 }
 
-TRelCabecalho TZfRelatorio::CabecalhoDePeriodo() const
+TRelCabecalho TZfRelatorio::CabecalhoDePeriodo(const QString& campoData) const
 {
     TRelCabecalho cabecalho;
     QString titulo = m_definicao.Titulo;
-    if (!m_periodo.Vazio()) {
+    TRelPeriodo periodo = m_periodo;
+    if (periodo.Vazio() && !campoData.isEmpty())
+        if (const TZfField* data = m_query->FindField(campoData))
+            for (int linha = 0; linha < m_query->RecordCount(); ++linha) {
+                const QDate dia = data->ValorNaLinha(linha).toDate();
+                if (!dia.isValid())
+                    continue;
+                if (periodo.Inicio.isNull() || dia < periodo.Inicio)
+                    periodo.Inicio = dia;
+                if (periodo.Fim.isNull() || dia > periodo.Fim)
+                    periodo.Fim = dia;
+            }
+    if (!periodo.Vazio()) {
         const QString formato = QStringLiteral("dd/MM/yyyy");
-        titulo += QLatin1Char(' ') + m_periodo.Inicio.toString(formato) + QStringLiteral(" à ") +
-                  m_periodo.Fim.toString(formato);
+        titulo += QLatin1Char(' ') + periodo.Inicio.toString(formato) + QStringLiteral(" à ") +
+                  periodo.Fim.toString(formato);
     }
     cabecalho.LinhasCentrais = {titulo, NomeEmpresa(), NomeEstabelecimento()};
     cabecalho.DataHora = DataHoraImpressao();

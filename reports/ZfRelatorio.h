@@ -77,7 +77,9 @@ protected:
     QString DataHoraImpressao() const;
     // Title lines of the period reports, centred: the title followed by the
     // period ("01/12/2026 à 13/12/2026"), the company and the development.
-    TRelCabecalho CabecalhoDePeriodo() const;
+    // Without a period given, the first and the last date of campoData among
+    // the rows, when it is named and the rows have one.
+    TRelCabecalho CabecalhoDePeriodo(const QString& campoData = QString()) const;
 
 private:
     TZfQuery* m_query;

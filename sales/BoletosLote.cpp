@@ -8,6 +8,10 @@
 #include "forms/ZfDialogs.h"
 #include "sales/UDmLote.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QStringList>
 
@@ -70,15 +74,58 @@ QString TextoRecusadas(TZfQuery& titulo, std::vector<TParcelaRecusada> recusadas
     return linhas.join(QLatin1Char('\n'));
 }
 
+// What the clerk is told after the boletos were rendered: how many, where the files are and
+// whether the viewer showed them, then the installments that got none. The box offers to open
+// the folder.
+void InformaEmissao(const TEmissao& emissao, const std::vector<QString>& arquivos, bool carne,
+                    bool abertos, const QString& recusadas, QWidget* dono)
+{
+    int novos = 0;
+    for (const TBoletoEmitido& emitido : emissao.Emitidos)
+        novos += emitido.Novo ? 1 : 0;
+    const int reimpressos = static_cast<int>(emissao.Emitidos.size()) - novos;
+    QStringList linhas;
+    QString quantos = QStringLiteral("%1 boleto(s) gerado(s)").arg(novos);
+    if (reimpressos > 0)
+        quantos +=
+            QStringLiteral(" e %1 boleto(s) já em aberto impresso(s) de novo").arg(reimpressos);
+    linhas << quantos + QLatin1Char('.');
+    const QString pasta = QFileInfo(arquivos.front()).absolutePath();
+    if (carne) {
+        linhas << QStringLiteral("O carnê foi gravado em \"%1\"%2.")
+                      .arg(QDir::toNativeSeparators(arquivos.front()),
+                           abertos ? QString()
+                                   : QStringLiteral(", mas nenhum aplicativo pôde abri-lo"));
+    } else {
+        linhas << QStringLiteral("Os PDFs foram gravados na pasta \"%1\"%2.")
+                      .arg(QDir::toNativeSeparators(pasta),
+                           abertos ? QString()
+                                   : QStringLiteral(", mas nenhum aplicativo pôde abri-los"));
+    }
+    if (!recusadas.isEmpty())
+        linhas << QString() << recusadas;
+    QMessageBox caixa(recusadas.isEmpty() ? QMessageBox::Information : QMessageBox::Warning,
+                      QStringLiteral("Boletos Gerados"), linhas.join(QLatin1Char('\n')),
+                      QMessageBox::Ok, dono);
+    QPushButton* abrePasta =
+        caixa.addButton(QStringLiteral("Abrir Pasta"), QMessageBox::ActionRole);
+    caixa.setDefaultButton(QMessageBox::Ok);
+    caixa.exec();
+    if (caixa.clickedButton() == abrePasta && !AbrePasta(pasta))
+        MostraAviso(QStringLiteral("Nenhum aplicativo pôde abrir a pasta \"%1\".")
+                        .arg(QDir::toNativeSeparators(pasta)));
+}
+
 } // namespace
 
-void GeraBoletosDoLote(TDmLote& dm, bool negociacao, QWidget* dono)
+void GeraBoletosDoLote(TDmLote& dm, bool negociacao, bool carne, QWidget* dono)
 {
     TZfQuery& titulo = *dm.QuTitulo;
     PostaSeEditando(titulo);
     ExigeLoteGravado(*dm.QuLote);
     std::vector<QString> arquivos;
     QString recusadas;
+    TEmissao emissao;
     {
         const TZfPosicao posicao = SalvaPosicao(titulo);
         titulo.DisableControls();
@@ -87,7 +134,7 @@ void GeraBoletosDoLote(TDmLote& dm, bool negociacao, QWidget* dono)
             RestauraPosicao(titulo, posicao);
         });
         TProgressoTela progresso(dono);
-        const TEmissao emissao =
+        emissao =
             EmiteBoletos(ParcelasMarcadas(titulo),
                          negociacao ? TModoEmissao::Negociacao : TModoEmissao::Normal, &progresso);
         MostraNasParcelas(titulo, emissao.Emitidos);
@@ -98,11 +145,15 @@ void GeraBoletosDoLote(TDmLote& dm, bool negociacao, QWidget* dono)
         std::vector<int> boletos;
         for (const TBoletoEmitido& emitido : emissao.Emitidos)
             boletos.push_back(emitido.IdBoleto);
-        arquivos = GerarPDFBoletos(boletos, fuPastaBoletos(), &progresso);
+        if (carne)
+            arquivos = {GerarCarne(boletos, fuPastaBoletos(), &progresso)};
+        else
+            arquivos = GerarPDFBoletos(boletos, fuPastaBoletos(), &progresso);
     }
+    // One viewer that cannot open the first file will not open the others.
+    bool abertos = true;
     for (const QString& arquivo : arquivos)
-        AbreArquivoPdf(arquivo);
-    // The boletos of the open installments are out; the clerk learns which were left.
-    if (!recusadas.isEmpty())
-        MostraAviso(recusadas);
+        if (!(abertos = AbreArquivoPdf(arquivo)))
+            break;
+    InformaEmissao(emissao, arquivos, carne, abertos, recusadas, dono);
 }

@@ -2,7 +2,9 @@
 
 #include "banking/ZfBoletoNoBanco.h"
 #include "banking/ZfCobUtils.h"
+#include "banking/ZfDadosLote.h"
 #include "base/ZfException.h"
+#include "collection/CobMoney.h"
 #include "data/DMPrincipal.h"
 #include "data/UsuarioLogado.h"
 #include "data/ZfAuditoria.h"
@@ -150,6 +152,47 @@ void GeraParcelas(TDmLote& dm, const QDateTime& primeira, int quantidade, double
                  .arg(geradas.join(QStringLiteral(", ")), fuValorAuditoria(valor),
                       Data(primeira))});
     dm.AtualizaTotais();
+}
+
+double fuValorParcelaProposto(const TDmLote& dm, int quantidade)
+{
+    const TZfQuery& lote = *dm.QuLote;
+    const TZfQuery& titulo = *dm.QuTitulo;
+    if (!lote.Active() || lote.IsEmpty() || !titulo.Active())
+        return 0;
+    const int cliente = Campo(lote, "ID_CLIENTE").AsInteger();
+    int faltam = 0;
+    for (int parcela = 1; parcela <= quantidade; ++parcela)
+        faltam += ExisteParcela(titulo, parcela, cliente) ? 0 : 1;
+    TCobMoney planejado;
+    const TZfField& valor = Campo(titulo, "VALOR_TITULO");
+    for (int linha = 0; linha < titulo.RecordCount(); ++linha)
+        planejado = planejado + TCobMoney::FromDouble(valor.ValorNaLinha(linha).toDouble());
+    const TCobMoney resta = TCobMoney::FromDouble(Campo(lote, "VALOR_ORIGINAL").AsFloat()) -
+                            TCobMoney::FromDouble(Campo(lote, "VALOR_ENTRADA").AsFloat()) -
+                            planejado;
+    if (faltam == 0 || resta <= TCobMoney())
+        return 0;
+    return std::round(resta.ToDouble() * 100 / faltam) / 100;
+}
+
+QString fuDiferencaDoPreco(const TZfQuery& lote)
+{
+    const TZfField& preco = Campo(lote, "VALOR_ORIGINAL");
+    if (preco.IsNull() || preco.AsFloat() == 0)
+        return {};
+    const TCobMoney compra = TCobMoney::FromDouble(preco.AsFloat());
+    const TCobMoney entrada = TCobMoney::FromDouble(Campo(lote, "VALOR_ENTRADA").AsFloat());
+    const TCobMoney parcelas = TCobMoney::FromDouble(Campo(lote, "VALOR_ATUAL").AsFloat());
+    const TCobMoney diferenca = compra - entrada - parcelas;
+    if (diferenca.Centavos() == 0)
+        return {};
+    return QStringLiteral("Valor Compra: R$ %1\nValor da Entrada: R$ %2\nTotal Parcelas: R$ %3\n"
+                          "Entrada + parcelas: R$ %4 (%5 R$ %6)")
+        .arg(fuTextoValor(compra), fuTextoValor(entrada), fuTextoValor(parcelas),
+             fuTextoValor(entrada + parcelas),
+             diferenca > TCobMoney() ? QStringLiteral("faltam") : QStringLiteral("sobram"),
+             fuTextoValor(diferenca > TCobMoney() ? diferenca : -diferenca));
 }
 
 void AplicaValorSelecionadas(TDmLote& dm, double valor)

@@ -33,6 +33,17 @@ TDivisaoPagamento fuDividePagamento(double total, int quantidade);
 // without advancing the date.
 void GeraParcelas(TDmLote& dm, const QDateTime& primeira, int quantidade, double valor);
 
+// The installment value "Gerar Parcelas" proposes for a plan of quantidade
+// installments: the price (VALOR_ORIGINAL) less the down payment and the
+// installments already in the plan, shared among those the plan lacks,
+// rounded to the cent; 0 when that leaves nothing or none is lacking.
+double fuValorParcelaProposto(const TDmLote& dm, int quantidade);
+
+// The lot's price, down payment and installment total (the lot's totals
+// worked out) when the down payment plus the installments is not the price to
+// the cent; "" when they match or the lot has no price.
+QString fuDiferencaDoPreco(const TZfQuery& lote);
+
 // Gives every selected installment (SELECAO "1") the value and clears its mark.
 void AplicaValorSelecionadas(TDmLote& dm, double valor);
 

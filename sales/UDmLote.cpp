@@ -110,6 +110,16 @@ TDmLote::TDmLote(QObject* owner) : QObject(owner)
         NovaQuery("QuTituloSituacao", QStringLiteral("SELECT *\n  FROM  TITULO_SITUACAO"));
     QuBoletoSituacao =
         NovaQuery("QuBoletoSituacao", QStringLiteral("SELECT *\n  FROM BOLETO_SITUACAO"));
+    QuBoletosEmAberto = NovaQuery(
+        "QuBoletosEmAberto",
+        QStringLiteral("SELECT BA.ID_TITULO, MAX(B.NOSSO_NUMERO_BANCO) AS NOSSO_NUMERO_BANCO\n"
+                       "  FROM BOLETO_ASSOCIACAO BA\n"
+                       "  JOIN BOLETO B ON B.ID_BOLETO = BA.ID_BOLETO\n"
+                       "  JOIN TITULO T ON T.ID = BA.ID_TITULO\n"
+                       "WHERE T.ID_LOTE =:ID_LOTE AND\n"
+                       "      B.ID_BOLETO_SITUACAO = 1\n"
+                       "GROUP BY BA.ID_TITULO"));
+    QuBoletosEmAberto->Loaded();
     ConfiguraQuLote();
     ConfiguraQuTitulo();
     ConfiguraQuTransferencia();
@@ -217,6 +227,9 @@ void TDmLote::ConfiguraQuTitulo()
     DefinePesquisa(q, QStringLiteral("LK_TITULO_SITUACAO"), *QuTituloSituacao,
                    QStringLiteral("ID_TITULO_SITUACAO"), QStringLiteral("ID"),
                    QStringLiteral("DESCRICAO"), 60);
+    DefinePesquisa(q, QStringLiteral("LK_BOLETO_EM_ABERTO"), *QuBoletosEmAberto,
+                   QStringLiteral("ID"), QStringLiteral("ID_TITULO"),
+                   QStringLiteral("NOSSO_NUMERO_BANCO"), 30);
     // New installments belong to the lot on screen (a new lot's key is given
     // to them when it is saved).
     q.OnNewRecord = [this](TZfQuery& titulo) {
@@ -416,4 +429,15 @@ void TDmLote::GravaAuditoriaPendente()
 void TDmLote::DescartaAuditoriaPendente()
 {
     AuditoriaPendente.clear();
+}
+
+void TDmLote::AbreBoletosEmAberto()
+{
+    const bool temLote = QuLote->Active() && !QuLote->IsEmpty();
+    QuBoletosEmAberto->Close();
+    QuBoletosEmAberto->ParamByName(QStringLiteral("ID_LOTE"))
+        .SetValue(temLote ? QuLote->FieldByName(QStringLiteral("ID")).Value() : QVariant(0));
+    QuBoletosEmAberto->Open();
+    if (QuTitulo->Active())
+        QuTitulo->RecalculaCampos();
 }

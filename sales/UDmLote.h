@@ -34,6 +34,9 @@ public:
     TZfQuery* QuClienteCompleto = nullptr;
     TZfQuery* QuBoletosImpressao = nullptr;
     TZfQuery* QuBoletoAssociacao = nullptr;
+    // The open boleto's nosso número of each installment of the lot (:ID_LOTE), shown in the
+    // installments' LK_BOLETO_EM_ABERTO so that nobody issues a second one by mistake.
+    TZfQuery* QuBoletosEmAberto = nullptr;
     // The lot's readjustments, the last first (:ID_LOTE), and the installments
     // of the current one with their values before and after.
     TZfQuery* QuReajuste = nullptr;
@@ -49,6 +52,8 @@ public:
     void AtualizaTotais();
     // Reopens the readjustment history of the lot on screen.
     void AbreReajustes();
+    // Reads again the open boletos of the lot on screen into the installments.
+    void AbreBoletosEmAberto();
 
     // An audit row of a change held in the installments' cache ("Baixar
     // Parcelas", "Alterar Valores", the plan's generation), written with the

@@ -1,5 +1,6 @@
 #include "sales/UFrmGerarParcelas.h"
 
+#include "data/ZfFormato.h"
 #include "data/ZfQuery.h"
 #include "forms/ZfDateEdit.h"
 #include "forms/ZfEditNumerico.h"
@@ -54,11 +55,18 @@ TFrmGerarParcelas::TFrmGerarParcelas(TDmLote& dm, QWidget* parent) : QDialog(par
     layout->addLayout(campos);
     layout->addWidget(btGerarParcelas, 0, Qt::AlignRight);
 
+    PropoeValor();
     // Bound to the lot: what is typed stays in the lot.
     connect(edPrimeiraParcela, &TZfDateEdit::Editado, this,
             [this] { ExecutaAcao([this] { GravaNoLote(); }); });
-    connect(edQuantidadeParcelas, &QSpinBox::valueChanged, this,
-            [this] { ExecutaAcao([this] { GravaNoLote(); }); });
+    connect(edQuantidadeParcelas, &QSpinBox::valueChanged, this, [this] {
+        ExecutaAcao([this] {
+            GravaNoLote();
+            PropoeValor();
+        });
+    });
+    // A value the clerk typed is his: the proposal no longer follows the quantity.
+    connect(edValorParcela, &QLineEdit::textEdited, this, [this] { m_valorDigitado = true; });
     connect(btGerarParcelas, &QPushButton::clicked, this, [this] {
         if (ExecutaAcao([this] { Gerar(); }))
             accept();
@@ -80,6 +88,15 @@ void TFrmGerarParcelas::GravaNoLote()
     if (!mesmaData)
         primeira.SetValue(novaData);
     quantidade.SetValue(edQuantidadeParcelas->value());
+}
+
+void TFrmGerarParcelas::PropoeValor()
+{
+    if (m_valorDigitado)
+        return;
+    const double proposto = fuValorParcelaProposto(m_dm, edQuantidadeParcelas->value());
+    edValorParcela->setText(
+        proposto > 0 ? ZfFormato::FormataNumero(proposto, QStringLiteral("0.00")) : QString());
 }
 
 void TFrmGerarParcelas::Gerar()

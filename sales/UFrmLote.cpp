@@ -4,11 +4,14 @@
 #include "data/DMPrincipal.h"
 #include "data/ZfQuery.h"
 #include "data/ZfSQLTexto.h"
+#include "forms/ZfDialogs.h"
 #include "forms/ZfErrorDisplay.h"
 #include "forms/ZfFiltro.h"
 #include "forms/ZfFiltroUtils.h"
+#include "sales/ParcelasLote.h"
 #include "sales/UDmLote.h"
 
+#include <QApplication>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -242,6 +245,26 @@ void TFrmLote::ZfCustomFormAntesSalvar()
     if ((situacao == 2 || situacao == 3) &&
         lote.FieldByName(QStringLiteral("ID_CLIENTE")).AsInteger() == 0)
         throw EZfErro(QStringLiteral("Informe o cliente!"));
+    ConfirmaValorDaCompra(lote);
+}
+
+void TFrmLote::ConfirmaValorDaCompra(const TZfQuery& lote)
+{
+    // Asked when this edit touched the price, the down payment or the plan: a yearly
+    // readjustment moves the installments away from the price on purpose.
+    bool mudou = false;
+    for (const char* campo : {"VALOR_ORIGINAL", "VALOR_ENTRADA", "VALOR_ATUAL"})
+        mudou = mudou || lote.FieldByName(QLatin1String(campo)).Mudou();
+    const QString diferenca = fuDiferencaDoPreco(lote);
+    if (!mudou || diferenca.isEmpty())
+        return;
+    if (CaixaMensagem(QApplication::activeWindow(),
+                      QStringLiteral("A entrada mais as parcelas não somam o valor da compra do "
+                                     "lote:\n\n%1\n\nSalvar o lote assim mesmo?")
+                          .arg(diferenca),
+                      QStringLiteral("Atenção!"), QMessageBox::Warning,
+                      QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
+        throw EZfAbort();
 }
 
 void TFrmLote::AcompanhaParcelasNoBanco()

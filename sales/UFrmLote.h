@@ -12,6 +12,7 @@ class QToolButton;
 class QWidget;
 class TDmLote;
 class TZfFiltro;
+class TZfQuery;
 
 // "Cadastro de Lotes": the lots of the signed-in user's company with their
 // buyers, a quick-locate bar over the rows found and the search by contract,
@@ -52,6 +53,9 @@ private:
     void MontaFiltros();
     void ZfCustomFormAntesPesquisar();
     void ZfCustomFormAntesSalvar();
+    // Saving a lot whose down payment plus installments is not its price asks
+    // first, naming the three figures; "Não" stops the save silently.
+    void ConfirmaValorDaCompra(const TZfQuery& lote);
     void ZfCustomFormAposLimpar();
     void EsvaziaLocalizacao();
     // What the save changes of installments whose boletos the bank holds

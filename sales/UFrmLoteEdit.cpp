@@ -29,6 +29,7 @@
 #include "sales/UFrmGerarParcelas.h"
 #include "sales/UFrmTransferenciaLote.h"
 
+#include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -275,6 +276,10 @@ void TFrmLoteEdit::MontaParcelamento(QWidget* pagina)
     btGerarNegociacao = botao("btGerarNegociacao", QStringLiteral("Gerar Negociação"));
     btInformePagamentos = botao("btInformePagamentos", QStringLiteral("Informe de Pagamentos"));
     btDeclaracaoQuitacao = botao("btDeclaracaoQuitacao", QStringLiteral("Declaração de Quitação"));
+    ckCarne = new QCheckBox(QStringLiteral("Carnê (um só PDF)"), pagina);
+    ckCarne->setObjectName(QStringLiteral("ckCarne"));
+    ckCarne->setToolTip(QStringLiteral("Os boletos das parcelas marcadas num só PDF, na ordem dos "
+                                       "vencimentos"));
 
     auto* modelo = new TZfQueryModel(m_dm->QuTitulo);
     TZfColunaGrade selecao = ColunaGrade(QStringLiteral("SELECAO"), QStringLiteral("Selecione"), 1);
@@ -290,7 +295,9 @@ void TFrmLoteEdit::MontaParcelamento(QWidget* pagina)
          ColunaGrade(QStringLiteral("VALOR_PAGO"), QStringLiteral("Valor Pago"), 14, Direita),
          ColunaGrade(QStringLiteral("VALOR_TITULO"), QStringLiteral("Valor Titulo"), 13, Direita),
          ColunaGrade(QStringLiteral("CK_VALOR_TOTAL"), QStringLiteral("Valor Total"), 13, Direita),
-         ColunaGrade(QStringLiteral("LK_TITULO_SITUACAO"), QStringLiteral("Situação"), 20)});
+         ColunaGrade(QStringLiteral("LK_TITULO_SITUACAO"), QStringLiteral("Situação"), 20),
+         ColunaGrade(QStringLiteral("LK_BOLETO_EM_ABERTO"), QStringLiteral("Boleto em Aberto"),
+                     15)});
     SegueGrade(GridParcelas, modelo);
     GridParcelas->setContextMenuPolicy(Qt::CustomContextMenu);
 
@@ -325,6 +332,7 @@ void TFrmLoteEdit::MontaParcelamento(QWidget* pagina)
     auto* lateral = new QVBoxLayout;
     lateral->addWidget(btGerarBoleto);
     lateral->addWidget(btGerarNegociacao);
+    lateral->addWidget(ckCarne);
     lateral->addSpacing(12);
     lateral->addWidget(btInformePagamentos);
     lateral->addWidget(btDeclaracaoQuitacao);
@@ -450,6 +458,7 @@ void TFrmLoteEdit::IniciaDialogo()
     HabilitaBotoesCliente();
     m_dm->AtualizaTotais();
     m_dm->AbreReajustes();
+    m_dm->AbreBoletosEmAberto();
 }
 
 void TFrmLoteEdit::HabilitaBotoesCliente()
@@ -530,19 +539,26 @@ void TFrmLoteEdit::btExcluirParcelasClick()
                       QStringLiteral("Confirma?"), QMessageBox::Question,
                       QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
         return;
-    ExcluiParcelas(*m_dm);
+    ExecutaGravacaoImediata([this] { ExcluiParcelas(*m_dm); });
 }
 
 void TFrmLoteEdit::btTransferenciaClick()
 {
     // The client's name is worked out with the row: shown again, transferred or not.
     const auto mostra = qScopeGuard([this] { edCliente->Mostra(); });
-    TransfereCliente(*m_dm, this);
+    ExecutaGravacaoImediata([this] {
+        // The transfer cancelled the lot's open boletos.
+        if (TransfereCliente(*m_dm, this))
+            m_dm->AbreBoletosEmAberto();
+    });
 }
 
 void TFrmLoteEdit::btGerarBoletoClick(bool negociacao)
 {
-    GeraBoletosDoLote(*m_dm, negociacao, this);
+    const auto mostra = qScopeGuard([this] { m_dm->AbreBoletosEmAberto(); });
+    // The nosso número and interest shown in the grid are the stored ones.
+    ExecutaGravacaoImediata(
+        [&] { GeraBoletosDoLote(*m_dm, negociacao, ckCarne->isChecked(), this); });
 }
 
 void TFrmLoteEdit::btInformePagamentosClick()
@@ -570,10 +586,12 @@ void TFrmLoteEdit::btDesfazerReajusteClick()
                       QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
         return;
     const int idLote = FormQuery->FieldByName(QStringLiteral("ID")).AsInteger();
-    DesfazUltimoReajuste(idLote);
-    ReabreQuery(*m_dm->QuTitulo);
-    m_dm->AtualizaTotais();
-    m_dm->AbreReajustes();
+    ExecutaGravacaoImediata([&] {
+        DesfazUltimoReajuste(idLote);
+        ReabreQuery(*m_dm->QuTitulo);
+        m_dm->AtualizaTotais();
+        m_dm->AbreReajustes();
+    });
 }
 
 void TFrmLoteEdit::GridParcelasDblClick()
@@ -591,6 +609,8 @@ void TFrmLoteEdit::GridParcelasDblClick()
     // Closed without F5 or F6 (the question answered): nothing half-edited stays.
     if (titulo.State() == dsEdit)
         titulo.Cancel();
+    // A boleto may have been cancelled there.
+    m_dm->AbreBoletosEmAberto();
 }
 
 void TFrmLoteEdit::GridParcelasMouseUp(int linha, int coluna)

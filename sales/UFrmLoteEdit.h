@@ -2,6 +2,7 @@
 
 #include "forms/UZfFormEdit.h"
 
+class QCheckBox;
 class QLabel;
 class QMenu;
 class QPushButton;
@@ -55,6 +56,8 @@ public:
     QPushButton* btExcluirParcelas = nullptr;
     QPushButton* btGerarBoleto = nullptr;
     QPushButton* btGerarNegociacao = nullptr;
+    // The boletos of "Gerar Boleto" and "Gerar Negociação" in one PDF (a carnê).
+    QCheckBox* ckCarne = nullptr;
     QPushButton* btInformePagamentos = nullptr;
     QPushButton* btDeclaracaoQuitacao = nullptr;
     QTableView* GridParcelas = nullptr;

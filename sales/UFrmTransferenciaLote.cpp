@@ -1,6 +1,7 @@
 #include "sales/UFrmTransferenciaLote.h"
 
 #include "banking/ZfBoletoNoBanco.h"
+#include "banking/ZfDadosLote.h"
 #include "base/ZfException.h"
 #include "data/DMPrincipal.h"
 #include "data/UsuarioLogado.h"
@@ -9,6 +10,7 @@
 #include "forms/UZfLocalizaRegistro.h"
 #include "forms/ZfDBDateEdit.h"
 #include "forms/ZfDBEdit.h"
+#include "forms/ZfDialogs.h"
 #include "forms/ZfErrorDisplay.h"
 #include "sales/UDmLote.h"
 
@@ -131,6 +133,17 @@ void TFrmTransferenciaLote::btTransferirClick()
     if (Campo(transferencia, "DATA_TRANSFERENCIA").IsNull())
         throw EZfValidateError(QStringLiteral("Informe a data de transferência!"),
                                edDataTransferencia);
+    // Written at once and not undone by cancelling the lot: the clerk sees whom it goes to.
+    TZfQuery& lote = *m_dm.QuLote;
+    const QString pergunta =
+        QStringLiteral("Confirma a transferência do lote?\n\nLote: %1\nCliente atual: %2\n"
+                       "Novo cliente: %3")
+            .arg(fuNomeDoLote(Campo(lote, "QUADRA").AsInteger(), Campo(lote, "LOTE").AsInteger(),
+                              Campo(lote, "CONTRATO").AsString()),
+                 edClienteAtual->text(), edClienteNovo->text());
+    if (CaixaMensagem(this, pergunta, QStringLiteral("Confirma?"), QMessageBox::Question,
+                      QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
+        return;
     accept();
 }
 

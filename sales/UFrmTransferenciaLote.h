@@ -26,7 +26,8 @@ public:
     // The record search over the company's clients; a client picked becomes
     // the new owner, nothing changes when the search is cancelled.
     void btAlterarClienteClick();
-    // Checks that a new owner and a date were given, then closes with OK.
+    // Checks that a new owner and a date were given and asks for confirmation
+    // naming the lot, its owner and the new one; closes with OK when confirmed.
     void btTransferirClick();
 
 private:

@@ -35,6 +35,8 @@ private Q_SLOTS:
     void semConfiguracaoNemParcela();
     void soParcelaEmAbertoRecebeBoleto_data();
     void soParcelaEmAbertoRecebeBoleto();
+    void semEnderecoDoPagadorNaoEmite_data();
+    void semEnderecoDoPagadorNaoEmite();
 
 private:
     QVariant Boleto(int idBoleto, const QString& coluna)
@@ -432,6 +434,58 @@ void TstEmissaoBoleto::soParcelaEmAbertoRecebeBoleto()
     if (parcela)
         QCOMPARE(Valor(linha), antes);
     QVERIFY(!DMPrincipal->EmTransacao());
+}
+
+void TstEmissaoBoleto::semEnderecoDoPagadorNaoEmite_data()
+{
+    QTest::addColumn<QString>("cadastro");
+    QTest::addColumn<QString>("faltas");
+    QTest::newRow("sem rua") << "ENDERECO = NULL"
+                             << "rua";
+    QTest::newRow("rua em branco e sem CEP") << "ENDERECO = '  ', CEP = NULL"
+                                             << "rua e CEP";
+    QTest::newRow("CEP de zeros") << "CEP = '00000000'"
+                                  << "CEP";
+    QTest::newRow("CEP incompleto") << "CEP = '38400'"
+                                    << "CEP";
+    QTest::newRow("sem cidade nem UF") << "CIDADE = '', CODIGO_CEP_UF = NULL"
+                                       << "cidade e UF";
+    QTest::newRow("nada") << "ENDERECO = NULL, CIDADE = NULL, CODIGO_CEP_UF = NULL, CEP = NULL"
+                          << "rua, cidade, UF e CEP";
+    QTest::newRow("completo") << "CEP = '38400100'"
+                              << "";
+}
+
+// The payer's street, city, UF and CEP go into every registered boleto: without them the
+// installment is refused, named with the client and what is missing, and nothing is drawn or
+// written; the other installments get theirs.
+void TstEmissaoBoleto::semEnderecoDoPagadorNaoEmite()
+{
+    QFETCH(QString, cadastro);
+    QFETCH(QString, faltas);
+    ExecutaSQL(QStringLiteral("UPDATE CLIENTE SET %1 WHERE ID = 1").arg(cadastro));
+    const int parcela = NovaParcela(1, 4, QStringLiteral("CURDATE() + INTERVAL 10 DAY"), 300);
+    const QString contador =
+        QStringLiteral("SELECT SEQUENCIAL_NOSSO_NUMERO FROM BANCO_CONFIGURACAO WHERE ID = 1");
+    const QVariant antes = Valor(contador);
+
+    const TEmissao emissao = EmiteBoletos({parcela}, TModoEmissao::Normal);
+    if (faltas.isEmpty()) {
+        QCOMPARE(emissao.Emitidos.size(), std::size_t(1));
+        QVERIFY(emissao.Recusadas.empty());
+        return;
+    }
+    QVERIFY(emissao.Emitidos.empty());
+    QCOMPARE(emissao.Recusadas.size(), std::size_t(1));
+    QCOMPARE(emissao.Recusadas[0].Texto(),
+             QStringLiteral("Parcela 4 fica sem boleto: o cadastro do cliente Maria da Silva não "
+                            "tem %1, que o banco exige no boleto registrado.")
+                 .arg(faltas));
+    QCOMPARE(Conta(QStringLiteral("SELECT COUNT(*) FROM BOLETO")), 0);
+    QCOMPARE(Valor(contador), antes);
+    QVERIFY(
+        Valor(QStringLiteral("SELECT NOSSO_NUMERO_BANCO FROM TITULO WHERE ID = %1").arg(parcela))
+            .isNull());
 }
 
 QTEST_MAIN(TstEmissaoBoleto)

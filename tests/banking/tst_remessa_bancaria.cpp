@@ -17,14 +17,17 @@
 #include "sales/UFrmLote.h"
 #include "sales/UFrmLoteEdit.h"
 #include "tests/banking/BancoTeste.h"
+#include "tests/reports/LeitorPdf.h"
 #include "tests/support/ProxyQueda.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/ZfTesteModal.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -59,11 +62,15 @@ private Q_SLOTS:
     void textoDoBancoSemAcentos_data();
     void textoDoBancoSemAcentos();
     void semValidadeFicaForaDaRemessa();
+    void semEnderecoDoPagadorFicaForaDaRemessa_data();
+    void semEnderecoDoPagadorFicaForaDaRemessa();
     void telaTotalizaEGeraUmaVez();
     void telaSemBoletosAbreVazia();
     void loteGeraBoletoENegociacao();
     void telaListaOsBoletosDeixadosDeFora();
     void loteRecusaParcelaPaga();
+    void loteInformaOsBoletosGerados_data();
+    void loteInformaOsBoletosGerados();
 
 private:
     // Issues boletos for new installments of lot 1 with the given values.
@@ -123,7 +130,7 @@ void TstRemessaBancaria::init()
     QDir(m_pasta).removeRecursively();
     ExecutaSQL(QStringLiteral("UPDATE BANCO_CONFIGURACAO SET CAMINHO_REMESSA = %1 WHERE ID = 1")
                    .arg(fuQuotedStr(m_pasta)));
-    DefineAbridorPdf([](const QString&) {});
+    DefineAbridorPdf([](const QString&) { return true; });
 }
 
 void TstRemessaBancaria::cleanup()
@@ -618,6 +625,64 @@ void TstRemessaBancaria::semValidadeFicaForaDaRemessa()
     QCOMPARE(Conta(QStringLiteral("SELECT COUNT(*) FROM BOLETO WHERE ENVIADO_BANCO = '1'")), 1);
 }
 
+void TstRemessaBancaria::semEnderecoDoPagadorFicaForaDaRemessa_data()
+{
+    QTest::addColumn<QString>("layout");
+    QTest::addColumn<QString>("boleto");
+    QTest::addColumn<QString>("faltas");
+    QTest::newRow("CNAB 240, sem rua e CEP") << "CNAB240"
+                                             << "LOGRADOURO = NULL, CEP = '00000000'"
+                                             << "rua e CEP";
+    QTest::newRow("CNAB 400, sem cidade") << "CNAB400"
+                                          << "CIDADE = ' '"
+                                          << "cidade";
+    QTest::newRow("CNAB 240, sem UF") << "CNAB240"
+                                      << "UF = NULL"
+                                      << "UF";
+}
+
+// A boleto issued before the address was required, without the payer's street, city, UF or CEP,
+// stays out of the remittance (the file would carry a blank street and CEP 00000000) and is
+// named with what it lacks; the others are sent.
+void TstRemessaBancaria::semEnderecoDoPagadorFicaForaDaRemessa()
+{
+    QFETCH(QString, layout);
+    QFETCH(QString, boleto);
+    QFETCH(QString, faltas);
+    ExecutaSQL(QStringLiteral("UPDATE BANCO_CONFIGURACAO SET TIPO_LAYOUT = %1 WHERE ID = 1")
+                   .arg(fuQuotedStr(layout)));
+    const std::vector<int> boletos = Emite({100, 200});
+    ExecutaSQL(QStringLiteral("UPDATE BOLETO SET %1 WHERE ID_BOLETO = %2")
+                   .arg(boleto)
+                   .arg(boletos.front()));
+    const QString nossoNumero =
+        Valor(QStringLiteral("SELECT NOSSO_NUMERO_BANCO FROM BOLETO WHERE ID_BOLETO = %1")
+                  .arg(boletos.front()))
+            .toString();
+
+    TDmRemessaBancaria dm;
+    dm.AbreBoletos();
+    const TRemessaGerada gerada = dm.GerarArquivoRemessa(*dm.QuBoleto);
+    QCOMPARE(gerada.Boletos, 1);
+    QCOMPARE(TitulosDoArquivo(gerada.Arquivo), 1);
+    QCOMPARE(gerada.ForaDaRemessa.size(), std::size_t(1));
+    QCOMPARE(gerada.ForaDaRemessa.front().IdBoleto, boletos.front());
+    QVERIFY2(gerada.ForaDaRemessa.front().Texto.startsWith(
+                 QStringLiteral("Nosso número %1 (quadra 5, lote 12, parcela ").arg(nossoNumero)),
+             qPrintable(gerada.ForaDaRemessa.front().Texto));
+    QVERIFY2(gerada.ForaDaRemessa.front().Texto.endsWith(
+                 QStringLiteral("): o boleto foi gerado sem %1 do pagador Maria da Silva, que o "
+                                "banco exige no boleto registrado.")
+                     .arg(faltas)),
+             qPrintable(gerada.ForaDaRemessa.front().Texto));
+    QVERIFY2(gerada.AvisoForaDaRemessa().contains(QStringLiteral("o cadastro do cliente")),
+             qPrintable(gerada.AvisoForaDaRemessa()));
+    QCOMPARE(Conta(QStringLiteral("SELECT COUNT(*) FROM BOLETO WHERE ID_BOLETO = %1 AND "
+                                  "(ENVIADO_BANCO = '0' OR ENVIADO_BANCO IS NULL)")
+                       .arg(boletos.front())),
+             1);
+}
+
 void TstRemessaBancaria::telaTotalizaEGeraUmaVez()
 {
     Emite({100.00, 200.50, 0.25});
@@ -671,8 +736,10 @@ void TstRemessaBancaria::loteGeraBoletoENegociacao()
     NovaParcela(1, 2, QStringLiteral("CURDATE() + INTERVAL 27 DAY"), 900);
     NovaParcela(1, 3, QStringLiteral("CURDATE() + INTERVAL 57 DAY"), 900);
     QStringList abertos;
-    DefineAbridorPdf(
-        [&abertos](const QString& arquivo) { abertos << QFileInfo(arquivo).fileName(); });
+    DefineAbridorPdf([&abertos](const QString& arquivo) {
+        abertos << QFileInfo(arquivo).fileName();
+        return true;
+    });
 
     TFrmLote tela;
     tela.FcContrato->SetItens({QStringLiteral("1020")});
@@ -745,8 +812,10 @@ void TstRemessaBancaria::loteRecusaParcelaPaga()
                               "CURDATE() - INTERVAL 29 DAY, VALOR_PAGO = 900 WHERE ID = %1")
                    .arg(paga));
     QStringList abertos;
-    DefineAbridorPdf(
-        [&abertos](const QString& arquivo) { abertos << QFileInfo(arquivo).fileName(); });
+    DefineAbridorPdf([&abertos](const QString& arquivo) {
+        abertos << QFileInfo(arquivo).fileName();
+        return true;
+    });
 
     TFrmLote tela;
     tela.FcContrato->SetItens({QStringLiteral("1020")});
@@ -768,7 +837,10 @@ void TstRemessaBancaria::loteRecusaParcelaPaga()
     });
     tela.AcAlterar->trigger();
     QCOMPARE(mensagens.Textos(),
-             QStringList{QStringLiteral("Não foi gerado boleto para:\nParcela 1 já está paga.")});
+             QStringList{QStringLiteral("1 boleto(s) gerado(s).\nOs PDFs foram gravados na pasta "
+                                        "\"%1\".\n\nNão foi gerado boleto para:\nParcela 1 já "
+                                        "está paga.")
+                             .arg(QDir::toNativeSeparators(fuPastaBoletos()))});
     QCOMPARE(abertos, QStringList{QStringLiteral("boleto_quadra_5_lote_12_parcela_2.pdf")});
     QVERIFY(nossoNumeroNaGrade.isNull());
     QCOMPARE(Conta(QStringLiteral("SELECT COUNT(*) FROM BOLETO_ASSOCIACAO WHERE ID_TITULO = %1")
@@ -778,6 +850,149 @@ void TstRemessaBancaria::loteRecusaParcelaPaga()
         Conta(
             QStringLiteral("SELECT COALESCE(VALOR_JUROS, 0) FROM TITULO WHERE ID = %1").arg(paga)),
         0);
+}
+
+void TstRemessaBancaria::loteInformaOsBoletosGerados_data()
+{
+    QTest::addColumn<bool>("carne");
+    QTest::addColumn<bool>("visualizador");
+    QTest::addColumn<bool>("abrePasta");
+    QTest::newRow("um PDF por boleto, abre a pasta") << false << true << true;
+    QTest::newRow("carnê") << true << true << false;
+    QTest::newRow("sem aplicativo para o PDF") << false << false << true;
+}
+
+// After "Gerar Boleto" the clerk reads how many boletos were made and where the files are, and
+// may open the folder; a viewer that cannot open them is named as the export names it. The
+// carnê holds the ticked installments' boletos in one PDF, by due date. The grid shows each
+// installment's open boleto before and after.
+void TstRemessaBancaria::loteInformaOsBoletosGerados()
+{
+    QFETCH(bool, carne);
+    QFETCH(bool, visualizador);
+    QFETCH(bool, abrePasta);
+    // Grid order 1, 2, 3; due dates 2, 1, 3.
+    const int primeira = NovaParcela(1, 1, QStringLiteral("CURDATE() + INTERVAL 40 DAY"), 900);
+    NovaParcela(1, 2, QStringLiteral("CURDATE() + INTERVAL 10 DAY"), 900);
+    NovaParcela(1, 3, QStringLiteral("CURDATE() + INTERVAL 70 DAY"), 900);
+    // A cancelled boleto is no open boleto.
+    const int cancelado = EmiteBoletos({primeira}, TModoEmissao::Normal).Emitidos.front().IdBoleto;
+    ExecutaSQL(QStringLiteral("UPDATE BOLETO SET ID_BOLETO_SITUACAO = 3 WHERE ID_BOLETO = %1")
+                   .arg(cancelado));
+    QStringList abertos;
+    DefineAbridorPdf([&](const QString& caminho) {
+        abertos << caminho;
+        return visualizador;
+    });
+
+    // The summary box, answered as the clerk does: "Abrir Pasta" or "OK".
+    QStringList textos;
+    QTimer responde;
+    connect(&responde, &QTimer::timeout, this, [&] {
+        auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!caixa)
+            return;
+        textos << caixa->text();
+        // Any other box is recorded and answered "Não" (or closed).
+        if (caixa->windowTitle() != QLatin1String("Boletos Gerados")) {
+            if (QAbstractButton* nao = caixa->button(QMessageBox::No))
+                nao->click();
+            else
+                caixa->reject();
+            return;
+        }
+        QAbstractButton* botao = caixa->button(QMessageBox::Ok);
+        for (QAbstractButton* b : caixa->buttons())
+            if (abrePasta && b->text() == QLatin1String("Abrir Pasta"))
+                botao = b;
+        const QString imagem = qEnvironmentVariable("GLEBRANO_CAPTURA_EMISSAO");
+        if (!imagem.isEmpty() && textos.size() == 1)
+            caixa->grab().save(imagem);
+        botao->click();
+    });
+    responde.start(10);
+
+    TFrmLote tela;
+    tela.FcContrato->SetItens({QStringLiteral("1020")});
+    tela.AcPesquisar->trigger();
+    QStringList antes;
+    QStringList depois;
+    ExecutaQuandoModal([&](QWidget* janela) {
+        auto* d = qobject_cast<TFrmLoteEdit*>(janela);
+        QVERIFY(d);
+        QAbstractItemModel* modelo = d->GridParcelas->model();
+        int coluna = -1;
+        for (int c = 0; c < modelo->columnCount(); ++c)
+            if (modelo->headerData(c, Qt::Horizontal).toString() ==
+                QLatin1String("Boleto em Aberto"))
+                coluna = c;
+        QVERIFY(coluna >= 0);
+        const auto leGrade = [&] {
+            QStringList linhas;
+            for (int linha = 0; linha < modelo->rowCount(); ++linha)
+                linhas << modelo->index(linha, coluna).data().toString();
+            return linhas;
+        };
+        antes = leGrade();
+        d->S1Click();
+        d->ckCarne->setChecked(carne);
+        d->btGerarBoleto->click();
+        depois = leGrade();
+        const QString imagem = qEnvironmentVariable("GLEBRANO_CAPTURA_LOTE");
+        if (!imagem.isEmpty())
+            d->grab().save(imagem);
+        d->btCancelar->click();
+    });
+    tela.AcAlterar->trigger();
+    responde.stop();
+
+    QCOMPARE(antes, (QStringList{QString(), QString(), QString()}));
+    const QStringList nossos =
+        Valor(QStringLiteral("SELECT GROUP_CONCAT(B.NOSSO_NUMERO_BANCO ORDER BY "
+                             "T.PARCELA) FROM BOLETO B JOIN BOLETO_ASSOCIACAO BA ON "
+                             "BA.ID_BOLETO = B.ID_BOLETO JOIN TITULO T ON T.ID = "
+                             "BA.ID_TITULO WHERE B.ID_BOLETO_SITUACAO = 1"))
+            .toString()
+            .split(QLatin1Char(','));
+    QCOMPARE(depois, nossos);
+    QCOMPARE(nossos.size(), 3);
+
+    const QString pasta = fuPastaBoletos();
+    const QString carneArquivo =
+        QDir(pasta).filePath(QStringLiteral("carne_quadra_5_lote_12_parcelas_2_a_3.pdf"));
+    QStringList documentos;
+    if (carne)
+        documentos << carneArquivo;
+    else
+        for (int parcela = 1; parcela <= (visualizador ? 3 : 1); ++parcela)
+            documentos << QDir(pasta).filePath(
+                QStringLiteral("boleto_quadra_5_lote_12_parcela_%1.pdf").arg(parcela));
+    if (abrePasta)
+        documentos << pasta;
+    QCOMPARE(abertos, documentos);
+
+    QString esperado = QStringLiteral("3 boleto(s) gerado(s).\n");
+    if (carne)
+        esperado += QStringLiteral("O carnê foi gravado em \"%1\".")
+                        .arg(QDir::toNativeSeparators(carneArquivo));
+    else
+        esperado +=
+            QStringLiteral("Os PDFs foram gravados na pasta \"%1\"%2.")
+                .arg(QDir::toNativeSeparators(pasta),
+                     visualizador ? QString()
+                                  : QStringLiteral(", mas nenhum aplicativo pôde abri-los"));
+    QCOMPARE(textos.value(0), esperado);
+    if (abrePasta && !visualizador)
+        QCOMPARE(textos.value(1), QStringLiteral("Nenhum aplicativo pôde abrir a pasta \"%1\".")
+                                      .arg(QDir::toNativeSeparators(pasta)));
+    if (carne) {
+        // One page per boleto, in the order of their due dates.
+        const QString texto = TextoDoPdf(carneArquivo);
+        const qsizetype p2 = texto.indexOf(QStringLiteral("REF A PARCELA 2"));
+        const qsizetype p1 = texto.indexOf(QStringLiteral("REF A PARCELA 1"));
+        const qsizetype p3 = texto.indexOf(QStringLiteral("REF A PARCELA 3"));
+        QVERIFY2(p2 >= 0 && p2 < p1 && p1 < p3, qPrintable(texto.left(2000)));
+    }
 }
 
 QTEST_MAIN(TstRemessaBancaria)

@@ -190,6 +190,8 @@ private Q_SLOTS:
     void teclasDoDialogo();
     void perguntaAoFecharDialogo_data();
     void perguntaAoFecharDialogo();
+    void perguntaSoComAlteracao_data();
+    void perguntaSoComAlteracao();
     void valoresPadrao_data();
     void valoresPadrao();
     void teclasNaTelaFilha();
@@ -600,12 +602,14 @@ void TstZfForm::alteraECancela()
         ++depoisAlterar;
     };
 
+    TFechaMensagens naoSalva(QMessageBox::No);
     NoDialogo([](TFrmTesteEdit& d) {
         QCOMPARE(d.edNome->text(), QStringLiteral("BRUNO"));
         Digita(d.edNome, QStringLiteral("BRUNO DESISTIU"));
         d.AcCancelar->trigger();
     });
     tela->AcAlterar->trigger();
+    QCOMPARE(naoSalva.Textos().size(), 1);
     QCOMPARE(tela->QuTeste->FieldByName(QStringLiteral("NOME")).AsString(),
              QStringLiteral("BRUNO"));
     QCOMPARE(Valor(QStringLiteral("SELECT COUNT(*) FROM ZF_TESTE WHERE NOME='BRUNO'")).toInt(), 1);
@@ -677,7 +681,7 @@ void TstZfForm::ganchoInterrompe()
                 Digita(d.edNome, QStringLiteral("HENRIQUE"));
                 d.AcSalvar->trigger();
                 abertoNaFalha = d.isVisible() && tela->StatusForm() == sfNovo;
-                d.AcCancelar->trigger();
+                d.AcCancelarExecute();
             });
         tela->AcIncluir->trigger();
         QCOMPARE(abertoNaFalha, gancho != QLatin1String("AntesIncluir"));
@@ -727,7 +731,6 @@ void TstZfForm::teclasDoDialogo_data()
     QTest::addColumn<Qt::Key>("tecla");
     QTest::addColumn<int>("gravados");
     QTest::newRow("F5 salva") << Qt::Key_F5 << 1;
-    QTest::newRow("F6 cancela") << Qt::Key_F6 << 0;
 }
 
 void TstZfForm::teclasDoDialogo()
@@ -757,19 +760,24 @@ void TstZfForm::teclasDoDialogo()
 void TstZfForm::perguntaAoFecharDialogo_data()
 {
     QTest::addColumn<QString>("nome");
+    QTest::addColumn<QString>("cidade");
     QTest::addColumn<QMessageBox::StandardButton>("resposta");
     QTest::addColumn<bool>("fechou");
     QTest::addColumn<int>("gravados");
-    QTest::newRow("sim grava e fecha") << QStringLiteral("FABIO") << QMessageBox::Yes << true << 1;
-    QTest::newRow("sim sem nome fica aberto") << QString() << QMessageBox::Yes << false << 0;
-    QTest::newRow("não cancela e fecha") << QStringLiteral("FABIO") << QMessageBox::No << true << 0;
+    QTest::newRow("sim grava e fecha")
+        << QStringLiteral("FABIO") << QString() << QMessageBox::Yes << true << 1;
+    QTest::newRow("sim sem nome fica aberto")
+        << QString() << QStringLiteral("Catalão") << QMessageBox::Yes << false << 0;
+    QTest::newRow("não cancela e fecha")
+        << QStringLiteral("FABIO") << QString() << QMessageBox::No << true << 0;
     QTest::newRow("cancelar fica aberto")
-        << QStringLiteral("FABIO") << QMessageBox::Cancel << false << 0;
+        << QStringLiteral("FABIO") << QString() << QMessageBox::Cancel << false << 0;
 }
 
 void TstZfForm::perguntaAoFecharDialogo()
 {
     QFETCH(QString, nome);
+    QFETCH(QString, cidade);
     QFETCH(QMessageBox::StandardButton, resposta);
     QFETCH(bool, fechou);
     QFETCH(int, gravados);
@@ -779,6 +787,8 @@ void TstZfForm::perguntaAoFecharDialogo()
     NoDialogo([&](TFrmTesteEdit& d) {
         if (!nome.isEmpty())
             Digita(d.edNome, nome);
+        if (!cidade.isEmpty())
+            Digita(d.edCidade, cidade);
         d.close();
         fechouAoPedir = !d.isVisible();
         if (d.isVisible()) {
@@ -798,6 +808,68 @@ void TstZfForm::perguntaAoFecharDialogo()
     QCOMPARE(Valor(QStringLiteral("SELECT COUNT(*) FROM ZF_TESTE WHERE NOME='FABIO'")).toInt(),
              gravados);
     QCOMPARE(tela->StatusForm(), gravados ? sfPesquisando : sfLimpo);
+}
+
+void TstZfForm::perguntaSoComAlteracao_data()
+{
+    QTest::addColumn<bool>("altera");
+    QTest::addColumn<QString>("saida");
+    QTest::addColumn<QString>("digitado");
+    QTest::addColumn<bool>("pergunta");
+    QTest::newRow("Esc logo após F2") << false << "Esc" << QString() << false;
+    QTest::newRow("Esc logo após F3") << true << "Esc" << QString() << false;
+    QTest::newRow("F6 logo após F3") << true << "F6" << QString() << false;
+    QTest::newRow("fechar logo após F2") << false << "fechar" << QString() << false;
+    QTest::newRow("digitado e desfeito") << true << "Esc" << QStringLiteral("BRUNO") << false;
+    QTest::newRow("Esc após digitar") << true << "Esc" << QStringLiteral("BRUNO SILVA") << true;
+    QTest::newRow("F6 após digitar") << false << "F6" << QStringLiteral("CAIO") << true;
+    QTest::newRow("fechar após digitar") << false << "fechar" << QStringLiteral("CAIO") << true;
+}
+
+// The question of an unsaved close comes only when a field differs from what the dialog
+// loaded (the new row's defaults after F2, the row as stored after F3); F6, Esc and the close
+// box behave alike. Answered "Não", nothing is saved either way.
+void TstZfForm::perguntaSoComAlteracao()
+{
+    QFETCH(bool, altera);
+    QFETCH(QString, saida);
+    QFETCH(QString, digitado);
+    QFETCH(bool, pergunta);
+    auto tela = NovaTela();
+    tela->AcPesquisar->trigger();
+    QVERIFY(tela->QuTeste->Locate(QStringLiteral("NOME"), QStringLiteral("BRUNO")));
+    const TStatusForm antes = tela->StatusForm();
+    TFechaMensagens mensagens(QMessageBox::No);
+    bool fechou = false;
+    NoDialogo([&](TFrmTesteEdit& d) {
+        d.activateWindow();
+        if (!QTest::qWaitForWindowActive(&d))
+            return;
+        if (!digitado.isEmpty())
+            Digita(d.edNome, digitado);
+        d.edCidade->setFocus();
+        if (saida == QLatin1String("Esc"))
+            QTest::keyClick(d.edCidade, Qt::Key_Escape);
+        else if (saida == QLatin1String("F6"))
+            QTest::keyClick(d.edCidade, Qt::Key_F6);
+        else
+            d.close();
+        fechou = !d.isVisible();
+    });
+    if (altera)
+        tela->AcAlterar->trigger();
+    else
+        tela->AcIncluir->trigger();
+    QVERIFY(fechou);
+    QCOMPARE(mensagens.Textos(),
+             pergunta ? QStringList{QStringLiteral("O Formulário possui informações que ainda não "
+                                                   "foram Salvas.\rDeseja Salvar essas "
+                                                   "inforrmações ?")}
+                      : QStringList());
+    QCOMPARE(tela->StatusForm(), antes);
+    QCOMPARE(
+        Valor(QStringLiteral("SELECT GROUP_CONCAT(NOME ORDER BY NOME) FROM ZF_TESTE")).toString(),
+        QStringLiteral("ANA OUTRA EMPRESA,ANA PAULA,BRUNO,MARIANA"));
 }
 
 void TstZfForm::valoresPadrao_data()

@@ -33,6 +33,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -64,6 +65,7 @@ private Q_SLOTS:
     void periodoNoTitulo();
     void enterFiltra_data();
     void enterFiltra();
+    void boletosEmitidosPagosECancelados();
     void resultadoVazioImprimeCabecalhoETotaisZerados();
     void soDaEmpresaDoUsuario();
     void valorDaParcelaDoLote_data();
@@ -538,6 +540,116 @@ void TstRelatorios::enterFiltra()
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QCOMPARE(dialogo->result(), int(QDialog::Accepted));
     QVERIFY2(!dialogo->Condicao().isEmpty(), qPrintable(dialogo->Condicao()));
+}
+
+// "Boleto Emitidos" shows what the return run recorded for a paid boleto (amount and date),
+// each boleto's situation, and the cancelled ones in a group of their own after the others, left
+// out of "Valor Total:"; without a period its title names the issue dates it lists.
+void TstRelatorios::boletosEmitidosPagosECancelados()
+{
+    const int pago =
+        Valor(QStringLiteral("SELECT MIN(ID_BOLETO) FROM BOLETO WHERE ID_EMPRESA = 1")).toInt();
+    const int cancelado = pago + 1;
+    const auto desfaz = qScopeGuard([&] {
+        ExecutaSQL(QStringLiteral("UPDATE BOLETO SET ID_BOLETO_SITUACAO = 1 WHERE ID_BOLETO IN "
+                                  "(%1, %2)")
+                       .arg(pago)
+                       .arg(cancelado));
+        ExecutaSQL(QStringLiteral("DELETE FROM TITULO_RETORNO WHERE ARQUIVO_RETORNO = 'PAGO.ret'"));
+    });
+    ExecutaSQL(
+        QStringLiteral("UPDATE BOLETO SET ID_BOLETO_SITUACAO = 2 WHERE ID_BOLETO = %1").arg(pago));
+    ExecutaSQL(QStringLiteral("UPDATE BOLETO SET ID_BOLETO_SITUACAO = 3 WHERE ID_BOLETO = %1")
+                   .arg(cancelado));
+    // As the return run stores a payment: the nosso número with 15 digits, what the payer paid.
+    ExecutaSQL(QStringLiteral("INSERT INTO TITULO_RETORNO (ARQUIVO_RETORNO, OCORRENCIA, "
+                              "NOSSO_NUMERO_BANCO, DATA_BAIXA, VALOR_TITULO, VALOR_PAGO, "
+                              "ID_EMPRESA, LIQUIDACAO) SELECT 'PAGO.ret', '06', "
+                              "LPAD(NOSSO_NUMERO_BANCO, 15, '0'), '2026-12-03', VALOR_TITULO, "
+                              "1234.56, 1, '1' FROM BOLETO WHERE ID_BOLETO = %1")
+                   .arg(pago));
+    const QString nossoPago =
+        Valor(
+            QStringLiteral("SELECT NOSSO_NUMERO_BANCO FROM BOLETO WHERE ID_BOLETO = %1").arg(pago))
+            .toString();
+    const QString nossoCancelado =
+        Valor(QStringLiteral("SELECT NOSSO_NUMERO_BANCO FROM BOLETO WHERE ID_BOLETO = %1")
+                  .arg(cancelado))
+            .toString();
+
+    auto relatorio = Preparado("TRelBoletoEmitido");
+    const TRelDefinicao& d = relatorio->Definicao();
+    const int colNosso = d.IndiceColuna(QStringLiteral("NOSSO_NUMERO_BANCO"));
+    const int colPago = d.IndiceColuna(QStringLiteral("VALOR_PAGO"));
+    const int colData = d.IndiceColuna(QStringLiteral("DATA_PAGAMENTO"));
+    const int colSituacao = d.IndiceColuna(QStringLiteral("SITUACAO"));
+    QVERIFY(colData >= 0 && colSituacao >= 0);
+    QCOMPARE(d.Colunas[static_cast<std::size_t>(colData)].Titulo, Texto("Dt. Pagamento"));
+    QCOMPARE(d.Colunas[static_cast<std::size_t>(colSituacao)].Titulo, Texto("Situação"));
+
+    QStringList grupos;
+    QStringList linhaPaga;
+    QStringList linhaCancelada;
+    int posicaoCancelada = -1;
+    int detalhes = 0;
+    const std::vector<TRelBanda> bandas = relatorio->Bandas();
+    for (const TRelBanda& banda : bandas) {
+        if (banda.Tipo == TRelTipoBanda::CabecalhoGrupo)
+            grupos << banda.Campos.front().first + QLatin1Char(' ') + banda.Campos.front().second;
+        if (banda.Tipo != TRelTipoBanda::Detalhe)
+            continue;
+        ++detalhes;
+        if (banda.Textos.value(colNosso) == nossoPago)
+            linhaPaga = banda.Textos;
+        if (banda.Textos.value(colNosso) == nossoCancelado) {
+            linhaCancelada = banda.Textos;
+            posicaoCancelada = detalhes;
+        }
+    }
+    QCOMPARE(grupos, (QStringList{Texto("Boletos: emitidos"),
+                                  Texto("Boletos: cancelados (fora do total)")}));
+    QCOMPARE(posicaoCancelada, detalhes);
+    QCOMPARE(linhaPaga.value(colPago), Texto("1.234,56"));
+    QCOMPARE(linhaPaga.value(colData), Texto("03/12/2026"));
+    QCOMPARE(linhaPaga.value(colSituacao), Texto("PAGO"));
+    QCOMPARE(linhaCancelada.value(colSituacao), Texto("CANCELADO"));
+    const TRelTotalCalculado& total = UltimaBanda(bandas).Totais.back();
+    QCOMPARE(total.Rotulo, Texto("Valor Total:"));
+    QCOMPARE(
+        total.Soma.TextoDecimal(),
+        Decimal(QStringLiteral("SELECT SUM(ROUND(CAST(VALOR_TITULO AS DECIMAL(30,10)), 2)) "
+                               "FROM BOLETO WHERE ID_EMPRESA = 1 AND ID_BOLETO_SITUACAO <> 3")));
+    const QString primeira = Valor(QStringLiteral("SELECT DATE_FORMAT(MIN(DATA_EMISSAO), "
+                                                  "'%d/%m/%Y') FROM BOLETO WHERE ID_EMPRESA = 1"))
+                                 .toString();
+    const QString ultima = Valor(QStringLiteral("SELECT DATE_FORMAT(MAX(DATA_EMISSAO), "
+                                                "'%d/%m/%Y') FROM BOLETO WHERE ID_EMPRESA = 1"))
+                               .toString();
+    QCOMPARE(relatorio->Cabecalho().LinhasCentrais.value(0),
+             Texto("Relatório de Boletos Emitidos - Por Data Emissão: ") + primeira + Texto(" à ") +
+                 ultima);
+
+    // Filtered by a period (the filter's merge writes the SQL in capitals) the groups keep
+    // their captions.
+    auto filtrado =
+        Preparado("TRelBoletoEmitido", QStringLiteral("B.DATA_EMISSAO >= '2026-11-01'"));
+    QStringList gruposFiltrados;
+    for (const TRelBanda& banda : filtrado->Bandas())
+        if (banda.Tipo == TRelTipoBanda::CabecalhoGrupo)
+            gruposFiltrados << banda.Campos.front().second;
+    QCOMPARE(gruposFiltrados.value(0), Texto("emitidos"));
+
+    const QString arquivo = m_pasta.filePath(QStringLiteral("boletos-emitidos.pdf"));
+    relatorio->GravaPDF(arquivo);
+    const QString imagem = qEnvironmentVariable("GLEBRANO_CAPTURA_BOLETOS");
+    if (!imagem.isEmpty())
+        QProcess::execute(QStringLiteral("pdftoppm"),
+                          {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("70"),
+                           QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                           QStringLiteral("1"), arquivo, imagem});
+    const QString texto = TextoNaPagina(arquivo);
+    QVERIFY2(texto.contains(Texto("03/12/2026")) && texto.contains(Texto("CANCELADO")),
+             qPrintable(texto.left(600)));
 }
 
 void TstRelatorios::resultadoVazioImprimeCabecalhoETotaisZerados()

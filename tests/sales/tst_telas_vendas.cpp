@@ -73,6 +73,11 @@ private Q_SLOTS:
     void clienteComHistoricoNaoEExcluido();
     void duploCliqueNaGradeVaziaPedeParcela();
     void marcacaoDasParcelas();
+    // Before the test that inserts a lot behind the lot generator's back.
+    void loteForaDoValorPedeConfirmacao_data();
+    void loteForaDoValorPedeConfirmacao();
+    void gerarParcelasPropoeValor_data();
+    void gerarParcelasPropoeValor();
     void buscaSoDaEmpresa();
     void localizaRapidoEFiltroDeCliente();
     void gradesMostramDocumentoEColunas();
@@ -213,7 +218,7 @@ void TstTelasVendas::incluiCliente()
         d->btSalvar->click();
         ficouAberto = d->isVisible();
         if (ficouAberto)
-            d->btCancelar->click();
+            d->AcCancelarExecute();
     });
     tela.AcIncluir->trigger();
     if (mensagem.isEmpty()) {
@@ -315,9 +320,10 @@ void TstTelasVendas::entradaRecusadaNaoGrava()
         focoNoControle = QTest::qWaitFor(focado);
         textoNoControle = linha->text();
     };
-    // F6, as the clerk gives up; the dialog closes whatever happened before.
+    // Cancelling without the question of unsaved changes; the dialog closes whatever happened
+    // before.
     const auto desiste = [](TZfFormEdit* d) {
-        d->AcCancelar->trigger();
+        d->AcCancelarExecute();
         if (d->isVisible()) {
             d->FCanClose = true;
             d->done(mrCancel);
@@ -368,7 +374,7 @@ void TstTelasVendas::tipoPessoaLimpaDocumentoQueNaoECPF()
         d->cbTipoPessoa->setCurrentIndex(0);
         Q_EMIT d->cbTipoPessoa->activated(0);
         documentoAoVoltar = d->FormQuery->FieldByName(QStringLiteral("CPF_CNPJ")).Value();
-        d->btCancelar->click();
+        d->AcCancelarExecute();
     });
     tela.AcIncluir->trigger();
     QCOMPARE(rotuloJ, QStringLiteral("CNPJ:"));
@@ -420,7 +426,7 @@ void TstTelasVendas::mascarasECep()
         celular = d->FormQuery->FieldByName(QStringLiteral("CELULAR")).Value();
         endereco = d->FormQuery->FieldByName(QStringLiteral("ENDERECO")).AsString();
         cidade = d->FormQuery->FieldByName(QStringLiteral("CIDADE")).AsString();
-        d->btCancelar->click();
+        d->AcCancelarExecute();
     });
     tela.AcIncluir->trigger();
     QCOMPARE(cep.toString(), QStringLiteral("38400027"));
@@ -478,7 +484,7 @@ void TstTelasVendas::loteComPlanoDeParcelas()
             p->edValorPago->setText(QStringLiteral("850,00"));
             p->btSalvar->click();
             parcelaAberta = p->isVisible();
-            p->btCancelar->click();
+            p->AcCancelarExecute();
         });
         d->GridParcelasDblClick();
         situacaoDepois = Campo(titulo, "ID_TITULO_SITUACAO").AsInteger();
@@ -583,7 +589,7 @@ void TstTelasVendas::falhaAoGravarNaoDeixaNadaNoBanco()
         titulo->Post();
         d->btSalvar->click();
         if (d->isVisible())
-            d->btCancelar->click();
+            d->AcCancelarExecute();
     });
     tela.AcIncluir->trigger();
     QVERIFY(ficouAberto);
@@ -604,7 +610,7 @@ void TstTelasVendas::cancelaInclusaoDaTelaLimpa()
     QCOMPARE(tela.StatusForm(), sfLimpo);
     QuandoAbrir<TFrmLoteEdit>([](TFrmLoteEdit* d) {
         PreencheLote(d, QStringLiteral("T-300"), 72, 1);
-        d->btCancelar->click();
+        d->AcCancelarExecute();
     });
     tela.AcIncluir->trigger();
     QCOMPARE(tela.StatusForm(), sfLimpo);
@@ -636,7 +642,7 @@ void TstTelasVendas::clienteEscolhidoNaBuscaAteGravar()
         nomes << d->edCliente->text();
         d->btSalvar->click();
         if (d->isVisible())
-            d->btCancelar->click();
+            d->AcCancelarExecute();
     });
     tela.AcIncluir->trigger();
     QCOMPARE(nomes, QStringList({QStringLiteral("Carlos Moreira Souza"), QString(),
@@ -769,7 +775,7 @@ void TstTelasVendas::contratoApagadoGravaNulo()
             Campo(d->FormQuery, "CONTRATO").SetValue(QString());
             d->btSalvar->click();
             if (d->isVisible())
-                d->btCancelar->click();
+                d->AcCancelarExecute();
         });
         tela.AcIncluir->trigger();
     }
@@ -949,7 +955,7 @@ void TstTelasVendas::valorDoLoteCabeNaColuna()
         QTest::keyClicks(d->edValorCompra, QStringLiteral("1001202760133000,00"));
         digitado = d->edValorCompra->text();
         gravado = d->FormQuery->FieldByName(QStringLiteral("VALOR_ORIGINAL")).Value();
-        d->AcCancelar->trigger();
+        d->AcCancelarExecute();
     });
     tela.AcIncluir->trigger();
     QCOMPARE(digitado, QStringLiteral("1001202760133,00"));
@@ -978,6 +984,129 @@ void TstTelasVendas::buscaDeLotesNaoLeOsClientes()
                  fuGetFieldSelectRaise(QStringLiteral("SELECT CPF_CNPJ") + onde).toString());
     }
     QVERIFY(comCliente > 0);
+}
+
+void TstTelasVendas::gerarParcelasPropoeValor_data()
+{
+    QTest::addColumn<double>("preco");
+    QTest::addColumn<double>("entrada");
+    QTest::addColumn<int>("planejadas");
+    QTest::addColumn<QString>("valorPlanejadas");
+    QTest::addColumn<int>("quantidade");
+    QTest::addColumn<QString>("proposto");
+    QTest::newRow("plano novo") << 100000.0 << 10000.0 << 0 << QString() << 12 << "7500,00";
+    QTest::newRow("completa o plano")
+        << 100000.0 << 10000.0 << 3 << QStringLiteral("5000,00") << 12 << "8333,33";
+    QTest::newRow("sem preço") << 0.0 << 0.0 << 0 << QString() << 12 << "";
+    QTest::newRow("preço já coberto") << 20000.0 << 20000.0 << 0 << QString() << 10 << "";
+}
+
+// "Gerar Parcelas" proposes the value that completes the price: (price - down payment - what
+// is planned) over the installments the plan lacks; the clerk may type another, which then
+// stays.
+void TstTelasVendas::gerarParcelasPropoeValor()
+{
+    QFETCH(double, preco);
+    QFETCH(double, entrada);
+    QFETCH(int, planejadas);
+    QFETCH(QString, valorPlanejadas);
+    QFETCH(int, quantidade);
+    QFETCH(QString, proposto);
+    TFrmLote tela;
+    QString naAbertura;
+    QString textoProposto;
+    QString digitadoFica;
+    QuandoAbrir<TFrmLoteEdit>([&](TFrmLoteEdit* d) {
+        PreencheLote(d, QStringLiteral("P-1"), 75, 1);
+        d->DefineCliente(3);
+        if (preco > 0)
+            Campo(d->FormQuery, "VALOR_ORIGINAL").SetValue(preco);
+        Campo(d->FormQuery, "VALOR_ENTRADA").SetValue(entrada);
+        if (planejadas > 0)
+            GeraPlano(d, QDate(2026, 1, 10), planejadas, valorPlanejadas);
+        QuandoAbrir<TFrmGerarParcelas>([&](TFrmGerarParcelas* g) {
+            naAbertura = g->edValorParcela->text();
+            g->edQuantidadeParcelas->setValue(quantidade);
+            textoProposto = g->edValorParcela->text();
+            g->edValorParcela->clear();
+            QTest::keyClicks(g->edValorParcela, QStringLiteral("321"));
+            g->edQuantidadeParcelas->setValue(quantidade + 1);
+            digitadoFica = g->edValorParcela->text();
+            g->reject();
+        });
+        d->btGerarParcelas->click();
+        d->AcCancelarExecute();
+    });
+    tela.AcIncluir->trigger();
+    // Opened with the quantity the lot already had.
+    if (planejadas == 0)
+        QCOMPARE(naAbertura, QString());
+    QCOMPARE(textoProposto, proposto);
+    QVERIFY2(digitadoFica.startsWith(QStringLiteral("321")), qPrintable(digitadoFica));
+}
+
+void TstTelasVendas::loteForaDoValorPedeConfirmacao_data()
+{
+    QTest::addColumn<int>("lote");
+    QTest::addColumn<QVariant>("preco");
+    QTest::addColumn<QString>("valorParcela");
+    QTest::addColumn<QMessageBox::StandardButton>("resposta");
+    QTest::addColumn<QString>("figuras");
+    QTest::addColumn<bool>("gravado");
+    QTest::newRow("entrada e parcelas dão o preço")
+        << 1 << QVariant(10000.0) << "3000,00" << QMessageBox::No << QString() << true;
+    QTest::newRow("falta, não grava")
+        << 2 << QVariant(10000.0) << "2500,00" << QMessageBox::No
+        << "Valor Compra: R$ 10.000,00\nValor da Entrada: R$ 1.000,00\nTotal Parcelas: R$ "
+           "7.500,00\nEntrada + parcelas: R$ 8.500,00 (faltam R$ 1.500,00)"
+        << false;
+    QTest::newRow("sobra, grava assim mesmo")
+        << 3 << QVariant(10000.0) << "3500,01" << QMessageBox::Yes
+        << "Valor Compra: R$ 10.000,00\nValor da Entrada: R$ 1.000,00\nTotal Parcelas: R$ "
+           "10.500,03\nEntrada + parcelas: R$ 11.500,03 (sobram R$ 1.500,03)"
+        << true;
+    QTest::newRow("sem preço") << 4 << QVariant() << "2500,00" << QMessageBox::No << QString()
+                               << true;
+}
+
+// A lot whose down payment plus installments is not its price is saved only after a warning
+// naming the three figures; "Não" keeps the dialog open with what was typed.
+void TstTelasVendas::loteForaDoValorPedeConfirmacao()
+{
+    QFETCH(int, lote);
+    QFETCH(QVariant, preco);
+    QFETCH(QString, valorParcela);
+    QFETCH(QMessageBox::StandardButton, resposta);
+    QFETCH(QString, figuras);
+    QFETCH(bool, gravado);
+    const QString contrato = QStringLiteral("V-%1").arg(lote);
+    TFrmLote tela;
+    TFechaMensagens mensagens(resposta);
+    bool abertoDepois = false;
+    QuandoAbrir<TFrmLoteEdit>([&](TFrmLoteEdit* d) {
+        PreencheLote(d, contrato, 76, lote);
+        d->DefineCliente(3);
+        Campo(d->FormQuery, "VALOR_ORIGINAL").SetValue(preco);
+        Campo(d->FormQuery, "VALOR_ENTRADA").SetValue(1000.0);
+        GeraPlano(d, QDate(2026, 2, 10), 3, valorParcela);
+        d->btSalvar->click();
+        abertoDepois = d->isVisible();
+        if (abertoDepois)
+            d->AcCancelarExecute();
+    });
+    tela.AcIncluir->trigger();
+    QVERIFY2(mensagens.Textos().size() == (figuras.isEmpty() ? 0 : 1),
+             qPrintable(mensagens.Textos().join(u'|')));
+    QCOMPARE(mensagens.Textos(),
+             figuras.isEmpty()
+                 ? QStringList()
+                 : QStringList{QStringLiteral("A entrada mais as parcelas não somam o valor da "
+                                              "compra do lote:\n\n%1\n\nSalvar o lote assim "
+                                              "mesmo?")
+                                   .arg(figuras)});
+    QCOMPARE(abertoDepois, !gravado);
+    QCOMPARE(Conta(QStringLiteral("SELECT COUNT(*) FROM LOTE WHERE CONTRATO = '%1'").arg(contrato)),
+             gravado ? 1 : 0);
 }
 
 QTEST_MAIN(TstTelasVendas)

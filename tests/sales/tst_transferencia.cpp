@@ -40,6 +40,7 @@ private Q_SLOTS:
     void botaoSoComClienteAoAbrir();
     void fecharSemTransferirNaoGravaNada();
     void mensagensMantemODialogo();
+    void naoConfirmadaNaoTransfere();
     void duasTransferenciasCancelamBoletos();
     void falhaNoMeioNaoGravaNada();
 
@@ -52,6 +53,14 @@ private:
 namespace {
 
 const QString Lote3 = QStringLiteral("2026003");
+
+// The question before a transfer, naming the lot and both owners.
+QString Pergunta(const QString& atual, const QString& novo)
+{
+    return QStringLiteral("Confirma a transferência do lote?\n\nLote: Quadra 1, lote 3 (contrato "
+                          "2026003)\nCliente atual: %1\nNovo cliente: %2")
+        .arg(atual, novo);
+}
 
 // Picks the client in the record search as the clerk does: types the start
 // of the name and confirms.
@@ -135,8 +144,9 @@ void TstTransferencia::NoLote(const QString& contrato,
     QuandoAbrir<TFrmLoteEdit>([&](TFrmLoteEdit* d) {
         abriu = true;
         acao(d);
+        // What the action left unsaved is dropped without the question of unsaved changes.
         if (d->isVisible())
-            d->btCancelar->click();
+            d->AcCancelarExecute();
     });
     tela.AcAlterar->trigger();
     QVERIFY(abriu);
@@ -208,9 +218,33 @@ void TstTransferencia::mensagensMantemODialogo()
     QCOMPARE(Conta(QStringLiteral("SELECT COUNT(*) FROM LOTE_TRANSFERENCIA")), 0);
 }
 
+// "Não" to the question keeps the dialog open and writes nothing; the clerk may pick another
+// owner or close it.
+void TstTransferencia::naoConfirmadaNaoTransfere()
+{
+    TFechaMensagens mensagens(QMessageBox::No);
+    bool abertoDepois = false;
+    NoLote(Lote3, [&](TFrmLoteEdit* d) {
+        QuandoAbrir<TFrmTransferenciaLote>([&](TFrmTransferenciaLote* t) {
+            EscolheCliente(t, QStringLiteral("Ant"));
+            t->btTransferir->click();
+            abertoDepois = t->isVisible();
+            t->reject();
+        });
+        d->btTransferencia->click();
+    });
+    QCOMPARE(mensagens.Textos(), QStringList{Pergunta(QStringLiteral("Maria Gomes Oliveira"),
+                                                      QStringLiteral("Antônio Silva Souza"))});
+    QCOMPARE(mensagens.Mensagens().first().titulo, QStringLiteral("Confirma?"));
+    QVERIFY(abertoDepois);
+    QCOMPARE(Conta(QStringLiteral("SELECT COUNT(*) FROM LOTE_TRANSFERENCIA")), 0);
+    QCOMPARE(Conta(QStringLiteral("SELECT ID_CLIENTE FROM LOTE WHERE ID = 3")), 12);
+    QCOMPARE(Conta(QStringLiteral("SELECT COUNT(*) FROM BOLETO WHERE ID_BOLETO_SITUACAO = 1")), 2);
+}
+
 void TstTransferencia::duasTransferenciasCancelamBoletos()
 {
-    TFechaMensagens mensagens;
+    TFechaMensagens mensagens(QMessageBox::Yes);
     QStringList historico;
     QString clienteNaTela;
     NoLote(Lote3, [&](TFrmLoteEdit* d) {
@@ -234,7 +268,10 @@ void TstTransferencia::duasTransferenciasCancelamBoletos()
         d->grab().save(QDir::temp().filePath(QStringLiteral("glebrano_lote_historico.png")));
         d->btSalvar->click();
     });
-    QVERIFY2(mensagens.Textos().isEmpty(), qPrintable(mensagens.Textos().join(u'|')));
+    QCOMPARE(mensagens.Textos(), (QStringList{Pergunta(QStringLiteral("Maria Gomes Oliveira"),
+                                                       QStringLiteral("Antônio Silva Souza")),
+                                              Pergunta(QStringLiteral("Antônio Silva Souza"),
+                                                       QStringLiteral("Lucas Ribeiro Oliveira"))}));
     QCOMPARE(clienteNaTela, QStringLiteral("Lucas Ribeiro Oliveira"));
     QCOMPARE(historico, (QStringList{
                             "02/03/2026|Maria Gomes Oliveira|Antônio Silva Souza",
@@ -282,7 +319,7 @@ void TstTransferencia::falhaNoMeioNaoGravaNada()
     const int auditadasAntes = Conta(auditadas);
     ExecutaSQL(QStringLiteral("CREATE TRIGGER TST_RECUSA_BOLETO BEFORE UPDATE ON BOLETO FOR EACH "
                               "ROW SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'boleto travado'"));
-    TFechaMensagens mensagens;
+    TFechaMensagens mensagens(QMessageBox::Yes);
     int historicoNaTela = -1;
     int clienteNaTela = 0;
     bool transferenciaHabilitada = false;
@@ -297,9 +334,9 @@ void TstTransferencia::falhaNoMeioNaoGravaNada()
         transferenciaHabilitada = d->btTransferencia->isEnabled();
     });
     ExecutaSQL(QStringLiteral("DROP TRIGGER TST_RECUSA_BOLETO"));
-    QCOMPARE(mensagens.Mensagens().size(), 1);
-    QVERIFY2(mensagens.Textos().first().contains(QStringLiteral("boleto travado")),
-             qPrintable(mensagens.Textos().first()));
+    QCOMPARE(mensagens.Mensagens().size(), 2);
+    QVERIFY2(mensagens.Textos().last().contains(QStringLiteral("boleto travado")),
+             qPrintable(mensagens.Textos().last()));
     QCOMPARE(historicoNaTela, 0);
     QCOMPARE(clienteNaTela, 12);
     QVERIFY(transferenciaHabilitada);

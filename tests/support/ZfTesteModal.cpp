@@ -2,10 +2,18 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
+#include <QPixmap>
 
 #include <algorithm>
 
 namespace {
+
+int& ContadorDeCapturas()
+{
+    static int contador = 0;
+    return contador;
+}
 
 int CaixasAbertas()
 {
@@ -54,6 +62,13 @@ void TFechaMensagens::Verifica()
     if (!caixa || !caixa->isVisible())
         return;
     m_mensagens.append({caixa->windowTitle(), caixa->text(), caixa->icon(), CaixasAbertas()});
+    // A picture of each box answered, for a look at what the clerk reads.
+    const QString pasta = qEnvironmentVariable("GLEBRANO_CAPTURA_MENSAGENS");
+    if (!pasta.isEmpty())
+        caixa->grab().save(QDir(pasta).filePath(
+            QStringLiteral("%1-%2.png")
+                .arg(QCoreApplication::applicationName())
+                .arg(++ContadorDeCapturas(), 3, 10, QLatin1Char('0'))));
     if (QAbstractButton* botao = caixa->button(m_botao))
         botao->click();
     else

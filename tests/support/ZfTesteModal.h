@@ -16,7 +16,9 @@
 // While alive, TFechaMensagens answers every message box that becomes the
 // active modal window with the chosen button (a box without that button is
 // closed with Escape) and records what it showed, including how many message
-// boxes were open at that moment: a screen shows one message at a time.
+// boxes were open at that moment: a screen shows one message at a time. With
+// GLEBRANO_CAPTURA_MENSAGENS naming a folder, each box answered is saved there
+// as a PNG.
 class TFechaMensagens : public QObject
 {
     Q_OBJECT
