@@ -1,5 +1,7 @@
 #include "banking/RegistraTelasBanco.h"
 
+#include "banking/UFrmConfiguracaoEmail.h"
+#include "banking/UFrmEnvioBoletos.h"
 #include "banking/UFrmRemessaBancaria.h"
 #include "forms/ZfRegistroTelas.h"
 
@@ -7,4 +9,8 @@ void RegistraTelasBanco()
 {
     RegistraTela(QStringLiteral("TFrmRemessaBancaria"),
                  [](QWidget* dono) { return new TFrmRemessaBancaria(dono); });
+    RegistraTela(QStringLiteral("TFrmEnvioBoletos"),
+                 [](QWidget* dono) { return new TFrmEnvioBoletos(dono); });
+    RegistraTela(QStringLiteral("TFrmConfiguracaoEmail"),
+                 [](QWidget* dono) { return new TFrmConfiguracaoEmail(dono); });
 }

@@ -20,6 +20,7 @@
 #include "forms/ZfRegistroTelas.h"
 #include "forms/ZfSelecao.h"
 #include "sales/BoletosLote.h"
+#include "sales/EmailBoletosLote.h"
 #include "sales/DocumentosLote.h"
 #include "sales/ParcelasLote.h"
 #include "sales/UDmLote.h"
@@ -271,6 +272,7 @@ void TFrmLoteEdit::MontaParcelamento(QWidget* pagina)
     btExcluirParcelas = botao("btExcluirParcelas", QStringLiteral("Excluir Parcelas"));
     btGerarBoleto = botao("btGerarBoleto", QStringLiteral("Gerar Boleto"));
     btGerarNegociacao = botao("btGerarNegociacao", QStringLiteral("Gerar Negociação"));
+    btEnviarEmail = botao("btEnviarEmail", QStringLiteral("Enviar por e-mail"));
     btInformePagamentos = botao("btInformePagamentos", QStringLiteral("Informe de Pagamentos"));
     btDeclaracaoQuitacao = botao("btDeclaracaoQuitacao", QStringLiteral("Declaração de Quitação"));
 
@@ -323,6 +325,7 @@ void TFrmLoteEdit::MontaParcelamento(QWidget* pagina)
     auto* lateral = new QVBoxLayout;
     lateral->addWidget(btGerarBoleto);
     lateral->addWidget(btGerarNegociacao);
+    lateral->addWidget(btEnviarEmail);
     lateral->addSpacing(12);
     lateral->addWidget(btInformePagamentos);
     lateral->addWidget(btDeclaracaoQuitacao);
@@ -345,6 +348,7 @@ void TFrmLoteEdit::MontaParcelamento(QWidget* pagina)
     liga(btExcluirParcelas, &TFrmLoteEdit::btExcluirParcelasClick);
     liga(btInformePagamentos, &TFrmLoteEdit::btInformePagamentosClick);
     liga(btDeclaracaoQuitacao, &TFrmLoteEdit::btDeclaracaoQuitacaoClick);
+    liga(btEnviarEmail, &TFrmLoteEdit::btEnviarEmailClick);
     // Both boleto buttons run one handler; the button pressed chooses the mode.
     for (QPushButton* b : {btGerarBoleto, btGerarNegociacao})
         connect(b, &QPushButton::clicked, this, [this, b] {
@@ -539,6 +543,11 @@ void TFrmLoteEdit::btTransferenciaClick()
 void TFrmLoteEdit::btGerarBoletoClick(bool negociacao)
 {
     GeraBoletosDoLote(*m_dm, negociacao, this);
+}
+
+void TFrmLoteEdit::btEnviarEmailClick()
+{
+    EnviaBoletosDoLotePorEmail(*m_dm, this);
 }
 
 void TFrmLoteEdit::btInformePagamentosClick()

@@ -55,6 +55,7 @@ public:
     QPushButton* btExcluirParcelas = nullptr;
     QPushButton* btGerarBoleto = nullptr;
     QPushButton* btGerarNegociacao = nullptr;
+    QPushButton* btEnviarEmail = nullptr;
     QPushButton* btInformePagamentos = nullptr;
     QPushButton* btDeclaracaoQuitacao = nullptr;
     QTableView* GridParcelas = nullptr;
@@ -75,6 +76,8 @@ public:
     void btTransferenciaClick();
     // "Gerar Boleto" (normal) and "Gerar Negociação" (negociacao true).
     void btGerarBoletoClick(bool negociacao);
+    // "Enviar por e-mail": the ticked installments' open boletos to the buyer.
+    void btEnviarEmailClick();
     // The lot's documents, from its stored data.
     void btInformePagamentosClick();
     void btDeclaracaoQuitacaoClick();

@@ -9,6 +9,9 @@
 //                database lacks (the settings' user needs ALTER, CREATE, INDEX and TRIGGER)
 //   --usuario LOGIN empresa [...]  shows and sets the DIMOB declarant data of
 //                the user's company (tools/admin/AdminEmpresa.h)
+//   --usuario LOGIN email [...]  sets the e-mail sending settings of the
+//                user's company, the password from standard input
+//                (tools/admin/AdminEmail.h)
 // glebrano-admin atualizacao ...: the maker's keys and signed updates
 // (tools/admin/AdminAtualizacao.h).
 #include "base/ZfException.h"
@@ -16,6 +19,7 @@
 #include "data/DMPrincipal.h"
 #include "data/ZfMigracoes.h"
 #include "tools/admin/AdminAtualizacao.h"
+#include "tools/admin/AdminEmail.h"
 #include "tools/admin/AdminEmpresa.h"
 
 #include <QCoreApplication>
@@ -35,6 +39,10 @@ int Uso()
                "[--cpf-responsavel N] [--municipio NNNN]\n"
                "         [--endereco-empreendimento TEXTO] [--cep N] [--uf UF] "
                "[--municipio-empreendimento NNNN] [--zona U|R]\n"
+               "     glebrano-admin [--config ARQUIVO.ini] --usuario LOGIN email --host H "
+               "--porta P --seguranca starttls|tls|nenhuma\n"
+               "         [--login U] --remetente \"Nome <endereco>\" [--responder-para E] "
+               "[--certificado-ca ARQUIVO] < arquivo-com-a-senha\n"
                "     glebrano-admin atualizacao chaves|assinar ...\n",
                stderr);
     return 2;
@@ -96,11 +104,12 @@ int main(int argc, char* argv[])
     const bool senha = argumentos.size() == 2 && argumentos[0] == QLatin1String("senha");
     const bool migrar = argumentos.size() == 1 && argumentos[0] == QLatin1String("migrar");
     const bool empresa = !argumentos.isEmpty() && argumentos[0] == QLatin1String("empresa");
-    if (empresa && usuario.isEmpty()) {
+    const bool email = !argumentos.isEmpty() && argumentos[0] == QLatin1String("email");
+    if ((empresa || email) && usuario.isEmpty()) {
         std::fputs("Informe o usuário com --usuario LOGIN.\n", stderr);
         return Uso();
     }
-    if (!senha && !migrar && !empresa)
+    if (!senha && !migrar && !empresa && !email)
         return Uso();
     try {
         TDMPrincipal modulo;
@@ -108,6 +117,8 @@ int main(int argc, char* argv[])
         modulo.ConectaDBFireDac(config);
         if (empresa)
             return ExecutaEmpresa(usuario, argumentos.mid(1));
+        if (email)
+            return ExecutaEmail(usuario, argumentos.mid(1));
         if (senha)
             AlteraSenha(argumentos[1]);
         else

@@ -9,9 +9,7 @@
 #include <algorithm>
 #include <cstdio>
 
-namespace {
-
-std::vector<int> Parcelas(const std::string& lista)
+std::vector<int> fuListaDeParcelas(const std::string& lista)
 {
     std::vector<int> parcelas;
     for (const QString& parte : QString::fromStdString(lista).split(QLatin1Char(','))) {
@@ -24,13 +22,11 @@ std::vector<int> Parcelas(const std::string& lista)
     return parcelas;
 }
 
-} // namespace
-
 int ExecutarEmitir(const TArgumentos& argumentos)
 {
     const TCobrancaOpcoes opcoes(argumentos, {"contrato", "parcelas", "saida"}, {"negociacao"});
     const QString contrato = QString::fromStdString(opcoes.Obrigatorio("contrato"));
-    const std::vector<int> parcelas = Parcelas(opcoes.Obrigatorio("parcelas"));
+    const std::vector<int> parcelas = fuListaDeParcelas(opcoes.Obrigatorio("parcelas"));
     const auto saida = opcoes.Valor("saida");
     if (saida && saida->empty())
         throw EUsoInvalido("--saida deve nomear uma pasta");
