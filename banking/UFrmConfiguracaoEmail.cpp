@@ -92,7 +92,8 @@ TFrmConfiguracaoEmail::TFrmConfiguracaoEmail(QWidget* parent) : QWidget(parent)
     botoes->addWidget(btSalvar);
     layout->addLayout(botoes);
 
-    connect(btSalvar, &QPushButton::clicked, this, [this] { ExecutaAcao([this] { btSalvarClick(); }); });
+    connect(btSalvar, &QPushButton::clicked, this,
+            [this] { ExecutaAcao([this] { btSalvarClick(); }); });
     connect(btCertificado, &QPushButton::clicked, this, &TFrmConfiguracaoEmail::btCertificadoClick);
     connect(btTextosPadrao, &QPushButton::clicked, this,
             &TFrmConfiguracaoEmail::btTextosPadraoClick);
@@ -116,9 +117,8 @@ void TFrmConfiguracaoEmail::Carrega()
     edUsuario->setText(c.Usuario);
     m_temSenha = c.TemSenha;
     edSenha->clear();
-    edSenha->setPlaceholderText(m_temSenha
-                                    ? QStringLiteral("gravada cifrada: em branco, mantém a atual")
-                                    : QString());
+    edSenha->setPlaceholderText(
+        m_temSenha ? QStringLiteral("gravada cifrada: em branco, mantém a atual") : QString());
     edRemetenteNome->setText(c.RemetenteNome);
     edRemetenteEmail->setText(c.RemetenteEmail);
     edResponderPara->setText(c.ResponderPara);

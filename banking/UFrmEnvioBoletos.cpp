@@ -54,7 +54,8 @@ TFrmEnvioBoletos::TFrmEnvioBoletos(QWidget* parent) : QWidget(parent)
         "      (:CONTRATO = '' OR L.CONTRATO = :CONTRATO)\n"
         "ORDER BY B.DATA_EMISSAO DESC, L.CONTRATO, T.PARCELA"));
     QuBoletos->Loaded();
-    QuBoletos->DefineCampo(QStringLiteral("VALOR_TITULO")).SetDisplayFormat(QStringLiteral("###,##0.00"));
+    QuBoletos->DefineCampo(QStringLiteral("VALOR_TITULO"))
+        .SetDisplayFormat(QStringLiteral("###,##0.00"));
 
     auto* layout = new QVBoxLayout(this);
     auto* filtros = new QHBoxLayout;
@@ -114,7 +115,8 @@ TFrmEnvioBoletos::TFrmEnvioBoletos(QWidget* parent) : QWidget(parent)
     GridBoletos->verticalHeader()->hide();
     const int largura = GridBoletos->fontMetrics().horizontalAdvance(u'0');
     for (int coluna = 0; coluna < m_modelo->columnCount(); ++coluna)
-        GridBoletos->setColumnWidth(coluna, m_modelo->Coluna(coluna).LarguraCaracteres * largura + 12);
+        GridBoletos->setColumnWidth(coluna,
+                                    m_modelo->Coluna(coluna).LarguraCaracteres * largura + 12);
     layout->addWidget(GridBoletos, 1);
 
     auto* rodape = new QHBoxLayout;
@@ -135,7 +137,8 @@ TFrmEnvioBoletos::TFrmEnvioBoletos(QWidget* parent) : QWidget(parent)
     rodape->addWidget(btReenviar);
     layout->addLayout(rodape);
 
-    connect(btPesquisar, &QPushButton::clicked, this, [this] { ExecutaAcao([this] { Pesquisa(); }); });
+    connect(btPesquisar, &QPushButton::clicked, this,
+            [this] { ExecutaAcao([this] { Pesquisa(); }); });
     connect(btEnviar, &QPushButton::clicked, this,
             [this] { ExecutaAcao([this] { btEnviarClick(false); }); });
     connect(btReenviar, &QPushButton::clicked, this,

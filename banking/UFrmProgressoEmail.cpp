@@ -32,8 +32,7 @@ private:
 
 TEnvioSegundoPlano::TEnvioSegundoPlano(QObject* dono)
     : QThread(dono), m_conexao(DMPrincipal->Valores())
-{
-}
+{}
 
 void TEnvioSegundoPlano::run()
 {
@@ -58,8 +57,8 @@ TFrmProgressoEmail::TFrmProgressoEmail(QWidget* dono) : QDialog(dono)
     pbProgresso = new QProgressBar(this);
     pbProgresso->setObjectName(QStringLiteral("pbProgresso"));
     pbProgresso->setRange(0, 0);
-    layout->addWidget(new QLabel(QStringLiteral("Enviando os boletos pelo servidor de e-mail..."),
-                                 this));
+    layout->addWidget(
+        new QLabel(QStringLiteral("Enviando os boletos pelo servidor de e-mail..."), this));
     layout->addWidget(pbProgresso);
     mmMensagens = new QPlainTextEdit(this);
     mmMensagens->setObjectName(QStringLiteral("mmMensagens"));
@@ -85,13 +84,14 @@ TFrmProgressoEmail::TFrmProgressoEmail(QWidget* dono) : QDialog(dono)
         if (mensagens == 0)
             mmMensagens->appendPlainText(QStringLiteral("Nenhuma mensagem a enviar agora."));
     });
-    connect(m_envio, &TEnvioSegundoPlano::MensagemConcluida, this,
-            [this](const QString& desfecho, const QString& parcela, const QString& email,
-                   const QString& texto) {
-                pbProgresso->setValue(pbProgresso->value() + 1);
-                mmMensagens->appendPlainText(QStringLiteral("%1 - %2 <%3>: %4")
-                                                 .arg(desfecho.toUpper(), parcela, email, texto));
-            });
+    connect(
+        m_envio, &TEnvioSegundoPlano::MensagemConcluida, this,
+        [this](const QString& desfecho, const QString& parcela, const QString& email,
+               const QString& texto) {
+            pbProgresso->setValue(pbProgresso->value() + 1);
+            mmMensagens->appendPlainText(
+                QStringLiteral("%1 - %2 <%3>: %4").arg(desfecho.toUpper(), parcela, email, texto));
+        });
     connect(m_envio, &TEnvioSegundoPlano::Concluido, this,
             [this](const QString& resumo, bool) { Termina(resumo); });
     connect(m_envio, &TEnvioSegundoPlano::Falhou, this, [this](const QString& mensagem) {

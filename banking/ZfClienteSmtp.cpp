@@ -34,8 +34,8 @@ int Observa(CURL*, curl_infotype tipo, char* dados, size_t tamanho, void* contex
     if (tipo == CURLINFO_HEADER_IN && !linha.isEmpty())
         dialogo->UltimaResposta = linha.split('\n').last().trimmed();
     else if (tipo == CURLINFO_HEADER_OUT && !linha.isEmpty())
-        dialogo->UltimoComando = linha.left(linha.indexOf(' ') < 0 ? linha.size() : linha.indexOf(' '))
-                                     .toUpper();
+        dialogo->UltimoComando =
+            linha.left(linha.indexOf(' ') < 0 ? linha.size() : linha.indexOf(' ')).toUpper();
     return 0;
 }
 
@@ -100,7 +100,8 @@ TClienteSmtp::TClienteSmtp(const TConfiguracaoEmail& configuracao, const QString
     const QString esquema = configuracao.Seguranca == TSegurancaEmail::Tls
                                 ? QStringLiteral("smtps://")
                                 : QStringLiteral("smtp://");
-    m_estado->Url = (esquema + host + QLatin1Char(':') + QString::number(configuracao.Porta)).toUtf8();
+    m_estado->Url =
+        (esquema + host + QLatin1Char(':') + QString::number(configuracao.Porta)).toUtf8();
     m_estado->Usuario = configuracao.Usuario.toUtf8();
     m_estado->Senha = senha.toUtf8();
     m_estado->Ca = QFile::encodeName(configuracao.CertificadoCa.trimmed());
@@ -123,9 +124,8 @@ TRespostaSmtp TClienteSmtp::Envia(const TMensagemEmail& mensagem)
         return {TResultadoSmtp::Configuracao,
                 QStringLiteral("Sem criptografia, só um servidor deste computador.")};
     if (!fuEnderecoEmailValido(mensagem.DestinatarioEmail))
-        return {TResultadoSmtp::Recusada,
-                QStringLiteral("Endereço de e-mail inválido: %1")
-                    .arg(fuTextoDeCabecalho(mensagem.DestinatarioEmail))};
+        return {TResultadoSmtp::Recusada, QStringLiteral("Endereço de e-mail inválido: %1")
+                                              .arg(fuTextoDeCabecalho(mensagem.DestinatarioEmail))};
 
     curl_easy_reset(curl);
     e.Dialogo = {};
@@ -136,9 +136,9 @@ TRespostaSmtp TClienteSmtp::Envia(const TMensagemEmail& mensagem)
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 20L);
     curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, 60L);
     curl_easy_setopt(curl, CURLOPT_TIMEOUT, 300L);
-    curl_easy_setopt(curl, CURLOPT_USE_SSL, c.Seguranca == TSegurancaEmail::Nenhuma
-                                                ? static_cast<long>(CURLUSESSL_NONE)
-                                                : static_cast<long>(CURLUSESSL_ALL));
+    curl_easy_setopt(curl, CURLOPT_USE_SSL,
+                     c.Seguranca == TSegurancaEmail::Nenhuma ? static_cast<long>(CURLUSESSL_NONE)
+                                                             : static_cast<long>(CURLUSESSL_ALL));
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!e.Ca.isEmpty())
@@ -158,8 +158,10 @@ TRespostaSmtp TClienteSmtp::Envia(const TMensagemEmail& mensagem)
     curl_easy_setopt(curl, CURLOPT_MAIL_RCPT, destinatarios.Lista);
 
     TListaCurl cabecalhos;
-    cabecalhos.Adiciona("Date: " + QDateTime::currentDateTime().toString(Qt::RFC2822Date).toLatin1());
-    cabecalhos.Adiciona("From: " + fuEnderecoComNome(mensagem.RemetenteNome, mensagem.RemetenteEmail));
+    cabecalhos.Adiciona("Date: " +
+                        QDateTime::currentDateTime().toString(Qt::RFC2822Date).toLatin1());
+    cabecalhos.Adiciona("From: " +
+                        fuEnderecoComNome(mensagem.RemetenteNome, mensagem.RemetenteEmail));
     cabecalhos.Adiciona("To: " +
                         fuEnderecoComNome(mensagem.DestinatarioNome, mensagem.DestinatarioEmail));
     if (!mensagem.ResponderPara.isEmpty())
@@ -205,10 +207,10 @@ TRespostaSmtp TClienteSmtp::Envia(const TMensagemEmail& mensagem)
         return {TResultadoSmtp::Aceita, textoServidor};
 
     const QString biblioteca = QString::fromUtf8(e.Erro[0] ? e.Erro : curl_easy_strerror(codigo));
-    const QString detalhe = textoServidor.isEmpty() || resposta == 0
-                                ? biblioteca
-                                : textoServidor + QStringLiteral(" (") + biblioteca +
-                                      QLatin1Char(')');
+    const QString detalhe =
+        textoServidor.isEmpty() || resposta == 0
+            ? biblioteca
+            : textoServidor + QStringLiteral(" (") + biblioteca + QLatin1Char(')');
     const QByteArray& comando = e.Dialogo.UltimoComando;
     if (ErroDeConfiguracao(codigo) || comando == "AUTH" || comando == "STARTTLS")
         return {TResultadoSmtp::Configuracao, detalhe};

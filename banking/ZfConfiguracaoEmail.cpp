@@ -204,10 +204,9 @@ void GravaConfiguracaoEmail(const TConfiguracaoEmail& c, const std::optional<QSt
 
 QString fuSenhaEmail()
 {
-    QSqlQuery linha =
-        fuExecutaBanco(QStringLiteral("SELECT SENHA_CIFRADA FROM EMAIL_CONFIGURACAO\n"
-                                      "WHERE ID_EMPRESA =:ID_EMPRESA"),
-                       fuComEmpresa());
+    QSqlQuery linha = fuExecutaBanco(QStringLiteral("SELECT SENHA_CIFRADA FROM EMAIL_CONFIGURACAO\n"
+                                                    "WHERE ID_EMPRESA =:ID_EMPRESA"),
+                                     fuComEmpresa());
     if (!linha.next() || linha.value(0).toString().isEmpty())
         return {};
     return fuAbreSegredo(linha.value(0).toString(), AssociadoDaSenha());

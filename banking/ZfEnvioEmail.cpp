@@ -42,14 +42,14 @@ int Conta(const QString& sql)
 // Rows a stopped program left being sent: failed, never sent again by themselves.
 void EncerraAbandonados(TAvisoEnvio* aviso, TResumoEnvio& resumo)
 {
-    QSqlQuery abandonados = fuExecutaBanco(
-        QStringLiteral("SELECT E.ID, E.ID_BOLETO, E.EMAIL, E.MESSAGE_ID\n"
-                       "  FROM BOLETO_EMAIL E\n"
-                       "WHERE E.ID_EMPRESA =:ID_EMPRESA AND E.SITUACAO = 'E' AND\n"
-                       "      E.DATA_TENTATIVA < NOW() - INTERVAL %1 MINUTE\n"
-                       "ORDER BY E.ID")
-            .arg(PrazoEnviando),
-        fuComEmpresa());
+    QSqlQuery abandonados =
+        fuExecutaBanco(QStringLiteral("SELECT E.ID, E.ID_BOLETO, E.EMAIL, E.MESSAGE_ID\n"
+                                      "  FROM BOLETO_EMAIL E\n"
+                                      "WHERE E.ID_EMPRESA =:ID_EMPRESA AND E.SITUACAO = 'E' AND\n"
+                                      "      E.DATA_TENTATIVA < NOW() - INTERVAL %1 MINUTE\n"
+                                      "ORDER BY E.ID")
+                           .arg(PrazoEnviando),
+                       fuComEmpresa());
     std::vector<TLinhaEnvio> linhas;
     while (abandonados.next()) {
         TLinhaEnvio linha;
@@ -143,9 +143,8 @@ void Adia(TLinhaEnvio& linha)
         Valores(linha.IdEnvio));
     const int feitas = tentativas.next() ? tentativas.value(0).toInt() : TentativasEmail;
     if (feitas >= TentativasEmail) {
-        linha.Texto = QStringLiteral("%1 tentativas sem sucesso. Última: %2")
-                          .arg(feitas)
-                          .arg(linha.Texto);
+        linha.Texto =
+            QStringLiteral("%1 tentativas sem sucesso. Última: %2").arg(feitas).arg(linha.Texto);
         MarcaFalha(linha);
         return;
     }
@@ -185,19 +184,21 @@ TMontagem Monta(const TConfiguracaoEmail& configuracao, int idBoleto, const QStr
 {
     TMontagem montagem;
     TZfQuery boleto;
-    boleto.SetSQL(QStringLiteral("SELECT B.*, L.CONTRATO, L.QUADRA, L.LOTE, T.PARCELA,\n"
-                                 "       E.NOME AS NOME_EMPRESA\n"
-                                 "  FROM BOLETO B\n"
-                                 "    LEFT JOIN BOLETO_ASSOCIACAO BA ON BA.ID_BOLETO = B.ID_BOLETO\n"
-                                 "    LEFT JOIN TITULO T ON T.ID = BA.ID_TITULO\n"
-                                 "    LEFT JOIN LOTE L ON L.ID = T.ID_LOTE\n"
-                                 "    LEFT JOIN EMPRESA E ON E.ID = B.ID_EMPRESA\n"
-                                 "WHERE B.ID_BOLETO =:ID_BOLETO AND B.ID_EMPRESA =:ID_EMPRESA"));
+    boleto.SetSQL(
+        QStringLiteral("SELECT B.*, L.CONTRATO, L.QUADRA, L.LOTE, T.PARCELA,\n"
+                       "       E.NOME AS NOME_EMPRESA\n"
+                       "  FROM BOLETO B\n"
+                       "    LEFT JOIN BOLETO_ASSOCIACAO BA ON BA.ID_BOLETO = B.ID_BOLETO\n"
+                       "    LEFT JOIN TITULO T ON T.ID = BA.ID_TITULO\n"
+                       "    LEFT JOIN LOTE L ON L.ID = T.ID_LOTE\n"
+                       "    LEFT JOIN EMPRESA E ON E.ID = B.ID_EMPRESA\n"
+                       "WHERE B.ID_BOLETO =:ID_BOLETO AND B.ID_EMPRESA =:ID_EMPRESA"));
     boleto.Loaded();
     boleto.ParamByName(QStringLiteral("ID_BOLETO")).SetValue(idBoleto);
     boleto.ParamByName(QStringLiteral("ID_EMPRESA")).SetValue(UsuarioLogado.IdEmpresa);
     AbreQuery(boleto, QStringLiteral("BOLETO"));
-    if (boleto.IsEmpty() || boleto.FieldByName(QStringLiteral("ID_BOLETO_SITUACAO")).AsInteger() != 1)
+    if (boleto.IsEmpty() ||
+        boleto.FieldByName(QStringLiteral("ID_BOLETO_SITUACAO")).AsInteger() != 1)
         return montagem;
     montagem.BoletoAberto = true;
 
@@ -221,10 +222,9 @@ TMontagem Monta(const TConfiguracaoEmail& configuracao, int idBoleto, const QStr
         {QStringLiteral("quadra"), texto("QUADRA")},
         {QStringLiteral("lote"), texto("LOTE")},
         {QStringLiteral("parcela"), texto("PARCELA")},
-        {QStringLiteral("vencimento"),
-         boleto.FieldByName(QStringLiteral("DATA_VENCIMENTO"))
-             .AsDate()
-             .toString(QStringLiteral("dd/MM/yyyy"))},
+        {QStringLiteral("vencimento"), boleto.FieldByName(QStringLiteral("DATA_VENCIMENTO"))
+                                           .AsDate()
+                                           .toString(QStringLiteral("dd/MM/yyyy"))},
         {QStringLiteral("valor"),
          fuTextoValor(fuDinheiro(boleto.FieldByName(QStringLiteral("VALOR_TITULO")).Value()))},
         {QStringLiteral("linha_digitavel"), linhaDigitavel},
@@ -284,7 +284,8 @@ TResumoEnvio EnviaPendentes(TAvisoEnvio* aviso, const std::atomic_bool* cancelar
                                      "a empresa: configure-o em \"Configuração de E-mail\"."));
     const QStringList problemas = fuProblemasConfiguracaoEmail(*configuracao);
     if (!problemas.isEmpty())
-        throw EZfErro(QStringLiteral("Configuração de e-mail incompleta:\n") + problemas.join(u'\n'));
+        throw EZfErro(QStringLiteral("Configuração de e-mail incompleta:\n") +
+                      problemas.join(u'\n'));
     const QString senha = configuracao->Usuario.isEmpty() ? QString() : fuSenhaEmail();
     QTemporaryDir pasta;
     if (!pasta.isValid())

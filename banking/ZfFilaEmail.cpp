@@ -108,9 +108,11 @@ TPedidoEmail PedeUm(int idBoleto, bool reenviar)
         return pedido;
     }
     if (!fuEnderecoEmailValido(email)) {
-        pedido.Motivo = QStringLiteral("endereço de e-mail inválido: %1").arg(fuTextoDeCabecalho(email));
-        InsereNaFila(pedido, SituacaoEmail::Falhou,
-                     QStringLiteral("Endereço de e-mail inválido: %1").arg(fuTextoDeCabecalho(email)));
+        pedido.Motivo =
+            QStringLiteral("endereço de e-mail inválido: %1").arg(fuTextoDeCabecalho(email));
+        InsereNaFila(
+            pedido, SituacaoEmail::Falhou,
+            QStringLiteral("Endereço de e-mail inválido: %1").arg(fuTextoDeCabecalho(email)));
         return pedido;
     }
     InsereNaFila(pedido, SituacaoEmail::Pendente, QString());

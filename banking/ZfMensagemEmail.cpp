@@ -8,13 +8,15 @@ bool fuEnderecoEmailValido(const QString& endereco)
     if (endereco.isEmpty() || endereco.size() > 254)
         return false;
     for (const QChar c : endereco)
-        if (c.unicode() <= 0x20 || c.unicode() == 0x7F || QStringLiteral("\"<>(),;:[]\\").contains(c))
+        if (c.unicode() <= 0x20 || c.unicode() == 0x7F ||
+            QStringLiteral("\"<>(),;:[]\\").contains(c))
             return false;
     const qsizetype arroba = endereco.indexOf(u'@');
     if (arroba <= 0 || arroba != endereco.lastIndexOf(u'@') || arroba == endereco.size() - 1)
         return false;
     const QString dominio = endereco.mid(arroba + 1);
-    return !dominio.startsWith(u'.') && !dominio.endsWith(u'.') && !dominio.contains(QStringLiteral(".."));
+    return !dominio.startsWith(u'.') && !dominio.endsWith(u'.') &&
+           !dominio.contains(QStringLiteral(".."));
 }
 
 QString fuTextoDeCabecalho(const QString& texto)
@@ -89,9 +91,9 @@ QString fuNovoMessageId(const QString& remetenteEmail)
     const QString dominio = remetenteEmail.section(u'@', -1);
     QByteArray aleatorio(16, Qt::Uninitialized);
     QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(aleatorio.data()), 4);
-    return QStringLiteral("<%1@%2>")
-        .arg(QString::fromLatin1(aleatorio.toHex()),
-             dominio.isEmpty() ? QStringLiteral("glebrano.invalid") : dominio);
+    return QStringLiteral("<%1@%2>").arg(QString::fromLatin1(aleatorio.toHex()),
+                                         dominio.isEmpty() ? QStringLiteral("glebrano.invalid")
+                                                           : dominio);
 }
 
 QString fuPreencheModelo(const QString& modelo, const QMap<QString, QString>& campos)
@@ -109,7 +111,8 @@ QString fuHtmlDoTexto(const QString& texto)
     QStringList paragrafos;
     for (const QString& paragrafo : normalizado.split(QStringLiteral("\n\n"), Qt::SkipEmptyParts))
         paragrafos << QStringLiteral("<p>") +
-                          paragrafo.trimmed().toHtmlEscaped().replace(u'\n', QStringLiteral("<br>\n")) +
+                          paragrafo.trimmed().toHtmlEscaped().replace(u'\n',
+                                                                      QStringLiteral("<br>\n")) +
                           QStringLiteral("</p>");
     return QStringLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"></head>\n"
                           "<body style=\"font-family: sans-serif\">\n") +

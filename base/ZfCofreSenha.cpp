@@ -115,13 +115,14 @@ QString fuAbreSegredo(const QString& selado, const QByteArray& associado)
     const QByteArray dados = QByteArray::fromBase64(selado.toLatin1());
     const qsizetype tamanhoCifra = dados.size() - TamanhoNonce;
     if (tamanhoCifra < static_cast<qsizetype>(crypto_aead_xchacha20poly1305_ietf_ABYTES))
-        throw EZfErro(QStringLiteral("A senha de e-mail gravada está danificada: grave-a de novo."));
+        throw EZfErro(
+            QStringLiteral("A senha de e-mail gravada está danificada: grave-a de novo."));
     QByteArray texto(tamanhoCifra - crypto_aead_xchacha20poly1305_ietf_ABYTES, Qt::Uninitialized);
     const auto* nonce = reinterpret_cast<const unsigned char*>(dados.constData());
     unsigned long long tamanho = 0;
     if (crypto_aead_xchacha20poly1305_ietf_decrypt(
-            reinterpret_cast<unsigned char*>(texto.data()), &tamanho, nullptr,
-            nonce + TamanhoNonce, static_cast<unsigned long long>(tamanhoCifra),
+            reinterpret_cast<unsigned char*>(texto.data()), &tamanho, nullptr, nonce + TamanhoNonce,
+            static_cast<unsigned long long>(tamanhoCifra),
             reinterpret_cast<const unsigned char*>(associado.constData()),
             static_cast<unsigned long long>(associado.size()), nonce,
             reinterpret_cast<const unsigned char*>(chave.constData())) != 0)

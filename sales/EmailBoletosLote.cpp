@@ -46,8 +46,7 @@ void EnviaBoletosDoLotePorEmail(TDmLote& dm, QWidget* dono)
             nomesJaEnviados << pedido.Texto();
         }
     if (!jaEnviados.empty() &&
-        CaixaMensagem(dono,
-                      nomesJaEnviados.join(u'\n') + QStringLiteral("\n\nEnviar de novo?"),
+        CaixaMensagem(dono, nomesJaEnviados.join(u'\n') + QStringLiteral("\n\nEnviar de novo?"),
                       QStringLiteral("Atenção!"), QMessageBox::Question,
                       QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes)
         for (const TPedidoEmail& pedido : PedeEnvioEmail(jaEnviados, true))

@@ -4,7 +4,12 @@
 // subject, fields, the PDF whose barcode scans to the boleto's), once only, a server that dies
 // in the middle of a batch, a refused recipient, a name carrying CR/LF, a certificate that
 // does not verify, a send left in doubt by a stopped program, and the password never in clear.
+#include "banking/RegistraTelasBanco.h"
 #include "banking/UDmBoleto.h"
+#include "banking/UFrmConfiguracaoEmail.h"
+#include "banking/UFrmEnvioBoletos.h"
+#include "banking/UFrmProgressoEmail.h"
+#include "banking/ZfAbrePdf.h"
 #include "banking/ZfCobUtils.h"
 #include "banking/ZfEmissaoBoleto.h"
 #include "banking/ZfFilaEmail.h"
@@ -14,15 +19,34 @@
 #include "data/DMPrincipal.h"
 #include "data/UsuarioLogado.h"
 #include "data/ZfQuery.h"
+#include "forms/ZfFiltro.h"
+#include "forms/ZfFramework.h"
+#include "forms/ZfInterfaceQuery.h"
+#include "sales/RegistraTelasVendas.h"
+#include "sales/UDmLote.h"
+#include "sales/UFrmLote.h"
+#include "sales/UFrmLoteEdit.h"
 #include "tests/banking/BancoTeste.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/support/ZfTesteModal.h"
 
+#include <QAction>
+#include <QComboBox>
+#include <QToolButton>
 #include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QItemSelectionModel>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QProcess>
+#include <QPushButton>
+#include <QSet>
+#include <QTableView>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -110,6 +134,17 @@ int PortaLivre()
 
 } // namespace
 
+namespace {
+
+void Foto(QWidget& janela, const QString& nome)
+{
+    const QString pasta = qEnvironmentVariable("GLEBRANO_FOTOS");
+    if (!pasta.isEmpty())
+        janela.grab().save(QDir(pasta).filePath(nome + QStringLiteral(".png")));
+}
+
+} // namespace
+
 class TstEnvioEmail : public QObject
 {
     Q_OBJECT
@@ -124,6 +159,8 @@ private Q_SLOTS:
     void servidorQueCaiDeixaORestoPendente();
     void certificadoNaoVerificadoRecusado();
     void envioInterrompidoNaoSeRepete();
+    void telasEnviamEmSegundoPlano();
+    void loteEnviaPorEmail();
 
 private:
     QStringList Base() const
@@ -158,6 +195,11 @@ private:
 
 void TstEnvioEmail::initTestCase()
 {
+    InstalaFramework();
+    InstalaInterfaceQuery();
+    RegistraTelasVendas();
+    RegistraTelasBanco();
+    DefineAbridorPdf([](const QString&) {});
     const QString banco = QStringLiteral("glebrano_email");
     TestDatabase::Prepara(banco, true);
     m_config = m_pasta.filePath(QStringLiteral("glebrano.ini"));
@@ -194,14 +236,14 @@ void TstEnvioEmail::IniciaServidor(const QStringList& extras)
     ParaServidor();
     m_servidor = new QProcess(this);
     m_servidor->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_servidor->start(QStringLiteral("/usr/bin/python3"),
-                      QStringList{TestDatabase::ArquivoDoProjeto(
-                                      QStringLiteral("tests/banking/servidor_smtp.py")),
-                                  QStringLiteral("--pasta"), m_pasta.filePath(QStringLiteral("smtp")),
-                                  QStringLiteral("--porta"), QString::number(m_porta),
-                                  QStringLiteral("--usuario"), QStringLiteral("cobranca"),
-                                  QStringLiteral("--senha"), SenhaSmtp} +
-                          extras);
+    m_servidor->start(
+        QStringLiteral("/usr/bin/python3"),
+        QStringList{
+            TestDatabase::ArquivoDoProjeto(QStringLiteral("tests/banking/servidor_smtp.py")),
+            QStringLiteral("--pasta"), m_pasta.filePath(QStringLiteral("smtp")),
+            QStringLiteral("--porta"), QString::number(m_porta), QStringLiteral("--usuario"),
+            QStringLiteral("cobranca"), QStringLiteral("--senha"), SenhaSmtp} +
+            extras);
     QVERIFY(m_servidor->waitForReadyRead(60000));
     QCOMPARE(m_servidor->readLine().trimmed(), QByteArray("PRONTO"));
 }
@@ -252,18 +294,21 @@ QPair<QString, std::vector<int>> TstEnvioEmail::ContratoComBoletos(int parcelas,
         return {contrato, boletos};
     }
     qFatal("Sem contrato livre nos dados de demonstração");
+    return {};
 }
 
 QJsonObject TstEnvioEmail::Recebida(int numero) const
 {
-    QFile arquivo(Mensagens().filePath(QStringLiteral("%1.json").arg(numero, 3, 10, QLatin1Char('0'))));
+    QFile arquivo(
+        Mensagens().filePath(QStringLiteral("%1.json").arg(numero, 3, 10, QLatin1Char('0'))));
     arquivo.open(QIODevice::ReadOnly);
     return QJsonDocument::fromJson(arquivo.readAll()).object();
 }
 
 QByteArray TstEnvioEmail::Bruta(int numero) const
 {
-    QFile arquivo(Mensagens().filePath(QStringLiteral("%1.eml").arg(numero, 3, 10, QLatin1Char('0'))));
+    QFile arquivo(
+        Mensagens().filePath(QStringLiteral("%1.eml").arg(numero, 3, 10, QLatin1Char('0'))));
     arquivo.open(QIODevice::ReadOnly);
     return arquivo.readAll();
 }
@@ -285,7 +330,8 @@ void TstEnvioEmail::senhaNuncaEmClaro()
 void TstEnvioEmail::chegaUmaVezComCamposEBoletoLegivel()
 {
     const int antes = Recebidas();
-    const auto [contrato, boletos] = ContratoComBoletos(2, QStringLiteral("comprador@exemplo.com.br"));
+    const auto [contrato, boletos] =
+        ContratoComBoletos(2, QStringLiteral("comprador@exemplo.com.br"));
     QCOMPARE(boletos.size(), std::size_t(2));
 
     const TSaida envio = Enviar({QStringLiteral("--contrato"), contrato});
@@ -328,14 +374,16 @@ void TstEnvioEmail::chegaUmaVezComCamposEBoletoLegivel()
         QCOMPARE(anexos[0].toObject()[QStringLiteral("nome")].toString(), nomeAnexo);
         QCOMPARE(anexos[0].toObject()[QStringLiteral("tipo")].toString(),
                  QStringLiteral("application/pdf"));
-        QCOMPARE(CodigoLido(Mensagens().filePath(
-                     QStringLiteral("%1-").arg(antes + 1 + i, 3, 10, QLatin1Char('0')) + nomeAnexo)),
-                 codigo);
+        QCOMPARE(
+            CodigoLido(Mensagens().filePath(
+                QStringLiteral("%1-").arg(antes + 1 + i, 3, 10, QLatin1Char('0')) + nomeAnexo)),
+            codigo);
         QCOMPARE(Valor(QStringLiteral("SELECT RESPOSTA_SERVIDOR FROM BOLETO_EMAIL WHERE "
                                       "ID_BOLETO = %1")
                            .arg(idBoleto))
                      .toString(),
-                 QStringLiteral("250 2.0.0 Ok: queued as TESTE%1").arg(antes + 1 + i, 3, 10, QLatin1Char('0')));
+                 QStringLiteral("250 2.0.0 Ok: queued as TESTE%1")
+                     .arg(antes + 1 + i, 3, 10, QLatin1Char('0')));
     }
 
     // A second run sends nothing; "Reenviar" sends again on purpose.
@@ -345,8 +393,9 @@ void TstEnvioEmail::chegaUmaVezComCamposEBoletoLegivel()
     QVERIFY(segunda.Erro.contains(QStringLiteral("já foi enviado (use Reenviar)")));
     QCOMPARE(Recebidas(), antes + 2);
     const int depoisGeral = Recebidas();
-    const TSaida reenvio = Enviar({QStringLiteral("--contrato"), contrato, QStringLiteral("--parcelas"),
-                                   ParcelaDoBoleto(boletos[0]), QStringLiteral("--reenviar")});
+    const TSaida reenvio =
+        Enviar({QStringLiteral("--contrato"), contrato, QStringLiteral("--parcelas"),
+                ParcelaDoBoleto(boletos[0]), QStringLiteral("--reenviar")});
     QCOMPARE(reenvio.Status, 0);
     QCOMPARE(reenvio.Linhas.filter(QStringLiteral("enviado\t")).size(), 1);
     QCOMPARE(Recebidas(), depoisGeral + 1);
@@ -414,7 +463,7 @@ void TstEnvioEmail::destinatarioRecusadoFalhaSozinho()
              QStringLiteral("F"));
 }
 
-void TstEnvioEmail::servidorQueCaiNoMeioDoLote()
+void TstEnvioEmail::servidorQueCaiDeixaORestoPendente()
 {
     const int antes = Recebidas();
     IniciaServidor({QStringLiteral("--cai-apos"), QString::number(antes + 2)});
@@ -454,8 +503,11 @@ void TstEnvioEmail::servidorQueCaiNoMeioDoLote()
     QCOMPARE(Recebidas(), antes + 4);
     QSet<QString> anexos;
     for (int numero = antes + 1; numero <= antes + 4; ++numero)
-        anexos.insert(Recebida(numero)[QStringLiteral("anexos")].toArray().at(0).toObject()
-                          [QStringLiteral("nome")].toString());
+        anexos.insert(Recebida(numero)[QStringLiteral("anexos")]
+                          .toArray()
+                          .at(0)
+                          .toObject()[QStringLiteral("nome")]
+                          .toString());
     QCOMPARE(anexos.size(), 4);
     QCOMPARE(Conta(porBoleto.arg(contrato, QStringLiteral("S"))), 4);
 }
@@ -502,6 +554,99 @@ void TstEnvioEmail::envioInterrompidoNaoSeRepete()
                        .arg(boletos[0]))
                  .toString(),
              QStringLiteral("F"));
+}
+
+// A picture of the window for a person to look at, when GLEBRANO_FOTOS names a folder.
+
+void TstEnvioEmail::telasEnviamEmSegundoPlano()
+{
+    TFechaMensagens respostas;
+    {
+        TFrmConfiguracaoEmail configuracao;
+        configuracao.show();
+        QCOMPARE(configuracao.edHost->text(), QStringLiteral("localhost"));
+        QVERIFY(configuracao.edSenha->text().isEmpty());
+        QVERIFY(configuracao.edSenha->placeholderText().contains(QStringLiteral("gravada")));
+        const QString selada =
+            Valor(QStringLiteral("SELECT SENHA_CIFRADA FROM EMAIL_CONFIGURACAO")).toString();
+        configuracao.edAssunto->setText(QStringLiteral("Seu boleto – parcela {parcela}, {nome}"));
+        configuracao.btSalvarClick();
+        QVERIFY(
+            respostas.UltimoTexto().contains(QStringLiteral("Configuração de e-mail gravada.")));
+        // A blank password field keeps the stored one.
+        QCOMPARE(Valor(QStringLiteral("SELECT SENHA_CIFRADA FROM EMAIL_CONFIGURACAO")).toString(),
+                 selada);
+        Foto(configuracao, QStringLiteral("configuracao-email"));
+    }
+
+    const int antes = Recebidas();
+    const auto [contrato, boletos] = ContratoComBoletos(2, QStringLiteral("tela@exemplo.com.br"));
+    TFrmEnvioBoletos tela;
+    tela.show();
+    tela.edContrato->setText(contrato);
+    tela.Pesquisa();
+    QCOMPARE(tela.QuBoletos->RecordCount(), 2);
+    QCOMPARE(tela.QuBoletos->FieldByName(QStringLiteral("SITUACAO_EMAIL")).AsString(),
+             QStringLiteral("Não enviado"));
+    tela.btEnviarClick(false);
+    auto* progresso = tela.findChild<TFrmProgressoEmail*>();
+    QVERIFY(progresso);
+    QTRY_VERIFY_WITH_TIMEOUT(progresso->Terminado(), 120000);
+    QVERIFY2(progresso->mmMensagens->toPlainText().count(QStringLiteral("ENVIADO")) == 2,
+             qPrintable(progresso->mmMensagens->toPlainText()));
+    Foto(*progresso, QStringLiteral("progresso-email"));
+    QCOMPARE(Recebidas(), antes + 2);
+    QCOMPARE(Recebida(antes + 1)[QStringLiteral("assunto")].toString().left(15),
+             QStringLiteral("Seu boleto – pa"));
+    QTRY_COMPARE(tela.QuBoletos->FieldByName(QStringLiteral("SITUACAO_EMAIL")).AsString(),
+                 QStringLiteral("Enviado"));
+    tela.cbSituacao->setCurrentIndex(tela.cbSituacao->count() - 1);
+    tela.Pesquisa();
+    Foto(tela, QStringLiteral("envio-boletos"));
+}
+
+// "Enviar por e-mail" of the lot dialog, after "Gerar Boleto", as a clerk presses them.
+void TstEnvioEmail::loteEnviaPorEmail()
+{
+    const int antes = Recebidas();
+    const QString contrato = ContratoComBoletos(0, QStringLiteral("dialogo@exemplo.com.br")).first;
+    TFrmLote tela;
+    tela.FcContrato->SetItens({contrato});
+    tela.AcPesquisar->trigger();
+    TFechaMensagens mensagens;
+    QString progressoNaTela;
+    ExecutaQuandoModal([&](QWidget* janela) {
+        auto* d = qobject_cast<TFrmLoteEdit*>(janela);
+        QVERIFY(d);
+        d->btEnviarEmail->click();
+        TZfQuery& titulo = *DmLote->QuTitulo;
+        for (int linha = 0; linha < titulo.RecordCount(); ++linha) {
+            titulo.SetRecNo(linha + 1);
+            if (titulo.FieldByName(QStringLiteral("ID_TITULO_SITUACAO")).AsInteger() == 1 &&
+                titulo.FieldByName(QStringLiteral("DATA_VENCIMENTO")).AsDate() >
+                    QDate::currentDate()) {
+                d->GridParcelasMouseUp(linha, 0);
+                break;
+            }
+        }
+        d->btEnviarEmail->click();
+        d->btGerarBoleto->click();
+        d->btEnviarEmail->click();
+        auto* progresso = d->findChild<TFrmProgressoEmail*>();
+        QVERIFY(progresso);
+        QTRY_VERIFY_WITH_TIMEOUT(progresso->Terminado(), 120000);
+        progressoNaTela = progresso->lbResumo->text();
+        Foto(*d, QStringLiteral("lote-enviar-email"));
+        d->btCancelar->click();
+    });
+    tela.AcAlterar->trigger();
+    QCOMPARE(mensagens.Textos().value(0), QStringLiteral("Nenhuma parcela selecionada!"));
+    QVERIFY2(mensagens.Textos().value(1).contains(QStringLiteral("não têm boleto em aberto")),
+             qPrintable(mensagens.Textos().join(u'|')));
+    QCOMPARE(progressoNaTela, QStringLiteral("Enviados: 1. Falharam: 0. Pendentes: 0."));
+    QCOMPARE(Recebidas(), antes + 1);
+    QCOMPARE(Recebida(antes + 1)[QStringLiteral("destinatarios")].toArray().at(0).toString(),
+             QStringLiteral("dialogo@exemplo.com.br"));
 }
 
 QTEST_MAIN(TstEnvioEmail)

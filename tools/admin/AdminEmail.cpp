@@ -48,9 +48,9 @@ void Mostra(const char* rotulo, const QString& valor)
 int ExecutaEmail(const QString& login, const QStringList& opcoes)
 {
     static const QStringList conhecidas = {
-        QStringLiteral("--host"),      QStringLiteral("--porta"),
-        QStringLiteral("--seguranca"), QStringLiteral("--login"),
-        QStringLiteral("--remetente"), QStringLiteral("--responder-para"),
+        QStringLiteral("--host"),          QStringLiteral("--porta"),
+        QStringLiteral("--seguranca"),     QStringLiteral("--login"),
+        QStringLiteral("--remetente"),     QStringLiteral("--responder-para"),
         QStringLiteral("--certificado-ca")};
     QMap<QString, QString> valores;
     for (qsizetype i = 0; i < opcoes.size(); i += 2) {
@@ -89,9 +89,9 @@ int ExecutaEmail(const QString& login, const QStringList& opcoes)
     Mostra("Servidor", gravada.Host + QLatin1Char(':') + QString::number(gravada.Porta));
     Mostra("Segurança", fuTextoSeguranca(gravada.Seguranca));
     Mostra("Usuário", gravada.Usuario);
-    Mostra("Senha", gravada.TemSenha ? QStringLiteral("gravada cifrada (chave em %1)")
-                                            .arg(fuArquivoChaveCofre())
-                                      : QString());
+    Mostra("Senha", gravada.TemSenha
+                        ? QStringLiteral("gravada cifrada (chave em %1)").arg(fuArquivoChaveCofre())
+                        : QString());
     Mostra("Remetente", gravada.RemetenteNome.isEmpty()
                             ? gravada.RemetenteEmail
                             : gravada.RemetenteNome + QStringLiteral(" <") +
