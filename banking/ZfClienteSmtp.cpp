@@ -4,6 +4,7 @@
 #include "base/ZfException.h"
 
 #include <QByteArray>
+#include <QByteArrayList>
 #include <QDateTime>
 #include <QFile>
 
@@ -19,12 +20,22 @@ void IniciaCurl()
     std::call_once(iniciada, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-// What the session saw of the dialogue: the server's last reply and the
-// last command sent (its verb only: an AUTH line carries the password).
+// What the session saw of the dialogue: the server's replies and the last
+// command sent (its verb only: an AUTH line carries the password).
 struct TDialogo
 {
-    QByteArray UltimaResposta;
+    QByteArrayList Respostas;
     QByteArray UltimoComando;
+
+    // The last reply with this code (a refusal is followed by "221 Bye"),
+    // else the last one.
+    QString Resposta(long codigo) const
+    {
+        for (auto r = Respostas.crbegin(); r != Respostas.crend(); ++r)
+            if (r->startsWith(QByteArray::number(static_cast<qlonglong>(codigo))))
+                return QString::fromUtf8(*r);
+        return Respostas.isEmpty() ? QString() : QString::fromUtf8(Respostas.last());
+    }
 };
 
 int Observa(CURL*, curl_infotype tipo, char* dados, size_t tamanho, void* contexto)
@@ -32,7 +43,7 @@ int Observa(CURL*, curl_infotype tipo, char* dados, size_t tamanho, void* contex
     auto* dialogo = static_cast<TDialogo*>(contexto);
     const QByteArray linha = QByteArray(dados, static_cast<qsizetype>(tamanho)).trimmed();
     if (tipo == CURLINFO_HEADER_IN && !linha.isEmpty())
-        dialogo->UltimaResposta = linha.split('\n').last().trimmed();
+        dialogo->Respostas << linha.split('\n').last().trimmed();
     else if (tipo == CURLINFO_HEADER_OUT && !linha.isEmpty())
         dialogo->UltimoComando =
             linha.left(linha.indexOf(' ') < 0 ? linha.size() : linha.indexOf(' ')).toUpper();
@@ -202,7 +213,7 @@ TRespostaSmtp TClienteSmtp::Envia(const TMensagemEmail& mensagem)
     const CURLcode codigo = curl_easy_perform(curl);
     long resposta = 0;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &resposta);
-    const QString textoServidor = QString::fromUtf8(e.Dialogo.UltimaResposta);
+    const QString textoServidor = e.Dialogo.Resposta(resposta);
     if (codigo == CURLE_OK)
         return {TResultadoSmtp::Aceita, textoServidor};
 

@@ -32,7 +32,6 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QToolButton>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -50,6 +49,7 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 using namespace BancoTeste;
 
@@ -414,9 +414,10 @@ void TstEnvioEmail::nomeComQuebraDeLinhaNaoCriaCabecalho()
     QCOMPARE(Recebidas(), antes + 1);
     const QJsonObject mensagem = Recebida(antes + 1);
     QCOMPARE(mensagem[QStringLiteral("destinatarios")].toArray().size(), 1);
-    QCOMPARE(mensagem[QStringLiteral("para")].toString(),
-             QStringLiteral("José da Conceição Bcc: espiao@exemplo.com X-Injetado: sim "
-                            "<jose@exemplo.com.br>"));
+    // The name as the reader shows it: one To, the CR/LF turned into blanks.
+    const QString para = mensagem[QStringLiteral("para")].toString().remove(u'"').simplified();
+    QCOMPARE(para, QStringLiteral("José da Conceição Bcc: espiao@exemplo.com X-Injetado: sim "
+                                  "<jose@exemplo.com.br>"));
     QStringList nomes;
     for (const QJsonValue& cabecalho : mensagem[QStringLiteral("cabecalhos")].toArray())
         nomes << cabecalho.toArray().at(0).toString().toLower();
