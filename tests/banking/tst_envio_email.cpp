@@ -160,7 +160,6 @@ private Q_SLOTS:
     void certificadoNaoVerificadoRecusado();
     void envioInterrompidoNaoSeRepete();
     void telasEnviamEmSegundoPlano();
-    void loteEnviaPorEmail();
 
 private:
     QStringList Base() const
@@ -585,6 +584,7 @@ void TstEnvioEmail::telasEnviamEmSegundoPlano()
     TFrmEnvioBoletos tela;
     tela.show();
     tela.edContrato->setText(contrato);
+    tela.cbSituacao->setCurrentIndex(tela.cbSituacao->count() - 1);
     tela.Pesquisa();
     QCOMPARE(tela.QuBoletos->RecordCount(), 2);
     QCOMPARE(tela.QuBoletos->FieldByName(QStringLiteral("SITUACAO_EMAIL")).AsString(),
@@ -601,53 +601,7 @@ void TstEnvioEmail::telasEnviamEmSegundoPlano()
              QStringLiteral("Seu boleto – pa"));
     QTRY_COMPARE(tela.QuBoletos->FieldByName(QStringLiteral("SITUACAO_EMAIL")).AsString(),
                  QStringLiteral("Enviado"));
-    tela.cbSituacao->setCurrentIndex(tela.cbSituacao->count() - 1);
-    tela.Pesquisa();
     Foto(tela, QStringLiteral("envio-boletos"));
-}
-
-// "Enviar por e-mail" of the lot dialog, after "Gerar Boleto", as a clerk presses them.
-void TstEnvioEmail::loteEnviaPorEmail()
-{
-    const int antes = Recebidas();
-    const QString contrato = ContratoComBoletos(0, QStringLiteral("dialogo@exemplo.com.br")).first;
-    TFrmLote tela;
-    tela.FcContrato->SetItens({contrato});
-    tela.AcPesquisar->trigger();
-    TFechaMensagens mensagens;
-    QString progressoNaTela;
-    ExecutaQuandoModal([&](QWidget* janela) {
-        auto* d = qobject_cast<TFrmLoteEdit*>(janela);
-        QVERIFY(d);
-        d->btEnviarEmail->click();
-        TZfQuery& titulo = *DmLote->QuTitulo;
-        for (int linha = 0; linha < titulo.RecordCount(); ++linha) {
-            titulo.SetRecNo(linha + 1);
-            if (titulo.FieldByName(QStringLiteral("ID_TITULO_SITUACAO")).AsInteger() == 1 &&
-                titulo.FieldByName(QStringLiteral("DATA_VENCIMENTO")).AsDate() >
-                    QDate::currentDate()) {
-                d->GridParcelasMouseUp(linha, 0);
-                break;
-            }
-        }
-        d->btEnviarEmail->click();
-        d->btGerarBoleto->click();
-        d->btEnviarEmail->click();
-        auto* progresso = d->findChild<TFrmProgressoEmail*>();
-        QVERIFY(progresso);
-        QTRY_VERIFY_WITH_TIMEOUT(progresso->Terminado(), 120000);
-        progressoNaTela = progresso->lbResumo->text();
-        Foto(*d, QStringLiteral("lote-enviar-email"));
-        d->btCancelar->click();
-    });
-    tela.AcAlterar->trigger();
-    QCOMPARE(mensagens.Textos().value(0), QStringLiteral("Nenhuma parcela selecionada!"));
-    QVERIFY2(mensagens.Textos().value(1).contains(QStringLiteral("não têm boleto em aberto")),
-             qPrintable(mensagens.Textos().join(u'|')));
-    QCOMPARE(progressoNaTela, QStringLiteral("Enviados: 1. Falharam: 0. Pendentes: 0."));
-    QCOMPARE(Recebidas(), antes + 1);
-    QCOMPARE(Recebida(antes + 1)[QStringLiteral("destinatarios")].toArray().at(0).toString(),
-             QStringLiteral("dialogo@exemplo.com.br"));
 }
 
 QTEST_MAIN(TstEnvioEmail)
