@@ -175,6 +175,11 @@ void TFrmPrincipal::MontaBotoes()
           QStyle::SP_ArrowUp, true, filha("TFrmRemessaBancaria"));
     Botao(financeiro, QStringLiteral("btBoletosNoBanco"), QStringLiteral("Boletos no Banco"),
           QStyle::SP_DriveNetIcon, true, filha("TConBoletosNoBanco"));
+    Botao(financeiro, QStringLiteral("btEnvioBoletos"), QStringLiteral("Envio de Boletos"),
+          QStyle::SP_DialogYesButton, true, filha("TFrmEnvioBoletos"));
+    Botao(financeiro, QStringLiteral("btConfiguracaoEmail"),
+          QStringLiteral("Configuração de E-mail"), QStyle::SP_FileDialogInfoView, true,
+          filha("TFrmConfiguracaoEmail"));
     Botao(financeiro, QStringLiteral("btAlteracaoRetorno"), QStringLiteral("Alteração de Retorno"),
           QStyle::SP_BrowserReload, true, filha("TFrmAlteracaoRetorno"));
     Botao(financeiro, QStringLiteral("btReajusteParcelas"), QStringLiteral("Reajuste de Parcelas"),

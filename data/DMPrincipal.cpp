@@ -19,7 +19,7 @@
 #include <utility>
 
 TConexao Conexao;
-TDMPrincipal* DMPrincipal = nullptr;
+thread_local TDMPrincipal* DMPrincipal = nullptr;
 
 namespace {
 

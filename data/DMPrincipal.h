@@ -97,6 +97,8 @@ public:
     void ExecutaTransacao(const std::function<void()>& corpo, int tentativas = TentativasTransacao);
 
     TDriverSQL Driver() const;
+    // The values the connection was opened with.
+    const TConexao& Valores() const { return m_valores; }
 
     // Fills ENDERECO, BAIRRO, CIDADE and CODIGO_CEP_UF of the dataset from the
     // postal-code tables when they know the code (punctuation ignored); the
@@ -157,7 +159,11 @@ private:
     QString m_mensagemFalha;
 };
 
-extern TDMPrincipal* DMPrincipal;
+// The module of the running thread: the program's on the main thread; a
+// worker thread that needs the database sets its own (TDMPrincipal::Valores
+// gives the values to connect it with), since a connection serves only the
+// thread that opened it.
+extern thread_local TDMPrincipal* DMPrincipal;
 
 // Applies the connection values to the connection: driver, host or unix
 // socket, port, user, deciphered password and session settings.

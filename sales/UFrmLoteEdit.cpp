@@ -22,6 +22,7 @@
 #include "forms/ZfSelecao.h"
 #include "sales/BoletosLote.h"
 #include "sales/DocumentosLote.h"
+#include "sales/EmailBoletosLote.h"
 #include "sales/ParcelasLote.h"
 #include "sales/UDmLote.h"
 #include "sales/UFrmAplicarValores.h"
@@ -274,6 +275,7 @@ void TFrmLoteEdit::MontaParcelamento(QWidget* pagina)
     btExcluirParcelas = botao("btExcluirParcelas", QStringLiteral("Excluir Parcelas"));
     btGerarBoleto = botao("btGerarBoleto", QStringLiteral("Gerar Boleto"));
     btGerarNegociacao = botao("btGerarNegociacao", QStringLiteral("Gerar Negociação"));
+    btEnviarEmail = botao("btEnviarEmail", QStringLiteral("Enviar por e-mail"));
     btInformePagamentos = botao("btInformePagamentos", QStringLiteral("Informe de Pagamentos"));
     btDeclaracaoQuitacao = botao("btDeclaracaoQuitacao", QStringLiteral("Declaração de Quitação"));
     ckCarne = new QCheckBox(QStringLiteral("Carnê (um só PDF)"), pagina);
@@ -333,6 +335,7 @@ void TFrmLoteEdit::MontaParcelamento(QWidget* pagina)
     lateral->addWidget(btGerarBoleto);
     lateral->addWidget(btGerarNegociacao);
     lateral->addWidget(ckCarne);
+    lateral->addWidget(btEnviarEmail);
     lateral->addSpacing(12);
     lateral->addWidget(btInformePagamentos);
     lateral->addWidget(btDeclaracaoQuitacao);
@@ -355,6 +358,7 @@ void TFrmLoteEdit::MontaParcelamento(QWidget* pagina)
     liga(btExcluirParcelas, &TFrmLoteEdit::btExcluirParcelasClick);
     liga(btInformePagamentos, &TFrmLoteEdit::btInformePagamentosClick);
     liga(btDeclaracaoQuitacao, &TFrmLoteEdit::btDeclaracaoQuitacaoClick);
+    liga(btEnviarEmail, &TFrmLoteEdit::btEnviarEmailClick);
     // Both boleto buttons run one handler; the button pressed chooses the mode.
     for (QPushButton* b : {btGerarBoleto, btGerarNegociacao})
         connect(b, &QPushButton::clicked, this, [this, b] {
@@ -559,6 +563,11 @@ void TFrmLoteEdit::btGerarBoletoClick(bool negociacao)
     // The nosso número and interest shown in the grid are the stored ones.
     ExecutaGravacaoImediata(
         [&] { GeraBoletosDoLote(*m_dm, negociacao, ckCarne->isChecked(), this); });
+}
+
+void TFrmLoteEdit::btEnviarEmailClick()
+{
+    EnviaBoletosDoLotePorEmail(*m_dm, this);
 }
 
 void TFrmLoteEdit::btInformePagamentosClick()

@@ -58,6 +58,7 @@ public:
     QPushButton* btGerarNegociacao = nullptr;
     // The boletos of "Gerar Boleto" and "Gerar Negociação" in one PDF (a carnê).
     QCheckBox* ckCarne = nullptr;
+    QPushButton* btEnviarEmail = nullptr;
     QPushButton* btInformePagamentos = nullptr;
     QPushButton* btDeclaracaoQuitacao = nullptr;
     QTableView* GridParcelas = nullptr;
@@ -78,6 +79,8 @@ public:
     void btTransferenciaClick();
     // "Gerar Boleto" (normal) and "Gerar Negociação" (negociacao true).
     void btGerarBoletoClick(bool negociacao);
+    // "Enviar por e-mail": the ticked installments' open boletos to the buyer.
+    void btEnviarEmailClick();
     // The lot's documents, from its stored data.
     void btInformePagamentosClick();
     void btDeclaracaoQuitacaoClick();

@@ -12,6 +12,7 @@ PACKAGES=(
   libinih-dev libsodium-dev libxlsxwriter-dev libzint-dev libsimdjson-dev zlib1g-dev dpkg-dev
   zbar-tools poppler-utils xvfb xauth fonts-dejavu-core unzip
   clang libclang-rt-14-dev galera-4 rsync
+  libcurl4-openssl-dev python3-aiosmtpd
 )
 
 missing=()

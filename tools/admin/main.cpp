@@ -13,6 +13,9 @@
 //                (tools/admin/AdminAuditoria.h)
 //   backup, restaurar  a consistent copy of the database and its checked
 //                restore (tools/admin/AdminBackup.h, AdminRestauracao.h)
+//   --usuario LOGIN email [...]  sets the e-mail sending settings of the
+//                user's company, the password from standard input
+//                (tools/admin/AdminEmail.h)
 // glebrano-admin atualizacao ...: the maker's keys and signed updates
 // (tools/admin/AdminAtualizacao.h).
 #include "base/ZfException.h"
@@ -23,6 +26,7 @@
 #include "tools/admin/AdminAtualizacao.h"
 #include "tools/admin/AdminAuditoria.h"
 #include "tools/admin/AdminBackup.h"
+#include "tools/admin/AdminEmail.h"
 #include "tools/admin/AdminEmpresa.h"
 #include "tools/admin/AdminRestauracao.h"
 
@@ -50,6 +54,10 @@ int Uso()
                "     glebrano-admin [--config ARQUIVO.ini] backup --saida PASTA\n"
                "     glebrano-admin [--config ARQUIVO.ini] restaurar ARQUIVO.sql.gz --banco NOME "
                "[--substituir-banco-existente]\n"
+               "     glebrano-admin [--config ARQUIVO.ini] --usuario LOGIN email --host H "
+               "--porta P --seguranca starttls|tls|nenhuma\n"
+               "         [--login U] --remetente \"Nome <endereco>\" [--responder-para E] "
+               "[--certificado-ca ARQUIVO] < arquivo-com-a-senha\n"
                "     glebrano-admin atualizacao chaves|assinar ...\n",
                stderr);
     return 2;
@@ -113,7 +121,8 @@ int main(int argc, char* argv[])
     const bool senha = argumentos.size() == 2 && argumentos[0] == QLatin1String("senha");
     const bool migrar = argumentos.size() == 1 && argumentos[0] == QLatin1String("migrar");
     const bool empresa = !argumentos.isEmpty() && argumentos[0] == QLatin1String("empresa");
-    if (empresa && usuario.isEmpty()) {
+    const bool email = !argumentos.isEmpty() && argumentos[0] == QLatin1String("email");
+    if ((empresa || email) && usuario.isEmpty()) {
         std::fputs("Informe o usuário com --usuario LOGIN.\n", stderr);
         return Uso();
     }
@@ -123,7 +132,7 @@ int main(int argc, char* argv[])
                                                {QStringLiteral("backup"), &ExecutaBackup},
                                                {QStringLiteral("restaurar"), &ExecutaRestauracao}};
     const auto comando = argumentos.isEmpty() ? comandos.end() : comandos.find(argumentos[0]);
-    if (!senha && !migrar && !empresa && comando == comandos.end())
+    if (!senha && !migrar && !empresa && !email && comando == comandos.end())
         return Uso();
     try {
         TDMPrincipal modulo;
@@ -131,6 +140,8 @@ int main(int argc, char* argv[])
         modulo.ConectaDBFireDac(config);
         if (empresa)
             return ExecutaEmpresa(usuario, argumentos.mid(1));
+        if (email)
+            return ExecutaEmail(usuario, argumentos.mid(1));
         if (comando != comandos.end())
             return comando->second(argumentos.mid(1));
         if (senha)

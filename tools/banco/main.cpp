@@ -12,6 +12,7 @@
 #include "tools/banco/BancoCancelar.h"
 #include "tools/banco/BancoDimob.h"
 #include "tools/banco/BancoEmitir.h"
+#include "tools/banco/BancoEnviar.h"
 #include "tools/banco/BancoInforme.h"
 #include "tools/banco/BancoReajuste.h"
 #include "tools/banco/BancoRemessa.h"
@@ -44,6 +45,7 @@ const TComando Comandos[] = {
     {"retorno", ExecutarRetorno, "retorno [ARQUIVO...]"},
     {"informe", ExecutarInforme, "informe --ano AAAA [--contrato C] --saida PASTA"},
     {"reajuste", ExecutarReajuste, "reajuste --indice IGPM|IPCA --referencia MM/AAAA [--aplicar]"},
+    {"enviar", ExecutarEnviar, "enviar [--contrato C] [--parcelas N[,N...]] [--reenviar]"},
     {"dimob", ExecutarDimob, "dimob --ano AAAA --saida ARQUIVO.txt [--retificadora RECIBO]"},
 };
 
