@@ -198,7 +198,7 @@ void TstEnvioEmail::initTestCase()
     InstalaInterfaceQuery();
     RegistraTelasVendas();
     RegistraTelasBanco();
-    DefineAbridorPdf([](const QString&) {});
+    DefineAbridorPdf([](const QString&) { return true; });
     const QString banco = QStringLiteral("glebrano_email");
     TestDatabase::Prepara(banco, true);
     m_config = m_pasta.filePath(QStringLiteral("glebrano.ini"));
