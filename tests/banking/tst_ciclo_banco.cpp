@@ -320,7 +320,7 @@ void TstCicloBanco::baixaPelaTransferenciaEnviadaEConfirmada()
     TFrmLote tela;
     tela.FcContrato->SetItens({QStringLiteral("1020")});
     tela.AcPesquisar->trigger();
-    TFechaMensagens mensagens;
+    TFechaMensagens mensagens(QMessageBox::Yes);
     QuandoAbrir<TFrmLoteEdit>([&](TFrmLoteEdit* d) {
         QuandoAbrir<TFrmTransferenciaLote>([&](TFrmTransferenciaLote* t) {
             DmLote->QuTransferencia->FieldByName(QStringLiteral("ID_CLIENTE")).SetValue(3);
@@ -330,7 +330,10 @@ void TstCicloBanco::baixaPelaTransferenciaEnviadaEConfirmada()
         d->btCancelar->click();
     });
     tela.AcAlterar->trigger();
-    QVERIFY2(mensagens.Textos().isEmpty(), qPrintable(mensagens.Textos().join(u'|')));
+    // Only the transfer's own confirmation was asked.
+    QCOMPARE(mensagens.Textos().size(), 1);
+    QVERIFY2(mensagens.Textos()[0].startsWith(QStringLiteral("Confirma a transferência do lote?")),
+             qPrintable(mensagens.Textos()[0]));
 
     // The registered boleto waits for its write-off; the one never sent is only cancelled.
     QCOMPARE(Estado(boletos[0]), EstadoBanco::BaixaSolicitada);

@@ -985,6 +985,8 @@ void TstRemessaBancaria::loteInformaOsBoletosGerados()
     if (abrePasta && !visualizador)
         QCOMPARE(textos.value(1), QStringLiteral("Nenhum aplicativo pôde abrir a pasta \"%1\".")
                                       .arg(QDir::toNativeSeparators(pasta)));
+    // No other box: neither an error nor the unsaved-changes question on closing.
+    QCOMPARE(textos.size(), abrePasta && !visualizador ? 2 : 1);
     if (carne) {
         // One page per boleto, in the order of their due dates.
         const QString texto = TextoDoPdf(carneArquivo);

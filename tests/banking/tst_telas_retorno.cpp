@@ -318,7 +318,7 @@ void TstTelasRetorno::baixaManual()
                  .toString(),
              QStringLiteral("90,2,5,1,12345678,52998224725,Cliente do Retorno"));
     QCOMPARE(Parcela(9001, 3, "ID_TITULO_SITUACAO"), QStringLiteral("1"));
-    // The settlement done left one audit row, on the installment; the one not found, none.
+    // Each payment settled left one audit row, on its installment.
     QCOMPARE(
         Conta(QStringLiteral("SELECT COUNT(*) FROM AUDITORIA A JOIN TITULO T ON T.ID = "
                              "A.ID_TITULO JOIN LOTE L ON L.ID = T.ID_LOTE AND L.ID = A.ID_LOTE "
@@ -326,7 +326,7 @@ void TstTelasRetorno::baixaManual()
                              "AND T.PARCELA = 5 AND A.VALOR_NOVO LIKE '%valor pago 503,00'")),
         1);
     QCOMPARE(
-        Conta(QStringLiteral("SELECT COUNT(*) FROM AUDITORIA WHERE OPERACAO = 'Baixa manual'")), 1);
+        Conta(QStringLiteral("SELECT COUNT(*) FROM AUDITORIA WHERE OPERACAO = 'Baixa manual'")), 2);
 
     // At the next search the settled events leave the list.
     try {

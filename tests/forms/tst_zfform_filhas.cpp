@@ -1,4 +1,3 @@
-#include "tests/support/ZfTesteModal.h"
 #include "base/ZfException.h"
 #include "data/DMPrincipal.h"
 #include "data/UsuarioLogado.h"
@@ -12,6 +11,7 @@
 #include "forms/ZfModalResult.h"
 #include "forms/ZfRegistroTelas.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/support/ZfTesteModal.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -124,8 +124,13 @@ void NaEdicao(std::function<void()> acao, bool salva)
         auto* dialogo = dynamic_cast<TFrmMestreEdit*>(modal);
         QVERIFY(dialogo);
         acao();
-        if (dialogo->isVisible())
-            (salva ? dialogo->AcSalvar : dialogo->AcCancelar)->trigger();
+        // Cancelling goes past the unsaved-changes question: the rows edited here are dropped.
+        if (dialogo->isVisible()) {
+            if (salva)
+                dialogo->AcSalvar->trigger();
+            else
+                dialogo->AcCancelarExecute();
+        }
     });
 }
 

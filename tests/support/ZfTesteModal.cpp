@@ -65,10 +65,10 @@ void TFechaMensagens::Verifica()
     // A picture of each box answered, for a look at what the clerk reads.
     const QString pasta = qEnvironmentVariable("GLEBRANO_CAPTURA_MENSAGENS");
     if (!pasta.isEmpty())
-        caixa->grab().save(QDir(pasta).filePath(
-            QStringLiteral("%1-%2.png")
-                .arg(QCoreApplication::applicationName())
-                .arg(++ContadorDeCapturas(), 3, 10, QLatin1Char('0'))));
+        caixa->grab().save(
+            QDir(pasta).filePath(QStringLiteral("%1-%2.png")
+                                     .arg(QCoreApplication::applicationName())
+                                     .arg(++ContadorDeCapturas(), 3, 10, QLatin1Char('0'))));
     if (QAbstractButton* botao = caixa->button(m_botao))
         botao->click();
     else

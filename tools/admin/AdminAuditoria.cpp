@@ -140,7 +140,7 @@ int ExecutaPermissoes(const QStringList& opcoes)
     }
     std::printf("Permissões de %s@%s em %lld tabela(s) de %s: SELECT e INSERT em AUDITORIA; "
                 "SELECT, INSERT, UPDATE e DELETE nas demais.\n",
-                usuario.toUtf8().constData(), host.toUtf8().constData(), static_cast<long long>(nomes.size()),
-                banco.toUtf8().constData());
+                usuario.toUtf8().constData(), host.toUtf8().constData(),
+                static_cast<long long>(nomes.size()), banco.toUtf8().constData());
     return 0;
 }
