@@ -16,26 +16,6 @@ namespace {
 
 constexpr qsizetype PorComando = 500;
 
-// Runs `sql` ("%1" standing for the markers of the list) once per slice of
-// the values, with the fixed values bound too; `linha` reads every row.
-template <typename F>
-void PorPartes(const QString& sql, const QVariantMap& fixos, const QVariantList& valores, F linha)
-{
-    for (qsizetype inicio = 0; inicio < valores.size(); inicio += PorComando) {
-        QVariantMap ligados = fixos;
-        const QString marcadores =
-            fuMarcadoresDaLista(QStringLiteral(":V"), valores.mid(inicio, PorComando), ligados);
-        QSqlQuery query = fuExecutaBanco(sql.arg(marcadores), ligados);
-        while (query.next())
-            linha(query);
-    }
-}
-
-void PorPartes(const QString& sql, const QVariantMap& fixos, const QVariantList& valores)
-{
-    PorPartes(sql, fixos, valores, [](QSqlQuery&) {});
-}
-
 QVariant Nulo(const QString& texto)
 {
     return texto.isEmpty() ? QVariant() : QVariant(texto);
@@ -74,12 +54,14 @@ void PedeBaixas(const QVariantList& ids, const QString& motivo)
 {
     if (ids.isEmpty())
         return;
-    PorPartes(QStringLiteral("DELETE FROM BOLETO_INSTRUCAO WHERE ID_EMPRESA = :ID_EMPRESA AND "
-                             "SITUACAO = 'P' AND ID_BOLETO IN (%1)"),
-              fuComEmpresa(), ids);
-    PorPartes(QStringLiteral("UPDATE BOLETO SET ESTADO_BANCO = :ESTADO "
-                             "WHERE ID_EMPRESA = :ID_EMPRESA AND ID_BOLETO IN (%1)"),
-              fuComEmpresa({{QStringLiteral(":ESTADO"), EstadoBanco::BaixaSolicitada}}), ids);
+    fuConsultaEmLotes(
+        QStringLiteral("DELETE FROM BOLETO_INSTRUCAO WHERE ID_EMPRESA = :ID_EMPRESA AND "
+                       "SITUACAO = 'P' AND ID_BOLETO IN (%1)"),
+        fuComEmpresa(), ids);
+    fuConsultaEmLotes(QStringLiteral("UPDATE BOLETO SET ESTADO_BANCO = :ESTADO "
+                                     "WHERE ID_EMPRESA = :ID_EMPRESA AND ID_BOLETO IN (%1)"),
+                      fuComEmpresa({{QStringLiteral(":ESTADO"), EstadoBanco::BaixaSolicitada}}),
+                      ids);
     std::vector<TEventoBanco> eventos;
     for (const QVariant& id : ids) {
         EnfileiraInstrucao(id.toInt(), InstrucaoBanco::Baixa, {}, {});
@@ -222,19 +204,21 @@ TCancelamentoBoletos CancelaBoletos(const QVariantList& idsBoleto, const QString
     TCancelamentoBoletos feito;
     QVariantList abertos, noBanco;
     // Locked: a remittance of another station cannot send them meanwhile.
-    PorPartes(QStringLiteral("SELECT ID_BOLETO, ESTADO_BANCO FROM BOLETO "
-                             "WHERE ID_EMPRESA = :ID_EMPRESA AND ID_BOLETO_SITUACAO = 1 AND "
-                             "ID_BOLETO IN (%1) FOR UPDATE"),
-              fuComEmpresa(), idsBoleto, [&](QSqlQuery& q) {
-                  abertos << q.value(0);
-                  if (BancoTem(q.value(1)))
-                      noBanco << q.value(0);
-              });
+    fuConsultaEmLotes(
+        QStringLiteral("SELECT ID_BOLETO, ESTADO_BANCO FROM BOLETO "
+                       "WHERE ID_EMPRESA = :ID_EMPRESA AND ID_BOLETO_SITUACAO = 1 AND "
+                       "ID_BOLETO IN (%1) FOR UPDATE"),
+        fuComEmpresa(), idsBoleto, [&](QSqlQuery& q) {
+            abertos << q.value(0);
+            if (BancoTem(q.value(1)))
+                noBanco << q.value(0);
+        });
     if (abertos.isEmpty())
         return feito;
-    PorPartes(QStringLiteral("UPDATE BOLETO SET ID_BOLETO_SITUACAO = 3, DATA_CANCELAMENTO = NOW() "
-                             "WHERE ID_EMPRESA = :ID_EMPRESA AND ID_BOLETO IN (%1)"),
-              fuComEmpresa(), abertos);
+    fuConsultaEmLotes(
+        QStringLiteral("UPDATE BOLETO SET ID_BOLETO_SITUACAO = 3, DATA_CANCELAMENTO = NOW() "
+                       "WHERE ID_EMPRESA = :ID_EMPRESA AND ID_BOLETO IN (%1)"),
+        fuComEmpresa(), abertos);
     PedeBaixas(noBanco, motivo);
     feito.Cancelados = static_cast<int>(abertos.size());
     feito.BaixasPedidas = static_cast<int>(noBanco.size());
@@ -244,23 +228,24 @@ TCancelamentoBoletos CancelaBoletos(const QVariantList& idsBoleto, const QString
 TCancelamentoBoletos CancelaBoletosDasParcelas(const QVariantList& idsTitulo, const QString& motivo)
 {
     QVariantList boletos;
-    PorPartes(QStringLiteral("SELECT DISTINCT ID_BOLETO FROM BOLETO_ASSOCIACAO "
-                             "WHERE ID_TITULO IN (%1)"),
-              {}, idsTitulo, [&boletos](QSqlQuery& q) { boletos << q.value(0); });
+    fuConsultaEmLotes(QStringLiteral("SELECT DISTINCT ID_BOLETO FROM BOLETO_ASSOCIACAO "
+                                     "WHERE ID_TITULO IN (%1)"),
+                      {}, idsTitulo, [&boletos](QSqlQuery& q) { boletos << q.value(0); });
     return CancelaBoletos(boletos, motivo);
 }
 
 TCancelamentoBoletos CancelaBoletosDeParcelasFechadas(const QVariantList& idsTitulo)
 {
     QVariantList boletos;
-    PorPartes(QStringLiteral("SELECT DISTINCT BA.ID_BOLETO FROM BOLETO_ASSOCIACAO BA "
-                             "JOIN BOLETO B ON B.ID_BOLETO = BA.ID_BOLETO "
-                             "JOIN TITULO T ON T.ID = BA.ID_TITULO "
-                             "LEFT JOIN TITULO_SITUACAO S ON S.ID = T.ID_TITULO_SITUACAO "
-                             "WHERE B.ID_EMPRESA = :ID_EMPRESA AND B.ID_BOLETO_SITUACAO = 1 AND "
-                             "(T.DATA_CANCELAMENTO IS NOT NULL OR S.INDICA_BAIXA = '1' OR "
-                             "T.ID_TITULO_SITUACAO IN (2, 3)) AND BA.ID_TITULO IN (%1)"),
-              fuComEmpresa(), idsTitulo, [&boletos](QSqlQuery& q) { boletos << q.value(0); });
+    fuConsultaEmLotes(
+        QStringLiteral("SELECT DISTINCT BA.ID_BOLETO FROM BOLETO_ASSOCIACAO BA "
+                       "JOIN BOLETO B ON B.ID_BOLETO = BA.ID_BOLETO "
+                       "JOIN TITULO T ON T.ID = BA.ID_TITULO "
+                       "LEFT JOIN TITULO_SITUACAO S ON S.ID = T.ID_TITULO_SITUACAO "
+                       "WHERE B.ID_EMPRESA = :ID_EMPRESA AND B.ID_BOLETO_SITUACAO = 1 AND "
+                       "(T.DATA_CANCELAMENTO IS NOT NULL OR S.INDICA_BAIXA = '1' OR "
+                       "T.ID_TITULO_SITUACAO IN (2, 3)) AND BA.ID_TITULO IN (%1)"),
+        fuComEmpresa(), idsTitulo, [&boletos](QSqlQuery& q) { boletos << q.value(0); });
     return CancelaBoletos(boletos, QStringLiteral("parcela paga ou cancelada"));
 }
 
@@ -307,16 +292,17 @@ void ReenviaRegistro(int idBoleto)
 std::vector<TParcelaNoBanco> fuParcelasNoBanco(const QVariantList& idsTitulo)
 {
     std::vector<TParcelaNoBanco> parcelas;
-    PorPartes(QStringLiteral("SELECT T.ID, B.ID_BOLETO, T.DATA_VENCIMENTO, T.VALOR_TITULO, "
-                             "B.VALOR_TITULO FROM TITULO T "
-                             "JOIN BOLETO_ASSOCIACAO BA ON BA.ID_TITULO = T.ID "
-                             "JOIN BOLETO B ON B.ID_BOLETO = BA.ID_BOLETO "
-                             "WHERE B.ID_EMPRESA = :ID_EMPRESA AND B.ID_BOLETO_SITUACAO = 1 AND "
-                             "B.ESTADO_BANCO IN (1, 2) AND T.ID IN (%1)"),
-              fuComEmpresa(), idsTitulo, [&parcelas](QSqlQuery& q) {
-                  parcelas.push_back({q.value(0).toInt(), q.value(1).toInt(), q.value(2).toDate(),
-                                      q.value(3).toDouble(), q.value(4).toDouble()});
-              });
+    fuConsultaEmLotes(
+        QStringLiteral("SELECT T.ID, B.ID_BOLETO, T.DATA_VENCIMENTO, T.VALOR_TITULO, "
+                       "B.VALOR_TITULO FROM TITULO T "
+                       "JOIN BOLETO_ASSOCIACAO BA ON BA.ID_TITULO = T.ID "
+                       "JOIN BOLETO B ON B.ID_BOLETO = BA.ID_BOLETO "
+                       "WHERE B.ID_EMPRESA = :ID_EMPRESA AND B.ID_BOLETO_SITUACAO = 1 AND "
+                       "B.ESTADO_BANCO IN (1, 2) AND T.ID IN (%1)"),
+        fuComEmpresa(), idsTitulo, [&parcelas](QSqlQuery& q) {
+            parcelas.push_back({q.value(0).toInt(), q.value(1).toInt(), q.value(2).toDate(),
+                                q.value(3).toDouble(), q.value(4).toDouble()});
+        });
     return parcelas;
 }
 
@@ -327,13 +313,14 @@ int EnfileiraAlteracoes(const std::vector<TParcelaNoBanco>& antes)
         ids << p.IdTitulo;
     std::map<int, std::pair<QDate, double>> agora;
     // A settled installment is not changed at the bank: its boleto is written off.
-    PorPartes(QStringLiteral("SELECT T.ID, T.DATA_VENCIMENTO, T.VALOR_TITULO FROM TITULO T "
-                             "LEFT JOIN TITULO_SITUACAO S ON S.ID = T.ID_TITULO_SITUACAO "
-                             "WHERE T.DATA_CANCELAMENTO IS NULL AND T.ID_TITULO_SITUACAO NOT IN "
-                             "(2, 3) AND COALESCE(S.INDICA_BAIXA, '0') <> '1' AND T.ID IN (%1)"),
-              {}, ids, [&agora](QSqlQuery& q) {
-                  agora[q.value(0).toInt()] = {q.value(1).toDate(), q.value(2).toDouble()};
-              });
+    fuConsultaEmLotes(
+        QStringLiteral("SELECT T.ID, T.DATA_VENCIMENTO, T.VALOR_TITULO FROM TITULO T "
+                       "LEFT JOIN TITULO_SITUACAO S ON S.ID = T.ID_TITULO_SITUACAO "
+                       "WHERE T.DATA_CANCELAMENTO IS NULL AND T.ID_TITULO_SITUACAO NOT IN "
+                       "(2, 3) AND COALESCE(S.INDICA_BAIXA, '0') <> '1' AND T.ID IN (%1)"),
+        {}, ids, [&agora](QSqlQuery& q) {
+            agora[q.value(0).toInt()] = {q.value(1).toDate(), q.value(2).toDouble()};
+        });
     const bool temAlteracaoDeValor = TipoLayout() != QLatin1String("CNAB400");
     int pedidas = 0;
     for (const TParcelaNoBanco& p : antes) {
@@ -379,9 +366,9 @@ void RegistraEnvio(const std::vector<TEnvioBanco>& envios, const QString& arquiv
                            {},
                            e.IdInstrucao ? QVariant() : QVariant(EstadoBanco::Enviado)});
     }
-    PorPartes(QStringLiteral("UPDATE BOLETO SET ESTADO_BANCO = :ESTADO "
-                             "WHERE ID_EMPRESA = :ID_EMPRESA AND ID_BOLETO IN (%1)"),
-              fuComEmpresa({{QStringLiteral(":ESTADO"), EstadoBanco::Enviado}}), registros);
+    fuConsultaEmLotes(QStringLiteral("UPDATE BOLETO SET ESTADO_BANCO = :ESTADO "
+                                     "WHERE ID_EMPRESA = :ID_EMPRESA AND ID_BOLETO IN (%1)"),
+                      fuComEmpresa({{QStringLiteral(":ESTADO"), EstadoBanco::Enviado}}), registros);
     qint64 marcadas = 0;
     for (qsizetype inicio = 0; inicio < instrucoes.size(); inicio += PorComando) {
         QVariantMap valores =
@@ -504,29 +491,30 @@ QStringList AplicaRespostasDoBanco(const TArquivoRetornoLido& arquivo, int idEmp
     const QVariantMap empresa{{QStringLiteral(":ID_EMPRESA"), idEmpresa}};
     QHash<QString, TBoletoDoRetorno> boletos;
     QHash<int, QString> nossoDoBoleto;
-    PorPartes(QStringLiteral("SELECT ID_BOLETO, NOSSO_NUMERO_BANCO, ESTADO_BANCO FROM BOLETO "
-                             "WHERE ID_EMPRESA = :ID_EMPRESA AND NOSSO_NUMERO_BANCO IN (%1) "
-                             "ORDER BY ID_BOLETO DESC FOR UPDATE"),
-              empresa, formas, [&](QSqlQuery& q) {
-                  const QString nosso = fuNossoNumero15(q.value(1).toString());
-                  boletos.insert(nosso, {q.value(0).toInt(), q.value(2), q.value(2), {}});
-                  nossoDoBoleto.insert(q.value(0).toInt(), nosso);
-              });
+    fuConsultaEmLotes(
+        QStringLiteral("SELECT ID_BOLETO, NOSSO_NUMERO_BANCO, ESTADO_BANCO FROM BOLETO "
+                       "WHERE ID_EMPRESA = :ID_EMPRESA AND NOSSO_NUMERO_BANCO IN (%1) "
+                       "ORDER BY ID_BOLETO DESC FOR UPDATE"),
+        empresa, formas, [&](QSqlQuery& q) {
+            const QString nosso = fuNossoNumero15(q.value(1).toString());
+            boletos.insert(nosso, {q.value(0).toInt(), q.value(2), q.value(2), {}});
+            nossoDoBoleto.insert(q.value(0).toInt(), nosso);
+        });
     if (boletos.isEmpty())
         return recusas;
     QSet<int> ids;
     for (const TBoletoDoRetorno& b : std::as_const(boletos))
         ids.insert(b.Id);
-    PorPartes(QStringLiteral("SELECT ID, ID_BOLETO, TIPO, VENCIMENTO, VALOR FROM BOLETO_INSTRUCAO "
-                             "WHERE ID_EMPRESA = :ID_EMPRESA AND SITUACAO = 'E' AND "
-                             "ID_BOLETO IN (%1) ORDER BY ID"),
-              empresa, Lista(ids), [&](QSqlQuery& q) {
-                  const auto it = nossoDoBoleto.constFind(q.value(1).toInt());
-                  if (it != nossoDoBoleto.cend())
-                      boletos[it.value()].Instrucoes.push_back({q.value(0).toInt(),
-                                                                q.value(2).toString(),
-                                                                q.value(3).toDate(), q.value(4)});
-              });
+    fuConsultaEmLotes(
+        QStringLiteral("SELECT ID, ID_BOLETO, TIPO, VENCIMENTO, VALOR FROM BOLETO_INSTRUCAO "
+                       "WHERE ID_EMPRESA = :ID_EMPRESA AND SITUACAO = 'E' AND "
+                       "ID_BOLETO IN (%1) ORDER BY ID"),
+        empresa, Lista(ids), [&](QSqlQuery& q) {
+            const auto it = nossoDoBoleto.constFind(q.value(1).toInt());
+            if (it != nossoDoBoleto.cend())
+                boletos[it.value()].Instrucoes.push_back(
+                    {q.value(0).toInt(), q.value(2).toString(), q.value(3).toDate(), q.value(4)});
+        });
 
     std::vector<TEventoBanco> eventos;
     for (const TEventoRetorno& e : arquivo.Eventos) {
@@ -547,9 +535,9 @@ QStringList AplicaRespostasDoBanco(const TArquivoRetornoLido& arquivo, int idEmp
         if (b.Estado != b.EstadoInicial && !b.Estado.isNull())
             porEstado[b.Estado.toInt()] << b.Id;
     for (const auto& [estado, lista] : porEstado)
-        PorPartes(QStringLiteral("UPDATE BOLETO SET ESTADO_BANCO = :ESTADO "
-                                 "WHERE ID_BOLETO IN (%1)"),
-                  {{QStringLiteral(":ESTADO"), estado}}, lista);
+        fuConsultaEmLotes(QStringLiteral("UPDATE BOLETO SET ESTADO_BANCO = :ESTADO "
+                                         "WHERE ID_BOLETO IN (%1)"),
+                          {{QStringLiteral(":ESTADO"), estado}}, lista);
     RegistraEventosBanco(eventos);
     return recusas;
 }

@@ -267,3 +267,17 @@ QString fuMensagemBoleto(int parcela, const QDate& vencimentoParcela, const QStr
         .arg(QString::number(parcela), fuMesPorExtenso(vencimentoParcela.month()).toUpper(),
              QString::number(vencimentoParcela.year()), nota, quadra, lote);
 }
+
+void fuConsultaEmLotes(const QString& sql, const QVariantMap& fixos, const QVariantList& valores,
+                       const std::function<void(QSqlQuery&)>& linha)
+{
+    constexpr qsizetype porComando = 500;
+    for (qsizetype inicio = 0; inicio < valores.size(); inicio += porComando) {
+        QVariantMap ligados = fixos;
+        const QString marcadores =
+            fuMarcadoresDaLista(QStringLiteral(":V"), valores.mid(inicio, porComando), ligados);
+        QSqlQuery query = fuExecutaBanco(sql.arg(marcadores), ligados);
+        while (linha && query.next())
+            linha(query);
+    }
+}

@@ -37,6 +37,11 @@ QSqlQuery fuExecutaBanco(const QString& sql, const QVariantMap& valores = {});
 QString fuMarcadoresDaLista(const QString& prefixo, const QVariantList& lista,
                             QVariantMap& valores);
 
+// Runs `sql` ("%1" standing for the markers of the list) once per slice of the values, with the
+// fixed values bound too, so that no statement grows with the list; `linha` reads every row.
+void fuConsultaEmLotes(const QString& sql, const QVariantMap& fixos, const QVariantList& valores,
+                       const std::function<void(QSqlQuery&)>& linha = {});
+
 // The values with ":ID_EMPRESA" bound to the signed-in user's company.
 QVariantMap fuComEmpresa(QVariantMap valores = {});
 

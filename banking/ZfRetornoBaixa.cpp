@@ -28,29 +28,6 @@ QVariantMap DaEmpresa(int empresa)
     return {{QStringLiteral(":ID_EMPRESA"), empresa}};
 }
 
-// Runs `sql` (with "%1" standing for the markers of the list) once per batch
-// of the values, with the fixed values bound too; `linha` reads every row.
-template <typename F>
-void ConsultaEmLotes(const QString& sql, const QVariantMap& fixos, const QVariantList& valores,
-                     F linha)
-{
-    for (qsizetype inicio = 0; inicio < valores.size(); inicio += Lote) {
-        QVariantMap ligados = fixos;
-        const QString marcadores =
-            fuMarcadoresDaLista(QStringLiteral(":V"), valores.mid(inicio, Lote), ligados);
-        QSqlQuery query = fuExecutaBanco(sql.arg(marcadores), ligados);
-        while (query.next())
-            linha(query);
-    }
-}
-
-// Runs `sql` (with "%1" standing for the markers) once per batch of the
-// values, with the fixed values bound too.
-void ExecutaEmLotes(const QString& sql, const QVariantMap& fixos, const QVariantList& valores)
-{
-    ConsultaEmLotes(sql, fixos, valores, [](QSqlQuery&) {});
-}
-
 QVariant Nulo(const QString& texto)
 {
     return texto.isEmpty() ? QVariant() : QVariant(texto);
@@ -141,11 +118,12 @@ public:
             else
                 m_porContrato[ChaveContrato(q.value(5).toString(), p.Parcela)].push_back(p);
         };
-        ConsultaEmLotes(SelecaoParcelas + QStringLiteral("T.NOSSO_NUMERO_BANCO IN (%1)"),
-                        DaEmpresa(empresa), FormasDosNossosNumeros(nossos),
-                        [&guarda](QSqlQuery& q) { guarda(q, true); });
-        ConsultaEmLotes(SelecaoParcelas + QStringLiteral("L.CONTRATO IN (%1)"), DaEmpresa(empresa),
-                        Lista(contratos), [&guarda](QSqlQuery& q) { guarda(q, false); });
+        fuConsultaEmLotes(SelecaoParcelas + QStringLiteral("T.NOSSO_NUMERO_BANCO IN (%1)"),
+                          DaEmpresa(empresa), FormasDosNossosNumeros(nossos),
+                          [&guarda](QSqlQuery& q) { guarda(q, true); });
+        fuConsultaEmLotes(SelecaoParcelas + QStringLiteral("L.CONTRATO IN (%1)"),
+                          DaEmpresa(empresa), Lista(contratos),
+                          [&guarda](QSqlQuery& q) { guarda(q, false); });
     }
 
     // The installment the payment settles, or null.
@@ -193,12 +171,13 @@ QHash<QString, int> BoletosDoArquivo(const std::vector<TEventoRetorno>& eventos,
         if ((e.Liquidacao || e.Baixa) && !e.NossoNumero.isEmpty())
             nossos.insert(e.NossoNumero);
     QHash<QString, int> boletos;
-    ConsultaEmLotes(QStringLiteral("SELECT ID_BOLETO, NOSSO_NUMERO_BANCO FROM BOLETO "
-                                   "WHERE ID_EMPRESA = :ID_EMPRESA AND "
-                                   "NOSSO_NUMERO_BANCO IN (%1) ORDER BY ID_BOLETO DESC"),
-                    DaEmpresa(empresa), FormasDosNossosNumeros(nossos), [&boletos](QSqlQuery& q) {
-                        boletos.insert(fuNossoNumero15(q.value(1).toString()), q.value(0).toInt());
-                    });
+    fuConsultaEmLotes(QStringLiteral("SELECT ID_BOLETO, NOSSO_NUMERO_BANCO FROM BOLETO "
+                                     "WHERE ID_EMPRESA = :ID_EMPRESA AND "
+                                     "NOSSO_NUMERO_BANCO IN (%1) ORDER BY ID_BOLETO DESC"),
+                      DaEmpresa(empresa), FormasDosNossosNumeros(nossos), [&boletos](QSqlQuery& q) {
+                          boletos.insert(fuNossoNumero15(q.value(1).toString()),
+                                         q.value(0).toInt());
+                      });
     return boletos;
 }
 
@@ -237,14 +216,14 @@ void PagamentosRegistrados(const std::vector<TEventoRetorno>& eventos, int empre
     QVariantList lista;
     for (const QString& n : nossos)
         lista << n;
-    ConsultaEmLotes(QStringLiteral("SELECT NOSSO_NUMERO_BANCO, MEU_NUMERO, OCORRENCIA, "
-                                   "DATA_BAIXA, VALOR_PAGO, VALOR_TARIFA FROM TITULO_RETORNO "
-                                   "WHERE ID_EMPRESA = :ID_EMPRESA AND LIQUIDACAO = '1' AND "
-                                   "NOSSO_NUMERO_BANCO IN (%1)"),
-                    DaEmpresa(empresa), lista, [&registrados](QSqlQuery& q) {
-                        const QString chave = ChaveDaLinha(q, 0);
-                        registrados.insert(q.value(5).isNull() ? ChaveAntiga(chave) : chave);
-                    });
+    fuConsultaEmLotes(QStringLiteral("SELECT NOSSO_NUMERO_BANCO, MEU_NUMERO, OCORRENCIA, "
+                                     "DATA_BAIXA, VALOR_PAGO, VALOR_TARIFA FROM TITULO_RETORNO "
+                                     "WHERE ID_EMPRESA = :ID_EMPRESA AND LIQUIDACAO = '1' AND "
+                                     "NOSSO_NUMERO_BANCO IN (%1)"),
+                      DaEmpresa(empresa), lista, [&registrados](QSqlQuery& q) {
+                          const QString chave = ChaveDaLinha(q, 0);
+                          registrados.insert(q.value(5).isNull() ? ChaveAntiga(chave) : chave);
+                      });
 }
 
 const QStringList ColunasRetorno{QStringLiteral("ARQUIVO_RETORNO"),
@@ -342,9 +321,9 @@ void MudaSituacaoBoletos(const std::map<int, int>& situacoes)
     for (const auto& [boleto, situacao] : situacoes)
         porSituacao[situacao] << boleto;
     for (const auto& [situacao, boletos] : porSituacao)
-        ExecutaEmLotes(QStringLiteral("UPDATE BOLETO SET ID_BOLETO_SITUACAO = :SITUACAO "
-                                      "WHERE ID_BOLETO IN (%1)"),
-                       {{QStringLiteral(":SITUACAO"), situacao}}, boletos);
+        fuConsultaEmLotes(QStringLiteral("UPDATE BOLETO SET ID_BOLETO_SITUACAO = :SITUACAO "
+                                         "WHERE ID_BOLETO IN (%1)"),
+                          {{QStringLiteral(":SITUACAO"), situacao}}, boletos);
 }
 
 void RegistraArquivo(const TArquivoRetornoLido& arquivo, const TResumoArquivoRetorno& resumo,
